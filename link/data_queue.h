@@ -1,0 +1,36 @@
+// The inbound queue between the receiver thread and the window thread.
+#pragma once
+
+#include <QString>
+
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace kestavo {
+
+struct InboundEntry {
+    enum Kind { Line, ReceiveFailure };
+    Kind kind = Line;
+    QString text;
+    QString source; // "Module" for lines, "Helper" for failures
+};
+
+// An unbounded first-in, first-out queue; one thread puts while another takes.
+class DataQueue {
+public:
+    void put(InboundEntry entry);
+    std::optional<InboundEntry> take();
+    std::vector<InboundEntry> take_all();
+    bool empty() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::deque<InboundEntry> entries_;
+};
+
+// The process-wide inbound queue.
+extern DataQueue DATA_QUEUE;
+
+} // namespace kestavo

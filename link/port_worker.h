@@ -1,0 +1,47 @@
+// Owns the QSerialPort on the receiver thread. Internal to the link.
+#pragma once
+
+#include "data_queue.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+#include <atomic>
+
+class QTimer;
+
+namespace kestavo {
+
+class PortWorker : public QObject {
+    Q_OBJECT
+public:
+    PortWorker(DataQueue& queue, std::atomic<bool>& active);
+
+    // All of these run on the worker's thread.
+    bool open_port(const QString& name, QString* error);
+    bool write_bytes(const QByteArray& bytes, QString* error);
+    void close_port();
+    bool reading() const { return reading_.load(); }
+
+private:
+    void on_ready_read();
+    void on_error(QSerialPort::SerialPortError error);
+    void flush_partial_line();
+    void handle_line(const QByteArray& raw);
+    void fail(const QString& description);
+    QString describe(QSerialPort::SerialPortError error) const;
+
+    DataQueue& queue_;
+    std::atomic<bool>& active_;
+    QSerialPort* port_ = nullptr;
+    QTimer* line_timer_ = nullptr;
+    QByteArray pending_;
+    qsizetype scanned_ = 0; // bytes of pending_ known to hold no line feed
+    std::atomic<bool> reading_{false};
+    bool failed_ = false;
+    QString failure_;
+};
+
+} // namespace kestavo

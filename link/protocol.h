@@ -1,0 +1,84 @@
+// The wire protocol spoken with the Kestavo module: line settings, decoding of
+// received lines, the preset report grammar and the preset frame layout.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <cstdint>
+
+namespace kestavo {
+
+inline constexpr int BAUDRATE = 31250;
+inline constexpr int READ_TIMEOUT_MS = 100;
+inline constexpr int REPORT_FIELD_COUNT = 25;
+inline constexpr int FRAME_LENGTH_P1_TO_P4 = 54;
+
+// Decodes one received line as UTF-8, dropping byte sequences that are not
+// valid UTF-8, and trims Unicode white space (U+3000 included) at both ends.
+QString decode_line(const QByteArray& bytes);
+
+// Trims every Unicode white-space character at both ends.
+QString trim_unicode(QStringView text);
+
+struct DecimalReading {
+    enum Status { Ok, Overflow, NotInteger };
+    Status status = NotInteger;
+    std::int64_t value = 0;
+    // The number written plainly in ASCII: sign only when negative, no leading
+    // zeros. Set for Ok and Overflow.
+    QString plain;
+};
+
+// Reads an optional sign followed by one or more Unicode decimal digits
+// (category Nd, so full-width digits count). No white space is allowed; trim
+// first. A number that does not fit in 64 bits reads as Overflow.
+DecimalReading read_decimal(QStringView text);
+
+enum class LineClass { PresetReport, Acknowledgement, OtherReceiveNotice, Other };
+
+// Classifies a decoded, trimmed line by its case-sensitive prefix.
+LineClass classify_line(QStringView line);
+
+// Whether the receiver passes the line on: a preset report, an
+// acknowledgement or another receive notice.
+bool is_forwarded_line(QStringView line);
+
+using ReportValues = std::array<std::int64_t, REPORT_FIELD_COUNT>;
+
+struct ReportCheck {
+    enum Outcome { Report, NotReport, LengthError, FormatError };
+    Outcome outcome = NotReport;
+    int field_count = 0; // fields found, for LengthError
+    ReportValues values{};
+};
+
+// Checks a received line against the preset report grammar.
+ReportCheck check_report(QStringView line);
+
+using FrameValues = std::array<std::int64_t, REPORT_FIELD_COUNT>;
+
+struct FrameEncoding {
+    bool ok = false;
+    QByteArray frame;
+    int bad_index = -1;      // first value that does not fit in a byte
+    std::int64_t bad_value = 0;
+};
+
+// Builds a preset frame: "P", the preset number, "#", 25 bytes as lower-case
+// hex, ";". A value outside 0..255 is never wrapped: the encoding fails and
+// names the first such value.
+FrameEncoding encode_frame(const FrameValues& values);
+
+// Which CV (1..8) and which field (0 channel, 1 type, 2 parameter) a frame
+// value index stands for; index 0 is the preset number (cv 0, field -1).
+struct FrameField {
+    int cv = 0;
+    int field = -1;
+};
+FrameField frame_field(int index);
+
+} // namespace kestavo

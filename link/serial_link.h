@@ -1,0 +1,64 @@
+// The serial connection to the module: opening with the module's line
+// settings, writing frames, closing, and the receiver that cuts the byte
+// stream into lines and posts the ones that matter to the inbound queue.
+//
+// QSerialPort is not thread-safe, so the port lives on a receiver thread of
+// its own inside a worker object; the window thread's open, write and close
+// run there as blocking queued calls. One link object serves one connection.
+#pragma once
+
+#include "data_queue.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+class QThread;
+
+namespace kestavo {
+
+class PortWorker;
+
+class SerialLink {
+public:
+    // Opens the port and starts its receiver, or returns null and sets
+    // *error to a description.
+    static std::unique_ptr<SerialLink> open(const QString& port_name, DataQueue& queue,
+                                            QString* error);
+    ~SerialLink();
+    SerialLink(const SerialLink&) = delete;
+    SerialLink& operator=(const SerialLink&) = delete;
+
+    const QString& port_name() const { return port_name_; }
+
+    // Whether the connection is still up from the user's view: true from the
+    // open until close(), also after a receive failure (a write then fails).
+    bool is_open() const;
+
+    // Writes all bytes; on failure returns false and sets *error.
+    bool write(const QByteArray& bytes, QString* error);
+
+    // Stops the receiver without reporting anything and releases the port.
+    // Safe to call more than once.
+    void close();
+
+    // Whether the receiver is still reading (false after a receive failure
+    // and after close()).
+    bool receiver_reading() const;
+
+    QThread* receive_thread() const { return thread_; }
+
+private:
+    SerialLink(QString port_name, DataQueue& queue);
+
+    QString port_name_;
+    DataQueue& queue_;
+    std::atomic<bool> active_{false};
+    QThread* thread_ = nullptr;
+    PortWorker* worker_ = nullptr;
+    bool closed_ = false;
+};
+
+} // namespace kestavo

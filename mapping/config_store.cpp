@@ -1,0 +1,185 @@
+#include "config_store.h"
+
+namespace kestavo {
+
+using namespace Qt::StringLiterals;
+
+const std::map<std::int64_t, QString> MSG_TYPE_MAP = {
+    {0, u"CONTROL_CHANGE"_s},
+    {1, u"NOTE_NUMBER"_s},
+    {2, u"NOTE_ON_OFF"_s},
+    {3, u"NOTE_VEL"_s},
+};
+
+const std::map<QString, std::int64_t> MSG_TYPE_REVERSE = {
+    {u"CONTROL_CHANGE"_s, 0},
+    {u"NOTE_NUMBER"_s, 1},
+    {u"NOTE_ON_OFF"_s, 2},
+    {u"NOTE_VEL"_s, 3},
+};
+
+QStringList msg_type_names() {
+    QStringList names;
+    for (const auto& [code, name] : MSG_TYPE_MAP)
+        names << name;
+    return names;
+}
+
+QString msg_type_name(std::int64_t code) {
+    auto it = MSG_TYPE_MAP.find(code);
+    return it != MSG_TYPE_MAP.end() ? it->second : u"Unknown("_s + QString::number(code) + u')';
+}
+
+QString entry_text(const CvEntry& e) {
+    return u"[%1, %2, %3]"_s.arg(e.midi_ch).arg(e.msg_type).arg(e.param);
+}
+
+QString make_row_label(const LabelPrefixes& prefixes, std::int64_t preset, int cv) {
+    return prefixes.preset + QString::number(preset) + u'-' + prefixes.cv + QString::number(cv);
+}
+
+namespace {
+
+struct LabelParts {
+    QString preset_part; // prefixes removed
+    QString cv_part;
+};
+
+std::optional<LabelParts> split_label(const QString& label) {
+    const qsizetype dash = label.lastIndexOf(u'-');
+    if (dash < 0)
+        return std::nullopt;
+    QString p = label.first(dash);
+    QString c = label.sliced(dash + 1);
+    p.remove(u"preset"_s).remove(u"Preset"_s);
+    c.remove(u"CV"_s);
+    return LabelParts{p, c};
+}
+
+std::optional<std::int64_t> read_int(const QString& s) {
+    const DecimalReading r = read_decimal(trim_unicode(s));
+    if (r.status != DecimalReading::Ok)
+        return std::nullopt;
+    return r.value;
+}
+
+} // namespace
+
+std::optional<LabelRef> read_row_label(const QString& label) {
+    const auto parts = split_label(label);
+    if (!parts)
+        return std::nullopt;
+    const auto preset = read_int(parts->preset_part);
+    const auto cv = read_int(parts->cv_part);
+    if (!preset || !cv)
+        return std::nullopt;
+    return LabelRef{*preset, *cv};
+}
+
+std::optional<QString> relabel(const QString& label, const LabelPrefixes& prefixes) {
+    const auto parts = split_label(label);
+    if (!parts)
+        return std::nullopt;
+    return prefixes.preset + parts->preset_part + u'-' + prefixes.cv + parts->cv_part;
+}
+
+QString preset_tag(std::int64_t preset) { return u'P' + QString::number(preset); }
+
+ConfigStore::ConfigStore() {
+    for (int i = 1; i <= 4; ++i)
+        presets_.emplace_back(preset_tag(i), QList<CvEntry>{});
+}
+
+QStringList ConfigStore::keys() const {
+    QStringList k;
+    for (const auto& [tag, entries] : presets_)
+        k << tag;
+    return k;
+}
+
+QList<CvEntry>* ConfigStore::find(const QString& tag) {
+    for (auto& [t, entries] : presets_)
+        if (t == tag)
+            return &entries;
+    return nullptr;
+}
+
+const QList<CvEntry>* ConfigStore::find(const QString& tag) const {
+    return const_cast<ConfigStore*>(this)->find(tag);
+}
+
+bool ConfigStore::contains(const QString& tag) const { return find(tag) != nullptr; }
+
+QList<CvEntry> ConfigStore::entries(const QString& tag) const {
+    const auto* e = find(tag);
+    return e ? *e : QList<CvEntry>{};
+}
+
+bool ConfigStore::is_empty(const QString& tag) const {
+    const auto* e = find(tag);
+    return !e || e->isEmpty();
+}
+
+ParseResult ConfigStore::parse_data(const QString& raw_data, const LabelPrefixes& prefixes) {
+    ParseResult result;
+    const ReportCheck check = check_report(raw_data);
+    result.outcome = check.outcome;
+    result.field_count = check.field_count;
+    if (check.outcome != ReportCheck::Report)
+        return result;
+
+    const std::int64_t preset = check.values[0];
+    QList<CvEntry> entries;
+    for (int i = 0; i < CV_COUNT; ++i) {
+        const CvEntry e{check.values[1 + 3 * i], check.values[2 + 3 * i], check.values[3 + 3 * i]};
+        entries << e;
+        result.rows << TableRow{make_row_label(prefixes, preset, i + 1), e.midi_ch,
+                                msg_type_name(e.msg_type), e.param};
+    }
+    result.mode_tag = preset_tag(preset);
+    if (auto* existing = find(result.mode_tag))
+        *existing = entries;
+    else
+        presets_.emplace_back(result.mode_tag, entries);
+    return result;
+}
+
+std::optional<CvEntry> ConfigStore::update_config_data(const QString& label, int col_idx,
+                                                       std::int64_t value) {
+    const auto ref = read_row_label(label);
+    if (!ref || ref->cv < 1 || ref->cv > CV_COUNT || col_idx < 1 || col_idx > 3)
+        return std::nullopt;
+    auto* entries = find(preset_tag(ref->preset));
+    if (!entries || entries->size() != CV_COUNT)
+        return std::nullopt;
+    CvEntry& e = (*entries)[ref->cv - 1];
+    (col_idx == 1 ? e.midi_ch : col_idx == 2 ? e.msg_type : e.param) = value;
+    return e;
+}
+
+void ConfigStore::fill_with_defaults(const QString& tag) {
+    const QList<CvEntry> defaults(CV_COUNT, DEFAULT_ENTRY);
+    if (auto* e = find(tag))
+        *e = defaults;
+    else
+        presets_.emplace_back(tag, defaults);
+}
+
+std::optional<FrameValues> ConfigStore::frame_values(const QString& tag) const {
+    const auto* entries = find(tag);
+    if (!entries || entries->size() != CV_COUNT)
+        return std::nullopt;
+    const DecimalReading number = read_decimal(QStringView(tag).sliced(1));
+    if (number.status != DecimalReading::Ok)
+        return std::nullopt;
+    FrameValues v{};
+    v[0] = number.value;
+    for (int i = 0; i < CV_COUNT; ++i) {
+        v[1 + 3 * i] = (*entries)[i].midi_ch;
+        v[2 + 3 * i] = (*entries)[i].msg_type;
+        v[3 + 3 * i] = (*entries)[i].param;
+    }
+    return v;
+}
+
+} // namespace kestavo

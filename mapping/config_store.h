@@ -1,0 +1,111 @@
+// The in-memory mapping of the module: presets of eight CV entries, the
+// message type names, row labels, and the conversions between reports, table
+// rows, edits and frame values.
+#pragma once
+
+#include "protocol.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace kestavo {
+
+struct CvEntry {
+    std::int64_t midi_ch = 1;
+    std::int64_t msg_type = 0;
+    std::int64_t param = 1;
+    friend bool operator==(const CvEntry&, const CvEntry&) = default;
+};
+
+inline constexpr int CV_COUNT = 8;
+inline constexpr CvEntry DEFAULT_ENTRY{1, 0, 1};
+
+// Message type code to name, and name to code.
+extern const std::map<std::int64_t, QString> MSG_TYPE_MAP;
+extern const std::map<QString, std::int64_t> MSG_TYPE_REVERSE;
+
+// The four names in code order, as the type editor offers them.
+QStringList msg_type_names();
+// The name of a code, or "Unknown(n)".
+QString msg_type_name(std::int64_t code);
+
+// "[1, 0, 74]"
+QString entry_text(const CvEntry& entry);
+
+// The prefixes of the current language, passed in by the window.
+struct LabelPrefixes {
+    QString preset; // "preset" (zh) or "Preset" (en)
+    QString cv;     // "CV"
+};
+
+// "Preset2-CV3"; a negative preset gives "Preset-1-CV3".
+QString make_row_label(const LabelPrefixes& prefixes, std::int64_t preset, int cv);
+
+struct LabelRef {
+    std::int64_t preset = 0;
+    std::int64_t cv = 0;
+};
+// Reads a label of either language back. The label is split at its last "-",
+// so that a negative preset number reads back too.
+std::optional<LabelRef> read_row_label(const QString& label);
+// Writes a label anew with other prefixes, or returns nullopt when it cannot
+// be read.
+std::optional<QString> relabel(const QString& label, const LabelPrefixes& prefixes);
+
+QString preset_tag(std::int64_t preset); // "P2"
+
+struct TableRow {
+    QString preset_cv;
+    std::int64_t midi_ch = 0;
+    QString msg_type;
+    std::int64_t param = 0;
+};
+
+struct ParseResult {
+    ReportCheck::Outcome outcome = ReportCheck::NotReport;
+    int field_count = 0;
+    QString mode_tag;
+    QList<TableRow> rows;
+};
+
+class ConfigStore {
+public:
+    ConfigStore(); // P1..P4, empty
+
+    // Preset tags in key order: P1..P4 first, new tags in order of arrival.
+    QStringList keys() const;
+    bool contains(const QString& tag) const;
+    // The entries of a preset (empty list for an empty or unknown preset).
+    QList<CvEntry> entries(const QString& tag) const;
+    bool is_empty(const QString& tag) const;
+
+    // Checks a report line and, when it is one, replaces its preset's
+    // entries and yields the eight table rows.
+    ParseResult parse_data(const QString& raw_data, const LabelPrefixes& prefixes);
+
+    // Sets one field of the entry a row label names: column 1 the MIDI
+    // channel, 2 the message type code, 3 the parameter. Yields the entry
+    // after the change, or nullopt when the label names no stored entry.
+    std::optional<CvEntry> update_config_data(const QString& label, int col_idx,
+                                              std::int64_t value);
+
+    void fill_with_defaults(const QString& tag);
+
+    // The preset number followed by the three values of each entry, or
+    // nullopt when the preset does not hold eight entries.
+    std::optional<FrameValues> frame_values(const QString& tag) const;
+
+private:
+    QList<CvEntry>* find(const QString& tag);
+    const QList<CvEntry>* find(const QString& tag) const;
+    std::vector<std::pair<QString, QList<CvEntry>>> presets_;
+};
+
+} // namespace kestavo

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs what is missing on Debian or Ubuntu, builds the project, then starts
+# the editor ("start"), runs the tests ("test") or only builds ("build").
+# Works as root and, through sudo, as a normal user.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mode="${1:-build}"
+
+packages=(build-essential cmake pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
+          fonts-wqy-microhei fonts-dejavu-core)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    sudo=()
+    if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        "${missing[@]}"
+fi
+
+build_dir="${KESTAVO_BUILD_DIR:-build}"
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build_dir" -j"$(nproc)"
+
+case "$mode" in
+start)
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        echo "No display found: start the editor from a desktop session." >&2
+        exit 1
+    fi
+    exec "$build_dir/kestavo-editor"
+    ;;
+test)
+    exec ctest --test-dir "$build_dir" --output-on-failure
+    ;;
+build) ;;
+*)
+    echo "usage: $0 [start|test|build]" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,184 @@
+#include "text_catalogue.h"
+
+namespace kestavo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TextTable build_zh() {
+    return {
+        {u"window_title"_s, u"Kestavo 映射编辑与上传工具 v1.0"_s},
+        {u"control_frame_text"_s, u"模块连接："_s},
+        {u"port_label"_s, u"模块端口:"_s},
+        {u"refresh_btn"_s, u"刷新端口列表"_s},
+        {u"serial_btn_connect"_s, u"连接模块"_s},
+        {u"serial_btn_disconnect"_s, u"关闭端口"_s},
+        {u"upload_btn"_s, u"上传CV映射到模块"_s},
+        {u"help_btn"_s, u"使用帮助"_s},
+        {u"info_label"_s, u"Drovanel 德罗瓦内尔模块化"_s},
+        {u"table_frame_text"_s, u"CV映射配置数据"_s},
+        {u"table_col1"_s, u"预设(通过按钮切换的4个预设)-CV通道"_s},
+        {u"table_col2"_s, u"MIDI通道(1-16)"_s},
+        {u"table_col3"_s, u"消息类型"_s},
+        {u"table_col4"_s, u"参数(CC通道)(0-255)"_s},
+        {u"log_frame_text"_s, u"提示信息"_s},
+        {u"loading_title"_s, u"连接中"_s},
+        {u"loading_text"_s, u"正在连接模块..."_s},
+        {u"connect_success_title"_s, u"提示"_s},
+        {u"connect_success_text"_s, u"模块连接成功!\n请长按模块按钮等待LED闪烁以获取模块数据"_s},
+        {u"connect_warning_title"_s, u"警告"_s},
+        {u"connect_warning_text"_s, u"请选择端口，以连接模块"_s},
+        {u"connect_error_title"_s, u"连接模块失败！错误"_s},
+        {u"connect_error_text"_s, u"端口打开失败："_s},
+        {u"serial_closed_log"_s, u"端口已关闭"_s},
+        {u"midi_range_warning"_s, u"MIDI通道需1-16，原输入{old_val}已自动修正为1"_s},
+        {u"param_range_warning"_s, u"参数需0-255，原输入{old_val}已自动修正为1"_s},
+        {u"update_config_log"_s, u"更新映射配置：{preset_cv} → {config_data}"_s},
+        {u"data_length_error"_s, u"数据长度错误：应为25个数字，实际{len_num}个 → {raw_data}"_s},
+        {u"data_format_error"_s, u"数据格式错误：包含非数字 → {raw_data}"_s},
+        {u"load_config_log"_s, u"已加载{mode_tag}配置（{len_rows}个CV通道）"_s},
+        {u"upload_warning_title"_s, u"警告"_s},
+        {u"upload_warning_text"_s, u"请先打开端口！"_s},
+        {u"empty_config_title"_s, u"提示"_s},
+        {u"empty_config_text"_s, u"{mode}映射配置为空，是否用默认值上传？"_s},
+        {u"send_config_log"_s, u"已发送{mode}配置 → {data_str}"_s},
+        {u"send_error_title"_s, u"错误"_s},
+        {u"send_error_text"_s, u"发送{mode}失败："_s},
+        {u"upload_success_title"_s, u"成功"_s},
+        {u"upload_success_text"_s, u"所有映射配置已发送完成！请等待10s后断开usb连接 并重启Kestavo模块 "_s},
+        {u"module_recv_log"_s, u"模块接收：{data}"_s},
+        {u"helper_recv_log"_s, u"助手接收：{data}"_s},
+        {u"help_title"_s, u"使用帮助："_s},
+        {u"preset_prefix"_s, u"preset"_s},
+        {u"cv_prefix"_s, u"CV"_s},
+        {u"help_content"_s, u"1.将模块USB连接至您的PC\n2.界面上选择您模块所在的端口(如果有多个选择，需要您判断哪一个才是您的模块),然后点击“连接模块”\n3.将模块放置10s，然后长按按钮5s，模块LED将闪烁，并且将模块上的映射信息发送到助手界面的表格中\n4.界面中的表格就是配置信息，您可以在这里修改您的映射\n5.点击“上传CV映射到模块”按钮\n6.等待10s后，断开您的模块USB连接，并准备重新装回您的模块机架上使用\n"_s},
+    };
+}
+
+TextTable build_en() {
+    return {
+        {u"window_title"_s, u"Kestavo Mapping Edit & Upload Tool v1.0"_s},
+        {u"control_frame_text"_s, u"Module Connection:"_s},
+        {u"port_label"_s, u"Module Port:"_s},
+        {u"refresh_btn"_s, u"Refresh Port List"_s},
+        {u"serial_btn_connect"_s, u"Connect Module"_s},
+        {u"serial_btn_disconnect"_s, u"Close Serial"_s},
+        {u"upload_btn"_s, u"Upload to Module"_s},
+        {u"help_btn"_s, u"User Guide"_s},
+        {u"info_label"_s, u"Drovanel Modular"_s},
+        {u"table_frame_text"_s, u"CV Mapping Configuration Data"_s},
+        {u"table_col1"_s, u"Preset(4 presets switched by button)-CV Channel"_s},
+        {u"table_col2"_s, u"MIDI Channel(1-16)"_s},
+        {u"table_col3"_s, u"Message Type"_s},
+        {u"table_col4"_s, u"Parameter(CC Channel)(0-255)"_s},
+        {u"log_frame_text"_s, u"Notification"_s},
+        {u"loading_title"_s, u"Connecting"_s},
+        {u"loading_text"_s, u"Connecting to module..."_s},
+        {u"connect_success_title"_s, u"Notification"_s},
+        {u"connect_success_text"_s, u"Module connected successfully!\nPress and hold the module button until LED flashes to get module data"_s},
+        {u"connect_warning_title"_s, u"Warning"_s},
+        {u"connect_warning_text"_s, u"Please select a serial port to connect the module"_s},
+        {u"connect_error_title"_s, u"Connection Failed! Error"_s},
+        {u"connect_error_text"_s, u"Serial port open failed: "_s},
+        {u"serial_closed_log"_s, u"Serial port closed"_s},
+        {u"midi_range_warning"_s, u"MIDI channel must be 1-16, original input {old_val} automatically corrected to 1"_s},
+        {u"param_range_warning"_s, u"Parameter must be 0-255, original input {old_val} automatically corrected to 1"_s},
+        {u"update_config_log"_s, u"Update mapping config: {preset_cv} → {config_data}"_s},
+        {u"data_length_error"_s, u"Data length error: 25 numbers required, got {len_num} → {raw_data}"_s},
+        {u"data_format_error"_s, u"Data format error: contains non-numeric values → {raw_data}"_s},
+        {u"load_config_log"_s, u"{mode_tag} config loaded ({len_rows} CV channels)"_s},
+        {u"upload_warning_title"_s, u"Warning"_s},
+        {u"upload_warning_text"_s, u"Please open the serial port first!"_s},
+        {u"empty_config_title"_s, u"Notification"_s},
+        {u"empty_config_text"_s, u"{mode} mapping config is empty, upload with default values?"_s},
+        {u"send_config_log"_s, u"{mode} config sent → {data_str}"_s},
+        {u"send_error_title"_s, u"Error"_s},
+        {u"send_error_text"_s, u"{mode} send failed: "_s},
+        {u"upload_success_title"_s, u"Success"_s},
+        {u"upload_success_text"_s, u"All mapping configs sent successfully! Wait 10s, disconnect USB and restart Kestavo module "_s},
+        {u"module_recv_log"_s, u"Module received: {data}"_s},
+        {u"helper_recv_log"_s, u"Helper received: {data}"_s},
+        {u"help_title"_s, u"User Guide:"_s},
+        {u"preset_prefix"_s, u"Preset"_s},
+        {u"cv_prefix"_s, u"CV"_s},
+        {u"help_content"_s, u"1.Connect the module to your PC via USB\n2.Select the serial port of your module on the interface (if multiple options, judge which one is your module), then click \"Connect Module\"\n3.Place the module for 10s, then press and hold the button for 5s, the module LED will flash and send mapping data to the helper interface table\n4.The table on the interface is the configuration data, you can modify your mapping here\n5.Click the \"Upload CV Mapping to Module\" button\n6.Wait 10s, disconnect the module USB and reinstall it into your module rack for use\n"_s},
+    };
+}
+
+// Texts this tool adds beyond the catalogue above, kept apart from it.
+TextTable build_added_zh() {
+    return {
+        {u"frame_range_error_title"_s, u"错误"_s},
+        {u"frame_range_error_text"_s,
+         u"{mode}的CV{cv}{field}为{value}，超出0-255，无法上传；未发送任何数据"_s},
+        {u"field_preset"_s, u"预设编号"_s},
+        {u"field_midi_ch"_s, u"MIDI通道"_s},
+        {u"field_msg_type"_s, u"消息类型"_s},
+        {u"field_param"_s, u"参数"_s},
+    };
+}
+
+TextTable build_added_en() {
+    return {
+        {u"frame_range_error_title"_s, u"Error"_s},
+        {u"frame_range_error_text"_s,
+         u"{mode} CV{cv} {field} is {value}, outside 0-255, cannot be uploaded; nothing was sent"_s},
+        {u"field_preset"_s, u"preset number"_s},
+        {u"field_midi_ch"_s, u"MIDI channel"_s},
+        {u"field_msg_type"_s, u"message type"_s},
+        {u"field_param"_s, u"parameter"_s},
+    };
+}
+
+} // namespace
+
+const QMap<QString, TextTable> TEXT_MAP = {
+    {u"zh"_s, build_zh()},
+    {u"en"_s, build_en()},
+};
+
+const QMap<QString, TextTable> ADDED_TEXT_MAP = {
+    {u"zh"_s, build_added_zh()},
+    {u"en"_s, build_added_en()},
+};
+
+QString text(const QString& lang, const QString& key) {
+    const QString l = TEXT_MAP.contains(lang) ? lang : u"zh"_s;
+    const TextTable& t = TEXT_MAP[l];
+    if (auto it = t.constFind(key); it != t.constEnd())
+        return *it;
+    const TextTable& a = ADDED_TEXT_MAP[l];
+    auto ia = a.constFind(key);
+    return ia != a.constEnd() ? *ia : key;
+}
+
+QString fill_placeholders(const QString& pattern, const Placeholders& values) {
+    // One pass over the pattern: a value that itself holds "{name}" (a line
+    // received from the module, say) is copied as it is, never expanded.
+    QString out;
+    out.reserve(pattern.size() + 64);
+    qsizetype i = 0;
+    while (i < pattern.size()) {
+        if (pattern[i] == u'{') {
+            const qsizetype close = pattern.indexOf(u'}', i + 1);
+            if (close > i) {
+                auto it = values.constFind(pattern.sliced(i + 1, close - i - 1));
+                if (it != values.constEnd()) {
+                    out += *it;
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out += pattern[i];
+        ++i;
+    }
+    return out;
+}
+
+QString format_text(const QString& lang, const QString& key, const Placeholders& values) {
+    return fill_placeholders(text(lang, key), values);
+}
+
+} // namespace kestavo
