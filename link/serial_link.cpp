@@ -3,7 +3,7 @@
 #include "port_worker.h"
 #include "protocol.h"
 
-#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QThread>
 #include <QTimer>
@@ -41,15 +41,18 @@ bool PortWorker::open_port(const QString& name, QString* error) {
     }
     // Pseudo-terminals have no modem lines; setting them fails there with
     // UnsupportedOperationError while the port works. Any other failure is real.
-    for (bool ok : {port_->setDataTerminalReady(true), port_->setRequestToSend(true)}) {
-        if (!ok && port_->error() != QSerialPort::UnsupportedOperationError) {
-            *error = describe(port_->error());
-            port_->close();
-            delete port_;
-            port_ = nullptr;
-            return false;
-        }
+    const auto modem_line_ok = [this](bool ok) {
+        const bool tolerated = ok || port_->error() == QSerialPort::UnsupportedOperationError;
         port_->clearError();
+        return tolerated;
+    };
+    if (!modem_line_ok(port_->setDataTerminalReady(true)) ||
+        !modem_line_ok(port_->setRequestToSend(true))) {
+        *error = QStringLiteral("cannot assert DTR and RTS on %1").arg(name);
+        port_->close();
+        delete port_;
+        port_ = nullptr;
+        return false;
     }
     port_->clear(QSerialPort::AllDirections);
     port_->clearError();
@@ -71,24 +74,42 @@ bool PortWorker::write_bytes(const QByteArray& bytes, QString* error) {
         port_->clearError();
         return false;
     }
-    // A write is complete once the bytes have left Qt's buffer. The wait is
-    // bounded so that a stuck device cannot freeze the window.
-    QDeadlineTimer deadline(WRITE_TIMEOUT_MS);
-    while (port_->bytesToWrite() > 0) {
-        if (failed_ || !port_->isOpen()) {
-            *error = QStringLiteral("the port stopped working: %1").arg(failure_);
-            return false;
+    // A write is complete once the bytes have left Qt's buffer. The wait runs
+    // this thread's event loop rather than waitForBytesWritten(): the latter
+    // reads the port itself and can raise a spurious read error when the
+    // receiver has already taken the bytes. It is bounded so that a stuck
+    // device cannot freeze the window.
+    if (port_->bytesToWrite() == 0)
+        return true;
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QString write_error;
+    connect(port_, &QSerialPort::bytesWritten, &loop, [&] {
+        if (port_->bytesToWrite() == 0)
+            loop.quit();
+    });
+    connect(port_, &QSerialPort::errorOccurred, &loop, [&](QSerialPort::SerialPortError e) {
+        if (e == QSerialPort::WriteError || e == QSerialPort::ResourceError) {
+            write_error = describe(e);
+            loop.quit();
         }
-        if (!port_->waitForBytesWritten(int(deadline.remainingTime()))) {
-            if (port_->error() == QSerialPort::TimeoutError || deadline.hasExpired()) {
-                *error = QStringLiteral("the write did not complete within %1 s")
-                             .arg(WRITE_TIMEOUT_MS / 1000);
-            } else {
-                *error = describe(port_->error());
-            }
-            port_->clearError();
-            return false;
-        }
+    });
+    connect(port_, &QIODevice::aboutToClose, &loop, &QEventLoop::quit);
+    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timeout.start(WRITE_TIMEOUT_MS);
+    loop.exec();
+    if (!write_error.isEmpty()) {
+        *error = write_error;
+        return false;
+    }
+    if (failed_ || !port_ || !port_->isOpen()) {
+        *error = QStringLiteral("the port stopped working: %1").arg(failure_);
+        return false;
+    }
+    if (port_->bytesToWrite() > 0) {
+        *error = QStringLiteral("the write did not complete within %1 s").arg(WRITE_TIMEOUT_MS / 1000);
+        return false;
     }
     return true;
 }

@@ -1,0 +1,315 @@
+// The serial link on real pseudo-terminals, with the virtual module at the
+// far end: the receiver's filter and line cutting, hang-ups, disconnects,
+// writes, open failures, the port registry, and a whole read-edit-upload round.
+#include "config_store.h"
+#include "data_queue.h"
+#include "port_list.h"
+#include "protocol.h"
+#include "serial_link.h"
+#include "virtual_module_process.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace kestavo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString SENTINEL = u"Recv END"_s;
+
+// Takes entries until one satisfies done, or the time is up.
+std::vector<InboundEntry> collect(DataQueue& q, const std::function<bool(const InboundEntry&)>& done,
+                                  int timeout_ms = 5000) {
+    std::vector<InboundEntry> got;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeout_ms) {
+        while (auto e = q.take()) {
+            got.push_back(*e);
+            if (done(*e))
+                return got;
+        }
+        QThread::msleep(5);
+    }
+    return got;
+}
+
+std::vector<InboundEntry> until_sentinel(DataQueue& q, VirtualModuleProcess& m) {
+    m.command("send " + SENTINEL.toUtf8());
+    auto got = collect(q, [](const InboundEntry& e) { return e.text == SENTINEL; });
+    if (!got.empty() && got.back().text == SENTINEL)
+        got.pop_back();
+    else
+        got.push_back({InboundEntry::Line, u"<sentinel missing>"_s, {}});
+    return got;
+}
+
+double cpu_seconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+QStringList texts(const std::vector<InboundEntry>& entries) {
+    QStringList out;
+    for (const auto& e : entries)
+        out << e.text;
+    return out;
+}
+
+} // namespace
+
+class TestSerialLink : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void filter_data();
+    void filter();
+    void pause_cuts_a_line_in_two();
+    void garbage_and_long_lines();
+    void hangup_posts_one_error_and_goes_idle();
+    void disconnect_is_silent_and_releases_the_port();
+    void frame_arrives_byte_for_byte_while_reading();
+    void open_failures_data();
+    void open_failures();
+    void registry_lists_running_modules_only();
+    void read_upload_read_round();
+
+private:
+    QTemporaryDir runtime_dir_;
+};
+
+void TestSerialLink::initTestCase() {
+    QVERIFY(runtime_dir_.isValid());
+    QFile::setPermissions(runtime_dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime_dir_.path().toLocal8Bit());
+}
+
+void TestSerialLink::filter_data() {
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("report") << QByteArray("send P1=1,2") << QStringList{u"P1=1,2"_s};
+    QTest::newRow("P4 report without comma still passes the filter")
+        << QByteArray("send P4=x") << QStringList{u"P4=x"_s};
+    QTest::newRow("ack") << QByteArray("send Recv Success P2") << QStringList{u"Recv Success P2"_s};
+    QTest::newRow("other notice") << QByteArray("send Recv Fail") << QStringList{u"Recv Fail"_s};
+    QTest::newRow("P5 report") << QByteArray("send P5=1,2") << QStringList{};
+    QTest::newRow("noise") << QByteArray("send hello") << QStringList{};
+    QTest::newRow("lower-case ack") << QByteArray("send recv success") << QStringList{};
+    QTest::newRow("blank lines") << QByteArray("raw 0a0d0a20200a") << QStringList{};
+    QTest::newRow("invalid utf-8 dropped")
+        << QByteArray("raw 50313dff312cc3322c0d0a") << QStringList{u"P1=1,2,"_s};
+    QTest::newRow("ideographic spaces trimmed")
+        << QByteArray("raw e380805265637620e6889090e380800a") << QStringList{u"Recv \u6210"_s};
+    QTest::newRow("only invalid bytes") << QByteArray("raw fffec0800a") << QStringList{};
+}
+
+void TestSerialLink::filter() {
+    QFETCH(QByteArray, command);
+    VirtualModuleProcess module;
+    DataQueue q;
+    QString error;
+    auto link = SerialLink::open(module.device(), q, &error);
+    QVERIFY2(link, qPrintable(error));
+    module.command(command);
+    QTEST(texts(until_sentinel(q, module)), "expected");
+}
+
+void TestSerialLink::pause_cuts_a_line_in_two() {
+    VirtualModuleProcess module;
+    DataQueue q;
+    QString error;
+    auto link = SerialLink::open(module.device(), q, &error);
+    QVERIFY2(link, qPrintable(error));
+    module.command("split");
+    const QStringList got = texts(until_sentinel(q, module));
+    // The first half is passed on as a line of its own; the second half does
+    // not begin with a known prefix and is dropped.
+    QCOMPARE(got.size(), 1);
+    QVERIFY(got[0].startsWith(u"P1=1,"_s));
+    QCOMPARE(check_report(got[0]).outcome, ReportCheck::LengthError);
+    // Bytes that keep coming are one line, however they are spread.
+    module.command("raw 52656376");
+    module.command("raw 2053756363657373");
+    module.command("raw 0d0a");
+    QCOMPARE(texts(until_sentinel(q, module)), QStringList{u"Recv Success"_s});
+}
+
+void TestSerialLink::garbage_and_long_lines() {
+    VirtualModuleProcess module;
+    DataQueue q;
+    QString error;
+    auto link = SerialLink::open(module.device(), q, &error);
+    QVERIFY2(link, qPrintable(error));
+    module.command("garbage");
+    QCOMPARE(texts(until_sentinel(q, module)), QStringList{});
+    module.command("long");
+    const QStringList got = texts(until_sentinel(q, module));
+    QCOMPARE(got.size(), 1);
+    QCOMPARE(got[0].size(), 1024 * 1024);
+    QVERIFY(got[0].startsWith(u"Recv long xxx"_s));
+}
+
+void TestSerialLink::hangup_posts_one_error_and_goes_idle() {
+    VirtualModuleProcess module;
+    DataQueue q;
+    QString error;
+    auto link = SerialLink::open(module.device(), q, &error);
+    QVERIFY2(link, qPrintable(error));
+    module.command("hangup");
+    QVERIFY(module.wait_finished());
+    auto got = collect(q, [](const InboundEntry& e) { return e.kind == InboundEntry::ReceiveFailure; });
+    QCOMPARE(got.size(), size_t(1));
+    QCOMPARE(got[0].kind, InboundEntry::ReceiveFailure);
+    QCOMPARE(got[0].source, u"Helper"_s);
+    QVERIFY(got[0].text.startsWith(u"Serial receive error: "_s));
+    QVERIFY2(!got[0].text.contains(u"ioctl"_s), qPrintable(got[0].text)); // no stale text
+
+    const double before = cpu_seconds();
+    QThread::msleep(1000);
+    const double used = cpu_seconds() - before;
+    QVERIFY2(used < 0.1, qPrintable(u"%1 s of CPU in 1 s after the hang-up"_s.arg(used)));
+    QVERIFY(q.empty());
+    QVERIFY(!link->receiver_reading());
+
+    // Still connected from the user's view; a write fails at once, with a reason.
+    QVERIFY(link->is_open());
+    QElapsedTimer t;
+    t.start();
+    QVERIFY(!link->write("P1#00;", &error));
+    QVERIFY(t.elapsed() < 2000);
+    QVERIFY2(error.contains(u"stopped working"_s), qPrintable(error));
+    link->close();
+    QVERIFY(q.empty());
+}
+
+void TestSerialLink::disconnect_is_silent_and_releases_the_port() {
+    VirtualModuleProcess module;
+    DataQueue q;
+    QString error;
+    for (int round = 0; round < 3; ++round) {
+        auto link = SerialLink::open(module.device(), q, &error);
+        QVERIFY2(link, qPrintable(error));
+        QVERIFY(link->receiver_reading());
+        module.command("send Recv Success " + QByteArray::number(round));
+        QCOMPARE(collect(q, [](const InboundEntry&) { return true; }).size(), size_t(1));
+        link->close();
+        QVERIFY(!link->is_open());
+        QVERIFY(!link->receiver_reading());
+        QString write_error;
+        QVERIFY(!link->write("x", &write_error));
+    }
+    QThread::msleep(200);
+    QVERIFY(q.empty());
+}
+
+void TestSerialLink::frame_arrives_byte_for_byte_while_reading() {
+    VirtualModuleProcess module;
+    DataQueue q;
+    QString error;
+    auto link = SerialLink::open(module.device(), q, &error);
+    QVERIFY2(link, qPrintable(error));
+    module.command("long"); // keeps the receiver busy while the frame goes out
+    const QByteArray frame = "P2#0201004a01004702013c0202640303000a00071000010100ff;";
+    QVERIFY2(link->write(frame, &error), qPrintable(error));
+    QVERIFY(module.wait_for_frames(1));
+    QCOMPARE(module.frame_log(), QStringList{u"took "_s + QString::fromLatin1(frame)});
+    const QStringList got = texts(until_sentinel(q, module));
+    QVERIFY(got.contains(u"Recv Success P2"_s));
+}
+
+void TestSerialLink::open_failures_data() {
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<QString>("must_mention");
+    QTest::newRow("held by another link") << true << u"busy"_s;
+    QTest::newRow("missing device") << false << u"does not exist"_s;
+}
+
+void TestSerialLink::open_failures() {
+    QFETCH(bool, held);
+    QFETCH(QString, must_mention);
+    VirtualModuleProcess module;
+    DataQueue q;
+    QString error;
+    std::unique_ptr<SerialLink> first;
+    if (held) {
+        first = SerialLink::open(module.device(), q, &error);
+        QVERIFY2(first, qPrintable(error));
+    }
+    const QString name = held ? module.device() : u"/dev/kestavo-no-such-port"_s;
+    error.clear();
+    QVERIFY(!SerialLink::open(name, q, &error));
+    QVERIFY2(error.contains(must_mention), qPrintable(error));
+    QVERIFY(q.empty());
+}
+
+void TestSerialLink::registry_lists_running_modules_only() {
+    const QString dir = virtual_registry_dir();
+    QVERIFY(dir.startsWith(runtime_dir_.path()));
+    QString device;
+    {
+        VirtualModuleProcess module;
+        device = module.device();
+        QVERIFY(enumerate_ports().contains(device));
+        QVERIFY(list_virtual_modules().contains(device));
+        // A stale entry (a process that is gone) and one that does not point
+        // at a terminal are skipped.
+        QFile stale(dir + u"/999999999"_s);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("/dev/pts/0\n");
+        stale.close();
+        QFile not_tty(dir + u'/' + QString::number(QCoreApplication::applicationPid()));
+        QVERIFY(not_tty.open(QIODevice::WriteOnly));
+        not_tty.write("/etc/passwd\n");
+        not_tty.close();
+        QCOMPARE(list_virtual_modules(), QStringList{device});
+        not_tty.remove();
+        stale.remove();
+    }
+    QVERIFY(!list_virtual_modules().contains(device));
+    QVERIFY(QDir(dir).entryList(QDir::Files).isEmpty());
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(dir).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0700u);
+}
+
+void TestSerialLink::read_upload_read_round() {
+    VirtualModuleProcess module;
+    DataQueue q;
+    QString error;
+    auto link = SerialLink::open(module.device(), q, &error);
+    QVERIFY2(link, qPrintable(error));
+    ConfigStore store;
+    const LabelPrefixes en{u"Preset"_s, u"CV"_s};
+    module.command("hold");
+    auto reports = collect(q, [](const InboundEntry& e) { return e.text.startsWith(u"P4="_s); });
+    QCOMPARE(reports.size(), size_t(4));
+    for (const auto& e : reports)
+        QCOMPARE(store.parse_data(e.text, en).outcome, ReportCheck::Report);
+
+    store.update_config_data(u"Preset3-CV2"_s, 3, 74);
+    store.update_config_data(u"Preset3-CV2"_s, 2, 3);
+    for (const QString& tag : {u"P1"_s, u"P2"_s, u"P3"_s, u"P4"_s}) {
+        const FrameEncoding f = encode_frame(*store.frame_values(tag));
+        QVERIFY(f.ok);
+        QVERIFY2(link->write(f.frame, &error), qPrintable(error));
+    }
+    auto acks = collect(q, [](const InboundEntry& e) { return e.text == u"Recv Success P4"_s; });
+    QCOMPARE(texts(acks), (QStringList{u"Recv Success P1"_s, u"Recv Success P2"_s,
+                                       u"Recv Success P3"_s, u"Recv Success P4"_s}));
+    module.command("hold");
+    reports = collect(q, [](const InboundEntry& e) { return e.text.startsWith(u"P4="_s); });
+    QCOMPARE(reports.size(), size_t(4));
+    QCOMPARE(reports[2].text, u"P3=3,1,0,1,1,3,74,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1"_s);
+}
+
+QTEST_GUILESS_MAIN(TestSerialLink)
+#include "test_serial_link.moc"

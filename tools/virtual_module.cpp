@@ -1,0 +1,396 @@
+// kestavo-virtual-module: stands in for a Kestavo module at the far end of a
+// pseudo-terminal, so that the editor can be tried and tested without the
+// hardware. See usage() for what it does.
+#include "port_list.h"
+#include "protocol.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cinttypes>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <poll.h>
+#include <random>
+#include <string>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+using kestavo::ReportValues;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const char* USAGE = R"(usage: kestavo-virtual-module [--presets FILE] [--hold-after SECONDS] [--seed N]
+
+Stands in for a Kestavo module on a pseudo-terminal. It prints the device name
+of its end of the line as the first line on standard output and registers it
+in the per-user registry, so that kestavo-editor lists it among the ports.
+
+The module holds four presets of eight CV entries: default entries (MIDI
+channel 1, type 0, parameter 1), or the four report lines of FILE, such as
+  P1=1,1,0,74,1,0,71,2,1,60,2,2,100,3,3,0,10,0,7,16,0,1,1,0,255
+It answers as the module does:
+  - when its button is held, it sends the reports P1= .. P4=, each ended by
+    CR LF. The button is held by the line "hold" on standard input, or, with
+    --hold-after, that many seconds after the editor has opened the port.
+  - it takes preset frames (P<n>#<50 lower-case hex digits>;), checks them
+    strictly (shape, hex, preset number 1..4 matching the first byte, length),
+    stores a valid one and answers "Recv Success P<n>" with CR LF, and answers
+    a refused one "Recv Error". One line per frame taken or refused goes to
+    standard error, with the frame.
+
+Commands, one per line on standard input:
+  hold        send the four reports
+  send TEXT   send TEXT followed by CR LF
+  raw HEX     send the bytes written as hex digits, as they are
+  split       send a report cut in two by a pause of 0.3 s
+  garbage     send random bytes and invalid UTF-8, then a line feed
+  long        send a line of one megabyte ("Recv long ..."), its line feed last
+  hangup      hang up the line as a pulled cable does, then end
+  quit        end
+The program also ends on SIGINT or SIGTERM and removes its registry entry.
+)";
+
+volatile std::sig_atomic_t g_stop = 0;
+void on_signal(int) { g_stop = 1; }
+
+struct Chunk {
+    QByteArray bytes;
+    int delay_ms = 0; // pause after the previous chunk before this one
+};
+
+class VirtualModule {
+public:
+    void init_defaults();
+    int run();
+    void set_hold_after(double s) { hold_after_s_ = s; }
+    void set_seed(unsigned s) { rng_.seed(s); }
+    bool load_presets(const QString& path, QString* error);
+
+private:
+    void hold();
+    void send(QByteArray bytes, int delay_ms = 0) { out_.push_back({std::move(bytes), delay_ms}); }
+    void command(const std::string& line);
+    void handle_input(const char* data, size_t n);
+    void take_frame(QByteArray frame);
+    bool write_pending();
+    void finish();
+
+    std::array<ReportValues, 4> presets_{};
+    int master_ = -1;
+    int slave_ = -1;
+    QString device_;
+    QString entry_;
+    std::deque<Chunk> out_;
+    Clock::time_point last_write_ = Clock::now();
+    QByteArray in_;
+    std::string stdin_buf_;
+    bool stdin_open_ = true;
+    double hold_after_s_ = -1;
+    bool hold_pending_ = false;
+    Clock::time_point hold_at_{};
+    bool quit_ = false;
+    bool hung_up_ = false;
+    std::mt19937 rng_{12345};
+};
+
+QByteArray report_line(const ReportValues& v) {
+    QByteArray s = "P" + QByteArray::number(qint64(v[0])) + "=";
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (i)
+            s += ',';
+        s += QByteArray::number(qint64(v[i]));
+    }
+    return s + "\r\n";
+}
+
+void VirtualModule::init_defaults() {
+    for (int p = 0; p < 4; ++p) {
+        presets_[p][0] = p + 1;
+        for (int i = 0; i < 8; ++i) {
+            presets_[p][1 + 3 * i] = 1;
+            presets_[p][2 + 3 * i] = 0;
+            presets_[p][3 + 3 * i] = 1;
+        }
+    }
+}
+
+bool VirtualModule::load_presets(const QString& path, QString* error) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = path + ": " + f.errorString();
+        return false;
+    }
+    int n = 0;
+    while (!f.atEnd() && n < 4) {
+        const QString line = kestavo::decode_line(f.readLine());
+        if (line.isEmpty())
+            continue;
+        const kestavo::ReportCheck c = kestavo::check_report(line);
+        if (c.outcome != kestavo::ReportCheck::Report) {
+            *error = path + ": not a preset report: " + line;
+            return false;
+        }
+        presets_[n++] = c.values;
+    }
+    if (n != 4) {
+        *error = path + ": four report lines needed";
+        return false;
+    }
+    return true;
+}
+
+void VirtualModule::hold() {
+    for (const auto& p : presets_)
+        send(report_line(p));
+}
+
+void VirtualModule::command(const std::string& line) {
+    if (line == "hold") {
+        hold();
+    } else if (line.rfind("send ", 0) == 0) {
+        send(QByteArray::fromStdString(line.substr(5)) + "\r\n");
+    } else if (line.rfind("raw ", 0) == 0) {
+        send(QByteArray::fromHex(QByteArray::fromStdString(line.substr(4))));
+    } else if (line == "split") {
+        const QByteArray r = report_line(presets_[0]);
+        const qsizetype cut = r.size() / 2;
+        send(r.first(cut));
+        send(r.sliced(cut), 300);
+    } else if (line == "garbage") {
+        QByteArray g;
+        std::uniform_int_distribution<int> byte(0, 255);
+        for (int i = 0; i < 512; ++i) {
+            const int b = byte(rng_);
+            g += char(b == 'P' || b == 'R' ? 0xff : b);
+        }
+        g += "\xc3\x28\xa0\xa1\xe2\x28\xa1\xf0\x28\x8c\xbc\xff\xfe\n";
+        send(g);
+    } else if (line == "long") {
+        QByteArray l = "Recv long ";
+        l += QByteArray(1024 * 1024 - l.size(), 'x');
+        send(l);
+        send("\n", 20);
+    } else if (line == "hangup") {
+        hung_up_ = true;
+    } else if (line == "quit") {
+        quit_ = true;
+    } else if (!line.empty()) {
+        std::fprintf(stderr, "unknown command: %s\n", line.c_str());
+    }
+}
+
+void VirtualModule::take_frame(QByteArray frame) {
+    while (!frame.isEmpty() && std::isspace(static_cast<unsigned char>(frame.front())))
+        frame.remove(0, 1);
+    const char* why = nullptr;
+    const bool shape = frame.size() == kestavo::FRAME_LENGTH_P1_TO_P4 && frame[0] == 'P' &&
+                       frame[2] == '#' && frame.endsWith(';');
+    QByteArray hex = shape ? frame.sliced(3, 50) : QByteArray();
+    if (!shape)
+        why = "not a frame of 54 characters P<n>#<50 hex digits>;";
+    else if (frame[1] < '1' || frame[1] > '4')
+        why = "preset number outside 1..4";
+    else if (std::any_of(hex.begin(), hex.end(),
+                         [](char c) { return !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')); }))
+        why = "not lower-case hex";
+    const QByteArray bytes = QByteArray::fromHex(hex);
+    if (!why && bytes[0] != frame[1] - '0')
+        why = "first byte does not match the preset number";
+    if (why) {
+        std::fprintf(stderr, "refused %s (%s)\n", frame.constData(), why);
+        send("Recv Error\r\n");
+        return;
+    }
+    const int p = frame[1] - '1';
+    for (int i = 0; i < 25; ++i)
+        presets_[p][i] = static_cast<unsigned char>(bytes[i]);
+    std::fprintf(stderr, "took %s\n", frame.constData());
+    send("Recv Success P" + QByteArray::number(p + 1) + "\r\n");
+}
+
+void VirtualModule::handle_input(const char* data, size_t n) {
+    in_.append(data, qsizetype(n));
+    qsizetype semi;
+    while ((semi = in_.indexOf(';')) >= 0) {
+        take_frame(in_.first(semi + 1));
+        in_.remove(0, semi + 1);
+    }
+    if (in_.size() > 4096) {
+        std::fprintf(stderr, "refused %.60s... (no ';' within 4096 bytes)\n", in_.constData());
+        in_.clear();
+    }
+}
+
+bool VirtualModule::write_pending() {
+    while (!out_.empty()) {
+        Chunk& c = out_.front();
+        if (c.delay_ms > 0) {
+            if (Clock::now() < last_write_ + std::chrono::milliseconds(c.delay_ms))
+                return true;
+            c.delay_ms = 0;
+        }
+        const ssize_t w = ::write(master_, c.bytes.constData(), size_t(c.bytes.size()));
+        if (w < 0)
+            return errno == EAGAIN || errno == EINTR;
+        c.bytes.remove(0, w);
+        last_write_ = Clock::now();
+        if (!c.bytes.isEmpty())
+            return true;
+        out_.pop_front();
+    }
+    return true;
+}
+
+void VirtualModule::finish() {
+    kestavo::unregister_virtual_module(entry_);
+    if (slave_ >= 0)
+        ::close(slave_);
+    if (master_ >= 0)
+        ::close(master_);
+}
+
+int VirtualModule::run() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+        std::perror("kestavo-virtual-module: pseudo-terminal");
+        return 1;
+    }
+    device_ = QString::fromLocal8Bit(::ptsname(master_));
+    // Keep one end of the terminal open ourselves, in raw mode, so that the
+    // editor's connects and disconnects do not hang the line up.
+    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+    termios tio{};
+    if (slave_ < 0 || ::tcgetattr(slave_, &tio) != 0) {
+        std::perror("kestavo-virtual-module: terminal");
+        return 1;
+    }
+    ::cfmakeraw(&tio);
+    ::tcsetattr(slave_, TCSANOW, &tio);
+    // Packet mode reports the flush that the editor does when it opens the
+    // port; that tells when the editor has connected.
+    int on = 1;
+    ::ioctl(master_, TIOCPKT, &on);
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+
+    QString error;
+    entry_ = kestavo::register_virtual_module(device_, &error);
+    if (entry_.isEmpty())
+        std::fprintf(stderr, "kestavo-virtual-module: not registered: %s\n", qPrintable(error));
+    std::printf("%s\n", qPrintable(device_));
+    std::fflush(stdout);
+
+    char buf[65536];
+    while (!g_stop && !quit_) {
+        if (hung_up_) {
+            std::fprintf(stderr, "hung up\n");
+            finish();
+            return 0;
+        }
+        if (hold_pending_ && Clock::now() >= hold_at_) {
+            hold_pending_ = false;
+            hold();
+        }
+        if (!write_pending()) {
+            std::perror("kestavo-virtual-module: write");
+            break;
+        }
+        int timeout = 200;
+        if (!out_.empty())
+            timeout = out_.front().delay_ms > 0 ? 5 : 50;
+        if (hold_pending_)
+            timeout = std::min(timeout, 10);
+        pollfd fds[2] = {{master_, short(POLLIN | (out_.empty() ? 0 : POLLOUT)), 0},
+                         {STDIN_FILENO, POLLIN, 0}};
+        const int n = ::poll(fds, stdin_open_ ? 2 : 1, timeout);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (fds[0].revents & POLLIN) {
+            const ssize_t r = ::read(master_, buf, sizeof buf);
+            if (r > 0 && buf[0] == TIOCPKT_DATA) {
+                handle_input(buf + 1, size_t(r - 1));
+            } else if (r > 0 && (buf[0] & (TIOCPKT_FLUSHREAD | TIOCPKT_FLUSHWRITE))) {
+                if (hold_after_s_ >= 0) {
+                    hold_pending_ = true;
+                    hold_at_ = Clock::now() + std::chrono::milliseconds(
+                                                  static_cast<long long>(hold_after_s_ * 1000));
+                }
+            }
+        }
+        if (stdin_open_ && (fds[1].revents & (POLLIN | POLLHUP))) {
+            const ssize_t r = ::read(STDIN_FILENO, buf, sizeof buf);
+            if (r <= 0) {
+                stdin_open_ = false; // keep running until a signal
+                continue;
+            }
+            stdin_buf_.append(buf, size_t(r));
+            size_t nl;
+            while ((nl = stdin_buf_.find('\n')) != std::string::npos) {
+                std::string line = stdin_buf_.substr(0, nl);
+                stdin_buf_.erase(0, nl + 1);
+                while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+                    line.pop_back();
+                command(line);
+            }
+        }
+    }
+    finish();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    VirtualModule module;
+    QString error;
+    module.init_defaults();
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(USAGE, stdout);
+            return 0;
+        }
+        if ((a == "--presets" || a == "--hold-after" || a == "--seed") && i + 1 < argc) {
+            const char* v = argv[++i];
+            if (a == "--presets") {
+                if (!module.load_presets(QString::fromLocal8Bit(v), &error)) {
+                    std::fprintf(stderr, "kestavo-virtual-module: %s\n", qPrintable(error));
+                    return 2;
+                }
+            } else if (a == "--hold-after") {
+                char* end = nullptr;
+                const double s = std::strtod(v, &end);
+                if (!end || *end || s < 0) {
+                    std::fprintf(stderr, "kestavo-virtual-module: bad --hold-after %s\n", v);
+                    return 2;
+                }
+                module.set_hold_after(s);
+            } else {
+                module.set_seed(unsigned(std::strtoul(v, nullptr, 10)));
+            }
+            continue;
+        }
+        std::fprintf(stderr, "kestavo-virtual-module: unknown argument %s\n\n%s", a.c_str(), USAGE);
+        return 2;
+    }
+    struct sigaction sa {};
+    sa.sa_handler = on_signal;
+    ::sigaction(SIGINT, &sa, nullptr);
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::signal(SIGPIPE, SIG_IGN);
+    return module.run();
+}
