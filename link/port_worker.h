@@ -36,6 +36,7 @@ private:
     DataQueue& queue_;
     std::atomic<bool>& active_;
     QSerialPort* port_ = nullptr;
+    QString name_; // as the caller gave it
     QTimer* line_timer_ = nullptr;
     QByteArray pending_;
     qsizetype scanned_ = 0; // bytes of pending_ known to hold no line feed

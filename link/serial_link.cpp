@@ -20,6 +20,7 @@ PortWorker::PortWorker(DataQueue& queue, std::atomic<bool>& active)
     : queue_(queue), active_(active) {}
 
 bool PortWorker::open_port(const QString& name, QString* error) {
+    name_ = name;
     port_ = new QSerialPort(this);
     line_timer_ = new QTimer(this);
     line_timer_->setSingleShot(true);
@@ -206,13 +207,13 @@ QString PortWorker::describe(QSerialPort::SerialPortError error) const {
     const QString detail = port_ ? port_->errorString() : QString();
     switch (error) {
     case QSerialPort::DeviceNotFoundError:
-        return QStringLiteral("the port %1 does not exist (%2)").arg(port_->portName(), detail);
+        return QStringLiteral("the port %1 does not exist (%2)").arg(name_, detail);
     case QSerialPort::PermissionError:
         return QStringLiteral("the port %1 is busy or access is denied; another program may "
                               "be using it (%2)")
-            .arg(port_->portName(), detail);
+            .arg(name_, detail);
     case QSerialPort::OpenError:
-        return QStringLiteral("the port %1 is already open (%2)").arg(port_->portName(), detail);
+        return QStringLiteral("the port %1 is already open (%2)").arg(name_, detail);
     case QSerialPort::ResourceError:
         return QStringLiteral("the device was removed or became unavailable");
     case QSerialPort::ReadError:

@@ -1,0 +1,536 @@
+// The main window as a real Qt window on the offscreen platform, with the real
+// serial link on pseudo-terminals driven by the virtual module: start-up,
+// the port list, connecting, the inbound dispatch, uploads and closing.
+#include "serial_link.h"
+#include "text_catalogue.h"
+#include "virtual_module_process.h"
+#include "window_fixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTextBlock>
+#include <QTextCursor>
+
+using namespace kestavo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString EXAMPLE = u"P2=2,1,0,74,1,0,71,2,1,60,2,2,100,3,3,0,10,0,7,16,0,1,1,0,255"_s;
+const QString TIME_RE = u"\\[\\d\\d:\\d\\d:\\d\\d\\]"_s;
+
+// Connects the fixture's viewer to the module and waits for the tip box.
+bool connect_to(ViewerFixture& f, VirtualModuleProcess& m) {
+    f.viewer->refresh_serial_ports();
+    const int i = f.viewer->port_combo->findText(m.device());
+    if (i < 0)
+        return false;
+    f.viewer->port_combo->setCurrentIndex(i);
+    f.viewer->toggle_serial();
+    return f.viewer->is_serial_open() &&
+           QTest::qWaitFor([&] { return !f.dialogs.calls.empty(); }, 3000);
+}
+
+bool wait_rows(ViewerFixture& f, int n) {
+    return QTest::qWaitFor([&] { return f.rows() == n; }, 5000);
+}
+
+} // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void start_up_state();
+    void icon_failure_is_logged_once();
+    void refresh_lists_ports_data();
+    void refresh_lists_ports();
+    void refresh_keeps_a_vanished_name();
+    void connect_without_a_port_warns();
+    void connect_failures_data();
+    void connect_failures();
+    void connect_success_and_disconnect();
+    void reports_load_in_arrival_order();
+    void rejected_reports_are_logged_after_receipt_data();
+    void rejected_reports_are_logged_after_receipt();
+    void log_shows_module_text_literally();
+    void upload_sends_four_frames();
+    void upload_asks_for_empty_presets_data();
+    void upload_asks_for_empty_presets();
+    void upload_refusals_data();
+    void upload_refusals();
+    void upload_after_hangup_fails_at_first_write();
+    void close_while_connected_releases_the_port();
+
+private:
+    QTemporaryDir runtime_dir_;
+};
+
+void TestWindow::initTestCase() {
+    QVERIFY(runtime_dir_.isValid());
+    QFile::setPermissions(runtime_dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime_dir_.path().toLocal8Bit());
+}
+
+void TestWindow::start_up_state() {
+    ViewerFixture f;
+    EditableSerialViewer& v = *f.viewer;
+    QCOMPARE(v.current_lang(), LANG_ZH);
+    QCOMPARE(v.windowTitle(), u"Kestavo 映射编辑与上传工具 v1.0"_s);
+    QCOMPARE(v.size(), QSize(960, 720));
+    QCOMPARE(v.serial_btn->text(), u"连接模块"_s);
+    QCOMPARE(v.upload_btn->text(), u"上传CV映射到模块"_s);
+    QVERIFY(!v.upload_btn->isEnabled());
+    QCOMPARE(v.lang_combo->currentText(), u"中文"_s);
+    QCOMPARE(v.port_label->text(), u"模块端口:"_s);
+    QCOMPARE(v.info_label->text(), u"Drovanel 德罗瓦内尔模块化"_s);
+    QCOMPARE(f.rows(), 0);
+    QCOMPARE(v.table_model->headerData(0, Qt::Horizontal).toString(),
+             u"预设(通过按钮切换的4个预设)-CV通道"_s);
+    QCOMPARE(v.table_model->headerData(3, Qt::Horizontal).toString(), u"参数(CC通道)(0-255)"_s);
+    QVERIFY(!v.is_serial_open());
+    QVERIFY(!v.ser());
+    QVERIFY(!v.editor());
+    QVERIFY(!v.windowIcon().isNull());
+    const QStringList lines = f.log_lines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(QRegularExpression(u"^\\[Helper\\] "_s + TIME_RE + u" 已刷新模块端口列表 Refresh!$"_s)
+                .match(lines[0])
+                .hasMatch());
+    // Keyboard order: language, port, Refresh, connect, (Upload), help, table.
+    QList<QWidget*> order;
+    QWidget* w = v.lang_combo;
+    for (int i = 0; i < 7; ++i, w = w->nextInFocusChain()) {
+        while (w->focusPolicy() == Qt::NoFocus || w->focusProxy())
+            w = w->nextInFocusChain();
+        order << w;
+    }
+    QCOMPARE(order.mid(0, 2), (QList<QWidget*>{v.lang_combo, v.port_combo}));
+    QVERIFY(order.indexOf(v.refresh_btn) < order.indexOf(v.serial_btn));
+    QVERIFY(order.indexOf(v.upload_btn) < order.indexOf(v.help_btn));
+    QVERIFY(order.indexOf(v.help_btn) < order.indexOf(v.table));
+    QVERIFY(!(v.log_text->focusPolicy() & Qt::TabFocus));
+}
+
+void TestWindow::icon_failure_is_logged_once() {
+    ScriptedDialogs dialogs;
+    DataQueue queue;
+    ViewerOptions o;
+    o.dialogs = &dialogs;
+    o.queue = &queue;
+    o.icon_path = u"/nonexistent/res/icon.ico"_s;
+    o.enumerate_ports = [] { return QStringList(); };
+    EditableSerialViewer v(o);
+    const QStringList lines = v.log_text->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[1], u"[Helper] [ERROR] Window icon load failed (does not affect function): "
+                       "file not found: /nonexistent/res/icon.ico"_s);
+    // error lines are red, others are not
+    const QTextBlock error_block = v.log_text->document()->findBlockByNumber(1);
+    QCOMPARE(error_block.begin().fragment().charFormat().foreground().color(), QColor(Qt::red));
+    const QTextBlock first = v.log_text->document()->findBlockByNumber(0);
+    QVERIFY(first.begin().fragment().charFormat().foreground().color() != QColor(Qt::red));
+}
+
+void TestWindow::refresh_lists_ports_data() {
+    QTest::addColumn<int>("modules");
+    QTest::newRow("none") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("three") << 3;
+}
+
+void TestWindow::refresh_lists_ports() {
+    QFETCH(int, modules);
+    std::vector<std::unique_ptr<VirtualModuleProcess>> running;
+    QStringList devices;
+    for (int i = 0; i < modules; ++i) {
+        running.push_back(std::make_unique<VirtualModuleProcess>());
+        devices << running.back()->device();
+    }
+    ViewerFixture f;
+    QComboBox* combo = f.viewer->port_combo;
+    QCOMPARE(combo->count(), modules);
+    QStringList listed;
+    for (int i = 0; i < combo->count(); ++i)
+        listed << combo->itemText(i);
+    QCOMPARE(QSet<QString>(listed.begin(), listed.end()), QSet<QString>(devices.begin(), devices.end()));
+    QCOMPARE(combo->currentIndex(), modules - 1);
+    QCOMPARE(f.viewer->port_var(), modules ? listed.last() : QString());
+    QVERIFY(f.log_texts().last().endsWith(u"已刷新模块端口列表 Refresh!"_s));
+}
+
+void TestWindow::refresh_keeps_a_vanished_name() {
+    ViewerFixture f;
+    QString device;
+    {
+        VirtualModuleProcess module;
+        device = module.device();
+        f.viewer->refresh_serial_ports();
+        QCOMPARE(f.viewer->port_var(), device);
+    }
+    f.viewer->refresh_serial_ports();
+    QCOMPARE(f.viewer->port_combo->count(), 0);
+    QCOMPARE(f.viewer->port_var(), device); // still shown, and so tried
+    f.viewer->toggle_serial();
+    QCOMPARE(f.dialogs.kinds(), QStringList{u"error"_s});
+    QCOMPARE(f.log_lines().size(), 4);
+    QVERIFY(f.log_lines().last().startsWith(u"[Helper] [ERROR] Serial port open failed: "_s));
+}
+
+void TestWindow::connect_without_a_port_warns() {
+    ViewerFixture f;
+    f.viewer->serial_btn->click();
+    QCOMPARE(f.dialogs.calls.size(), size_t(1));
+    QCOMPARE(f.dialogs.calls[0].kind, u"warning"_s);
+    QCOMPARE(f.dialogs.calls[0].title, u"警告"_s);
+    QCOMPARE(f.dialogs.calls[0].text, u"请选择端口，以连接模块"_s);
+    QVERIFY(!f.viewer->is_serial_open());
+    QVERIFY(!f.viewer->connecting_dialog());
+    QCOMPARE(f.log_lines().size(), 1);
+}
+
+void TestWindow::connect_failures_data() {
+    QTest::addColumn<bool>("busy");
+    QTest::newRow("busy port") << true;
+    QTest::newRow("missing port") << false;
+}
+
+void TestWindow::connect_failures() {
+    QFETCH(bool, busy);
+    VirtualModuleProcess module;
+    DataQueue other;
+    QString error;
+    std::unique_ptr<SerialLink> holder;
+    if (busy) {
+        holder = SerialLink::open(module.device(), other, &error);
+        QVERIFY(holder);
+    }
+    ViewerFixture f;
+    f.viewer->port_combo->setEditText(busy ? module.device() : u"/dev/kestavo-gone"_s);
+    f.viewer->toggle_serial();
+    QCOMPARE(f.dialogs.calls.size(), size_t(1));
+    const BoxCall& box = f.dialogs.calls[0];
+    QCOMPARE(box.kind, u"error"_s);
+    QCOMPARE(box.title, u"连接模块失败！错误"_s);
+    QVERIFY(box.text.startsWith(u"端口打开失败："_s));
+    QVERIFY(box.text.size() > u"端口打开失败："_s.size());
+    const QString description = box.text.sliced(u"端口打开失败："_s.size());
+    QCOMPARE(f.log_lines().last(), u"[Helper] [ERROR] Serial port open failed: "_s + description);
+    QVERIFY(description.contains(busy ? u"busy"_s : u"does not exist"_s));
+    QVERIFY(!f.viewer->is_serial_open());
+    QVERIFY(!f.viewer->ser());
+    QCOMPARE(f.viewer->serial_btn->text(), u"连接模块"_s);
+    QTRY_VERIFY(!f.viewer->connecting_dialog());
+}
+
+void TestWindow::connect_success_and_disconnect() {
+    VirtualModuleProcess module;
+    ViewerFixture f(300);
+    f.viewer->refresh_serial_ports();
+    f.viewer->port_combo->setCurrentIndex(f.viewer->port_combo->findText(module.device()));
+    bool dialog_gone_when_tip_shown = false;
+    f.dialogs.on_box = [&](const BoxCall&) {
+        dialog_gone_when_tip_shown = !f.viewer->connecting_dialog() ||
+                                     !f.viewer->connecting_dialog()->isVisible();
+    };
+    f.viewer->serial_btn->click();
+    // At once: connected, button changed, Connecting dialog up and modal, no box yet.
+    QVERIFY(f.viewer->is_serial_open());
+    QVERIFY(f.viewer->receive_thread());
+    QCOMPARE(f.viewer->serial_btn->text(), u"关闭端口"_s);
+    QVERIFY(f.viewer->connecting_dialog());
+    QVERIFY(f.viewer->connecting_dialog()->isVisible());
+    QCOMPARE(f.viewer->connecting_dialog()->windowTitle(), u"连接中"_s);
+    QCOMPARE(f.viewer->connecting_dialog()->size(), QSize(300, 100));
+    QCOMPARE(f.viewer->connecting_dialog()->label()->text(), u"正在连接模块..."_s);
+    QVERIFY(f.viewer->connecting_dialog()->isModal());
+    QVERIFY(!f.viewer->connecting_dialog()->close()); // its close button does nothing
+    const QPoint centre = f.viewer->geometry().center();
+    QVERIFY2((f.viewer->connecting_dialog()->geometry().center() - centre).manhattanLength() <= 6,
+             qPrintable(u"%1,%2 vs %3,%4"_s.arg(f.viewer->connecting_dialog()->geometry().center().x())
+                            .arg(f.viewer->connecting_dialog()->geometry().center().y())
+                            .arg(centre.x()).arg(centre.y())));
+    QVERIFY(f.dialogs.calls.empty());
+    QVERIFY(!f.viewer->upload_btn->isEnabled());
+
+    QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.calls.size(), size_t(1), 3000);
+    QVERIFY(dialog_gone_when_tip_shown);
+    QCOMPARE(f.dialogs.calls[0].kind, u"information"_s);
+    QCOMPARE(f.dialogs.calls[0].title, u"提示"_s);
+    QCOMPARE(f.dialogs.calls[0].text, u"模块连接成功!\n请长按模块按钮等待LED闪烁以获取模块数据"_s);
+    QCOMPARE(f.log_texts().last(),
+             u"[Helper] [..] Module connected successfully! Serial port opened: "_s + module.device());
+
+    // Load something, then disconnect: the table stays, Upload goes off.
+    module.command("hold");
+    QVERIFY(wait_rows(f, 32));
+    QVERIFY(f.viewer->upload_btn->isEnabled());
+    f.viewer->serial_btn->click();
+    QVERIFY(!f.viewer->is_serial_open());
+    QCOMPARE(f.viewer->serial_btn->text(), u"连接模块"_s);
+    QVERIFY(!f.viewer->upload_btn->isEnabled());
+    QCOMPARE(f.log_texts().last(), u"[Helper] [..] 端口已关闭"_s);
+    QCOMPARE(f.rows(), 32);
+    QVERIFY(!f.viewer->config_data().is_empty(u"P4"_s));
+
+    // Reconnecting does not enable Upload until a report arrives.
+    f.viewer->serial_btn->click();
+    QVERIFY(f.viewer->is_serial_open());
+    QTest::qWait(150);
+    QVERIFY(!f.viewer->upload_btn->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.calls.size(), size_t(2), 3000);
+    for (const QString& l : f.log_lines())
+        QVERIFY2(!l.contains(u"ERROR"_s), qPrintable(l));
+}
+
+void TestWindow::reports_load_in_arrival_order() {
+    VirtualModuleProcess module;
+    ViewerFixture f;
+    QVERIFY(connect_to(f, module));
+    module.command("send " + report_line(3, 5, 1, 9, u"P1="_s).toUtf8());
+    module.command("send " + report_line(1, 2, 0, 4, u"P1="_s).toUtf8());
+    QVERIFY(wait_rows(f, 16));
+    QCOMPARE(f.cell(0, 0), u"preset3-CV1"_s);
+    QCOMPARE(f.cell(8, 0), u"preset1-CV1"_s);
+    QCOMPARE(f.cell(0, 2), u"NOTE_NUMBER"_s);
+    QVERIFY(f.log_texts().contains(u"[Module] [..] 助手接收："_s + report_line(3, 5, 1, 9)));
+    QVERIFY(f.log_texts().contains(u"[Helper] [..] 已加载P3配置（8个CV通道）"_s));
+    QVERIFY(f.viewer->upload_btn->isEnabled());
+
+    // A second P3 report replaces its rows, which move to the end.
+    module.command("send " + report_line(3, 7, 2, 11).toUtf8());
+    QVERIFY(QTest::qWaitFor([&] { return f.cell(8, 0) == u"preset3-CV1"_s; }, 5000));
+    QCOMPARE(f.rows(), 16);
+    QCOMPARE(f.cell(0, 0), u"preset1-CV1"_s);
+    QCOMPARE(f.column(1).count(u"7"_s), 8);
+    QCOMPARE(f.cell(15, 3), u"11"_s);
+
+    // Preset 9, and an acknowledgement with its own log line.
+    module.command("send " + report_line(9, 1, 7, 1).toUtf8());
+    module.command("send Recv Success P9");
+    QVERIFY(wait_rows(f, 24));
+    QCOMPARE(f.cell(23, 0), u"preset9-CV8"_s);
+    QCOMPARE(f.cell(23, 2), u"Unknown(7)"_s);
+    QTRY_COMPARE(f.log_texts().last(), u"[Module] [..] 模块接收：Recv Success P9"_s);
+}
+
+void TestWindow::rejected_reports_are_logged_after_receipt_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("24 fields") << EXAMPLE.chopped(4)
+                               << u"[Helper] [ERROR] 数据长度错误：应为25个数字，实际24个 → "_s + EXAMPLE.chopped(4);
+    QTest::newRow("letters") << QString(EXAMPLE).replace(u",74,"_s, u",7a,"_s)
+                             << u"[Helper] [ERROR] 数据格式错误：包含非数字 → "_s +
+                                    QString(EXAMPLE).replace(u",74,"_s, u",7a,"_s);
+    QTest::newRow("no comma: receipt only") << u"P1=1;2;3"_s << QString();
+}
+
+void TestWindow::rejected_reports_are_logged_after_receipt() {
+    QFETCH(QString, line);
+    QFETCH(QString, error);
+    ViewerFixture f;
+    f.receive(EXAMPLE);
+    const int before = f.log_lines().size();
+    f.receive(line);
+    const QStringList texts = f.log_texts().mid(before);
+    QCOMPARE(texts.value(0), u"[Module] [..] 助手接收："_s + line);
+    QCOMPARE(texts.size(), error.isEmpty() ? 1 : 2);
+    if (!error.isEmpty())
+        QCOMPARE(texts[1], error);
+    QCOMPARE(f.rows(), 8);
+    QCOMPARE(f.cell(0, 3), u"74"_s);
+}
+
+void TestWindow::log_shows_module_text_literally() {
+    ViewerFixture f;
+    const QString markup = u"Recv Success <b>bold</b> &amp; <a href='x'>link</a> {data}"_s;
+    f.receive(markup);
+    QCOMPARE(f.log_texts().last(), u"[Module] [..] 模块接收："_s + markup);
+    QVERIFY(!f.viewer->log_text->document()->toHtml().contains(u"<b>bold</b>"_s));
+}
+
+void TestWindow::upload_sends_four_frames() {
+    VirtualModuleProcess module;
+    ViewerFixture f;
+    QVERIFY(connect_to(f, module));
+    module.command("send " + EXAMPLE.toUtf8());
+    module.command("hold");
+    QVERIFY(wait_rows(f, 32)); // the hold's P2 replaces the example
+    f.receive(EXAMPLE);
+    f.dialogs.calls.clear();
+    f.viewer->upload_btn->click();
+    QCOMPARE(f.dialogs.kinds(), QStringList{u"information"_s});
+    QCOMPARE(f.dialogs.calls[0].title, u"成功"_s);
+    QCOMPARE(f.dialogs.calls[0].text, u"所有映射配置已发送完成！请等待10s后断开usb连接 并重启Kestavo模块 "_s);
+    const QByteArray defaults = "01010001010001010001010001010001010001010001010001;";
+    const QStringList frames{u"P1#01"_s + QString::fromLatin1(defaults.sliced(2)),
+                             u"P2#0201004a01004702013c0202640303000a00071000010100ff;"_s,
+                             u"P3#03"_s + QString::fromLatin1(defaults.sliced(2)),
+                             u"P4#04"_s + QString::fromLatin1(defaults.sliced(2))};
+    QVERIFY(module.wait_for_frames(4));
+    QStringList took;
+    for (const QString& l : module.frame_log())
+        took << l.sliced(5);
+    QCOMPARE(took, frames);
+    QStringList sent;
+    for (const QString& l : f.log_texts())
+        if (l.contains(u"已发送"_s))
+            sent << l;
+    QCOMPARE(sent.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(sent[i], u"[Helper] [..] 已发送P%1配置 → %2"_s.arg(i + 1).arg(frames[i]));
+    QTRY_VERIFY(f.log_texts().contains(u"[Module] [..] 模块接收：Recv Success P4"_s));
+}
+
+void TestWindow::upload_asks_for_empty_presets_data() {
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<QStringList>("filled_after");
+    QTest::newRow("yes to all") << QList<bool>{true, true, true} << QStringList{u"P1"_s, u"P3"_s, u"P4"_s}
+                                << 4 << QStringList{u"P1"_s, u"P2"_s, u"P3"_s, u"P4"_s};
+    QTest::newRow("no for P3 after yes for P1") << QList<bool>{true, false} << QStringList{u"P1"_s, u"P3"_s}
+                                                << 0 << QStringList{u"P1"_s, u"P2"_s};
+    QTest::newRow("no at once") << QList<bool>{false} << QStringList{u"P1"_s} << 0 << QStringList{u"P2"_s};
+}
+
+void TestWindow::upload_asks_for_empty_presets() {
+    QFETCH(QList<bool>, answers);
+    QFETCH(QStringList, asked);
+    QFETCH(int, frames);
+    VirtualModuleProcess module;
+    ViewerFixture f;
+    QVERIFY(connect_to(f, module));
+    module.command("send " + EXAMPLE.toUtf8());
+    QVERIFY(wait_rows(f, 8));
+    f.dialogs.calls.clear();
+    f.dialogs.answers.assign(answers.begin(), answers.end());
+    f.viewer->upload_config();
+    QStringList questions;
+    for (const BoxCall& c : f.dialogs.calls) {
+        if (c.kind != u"question"_s)
+            continue;
+        QCOMPARE(c.title, u"提示"_s);
+        QVERIFY(c.text.endsWith(u"映射配置为空，是否用默认值上传？"_s));
+        questions << c.text.first(2);
+    }
+    QCOMPARE(questions, asked);
+    QFETCH(QStringList, filled_after);
+    for (const QString& tag : {u"P1"_s, u"P2"_s, u"P3"_s, u"P4"_s})
+        QCOMPARE(!f.viewer->config_data().is_empty(tag), filled_after.contains(tag));
+    QCOMPARE(f.rows(), 8); // defaults never touch the table
+    if (frames) {
+        QVERIFY(module.wait_for_frames(frames));
+        QCOMPARE(module.frame_log()[2], u"took P3#03010001010001010001010001010001010001010001010001;"_s);
+    } else {
+        QTest::qWait(300);
+        QCOMPARE(module.frame_log(), QStringList{});
+        // the next upload asks only about presets still empty
+        f.dialogs.calls.clear();
+        f.dialogs.answers = {false};
+        f.viewer->upload_config();
+        QCOMPARE(f.dialogs.calls.size(), size_t(1));
+        QCOMPARE(f.dialogs.calls[0].text.first(2), asked.last());
+    }
+}
+
+void TestWindow::upload_refusals_data() {
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("log");
+    QTest::newRow("disconnected") << false << u"warning"_s << u"警告"_s << u"请先打开端口！"_s << QString();
+    const QString range = u"P2的CV8参数为300，超出0-255，无法上传；未发送任何数据"_s;
+    QTest::newRow("value over 255") << true << u"error"_s << u"错误"_s << range
+                                    << u"[Helper] [ERROR] "_s + range;
+}
+
+void TestWindow::upload_refusals() {
+    QFETCH(bool, connected);
+    // P2 with a parameter of 300 on CV8, as only a report can bring one.
+    QString p2 = report_line(2, 1, 0, 1);
+    p2.chop(1);
+    p2 += u"300"_s;
+    QTemporaryFile presets;
+    QVERIFY(presets.open());
+    presets.write((report_line(1, 1, 0, 1) + u'\n' + p2 + u'\n' + report_line(3, 1, 0, 1) + u'\n' +
+                   report_line(4, 1, 0, 1) + u'\n')
+                      .toUtf8());
+    presets.close();
+    VirtualModuleProcess module({u"--presets"_s, presets.fileName()});
+    ViewerFixture f;
+    if (connected) {
+        QVERIFY(connect_to(f, module));
+        module.command("hold");
+        QVERIFY(wait_rows(f, 32));
+    } else {
+        f.receive(p2);
+        QVERIFY(f.viewer->upload_btn->isEnabled());
+    }
+    f.dialogs.calls.clear();
+    const int lines_before = f.log_lines().size();
+    f.viewer->upload_btn->click();
+    QCOMPARE(f.dialogs.calls.size(), size_t(1));
+    QTEST(f.dialogs.calls[0].kind, "kind");
+    QTEST(f.dialogs.calls[0].title, "title");
+    QTEST(f.dialogs.calls[0].text, "text");
+    QFETCH(QString, log);
+    const QStringList new_lines = f.log_texts().mid(lines_before);
+    QCOMPARE(new_lines, log.isEmpty() ? QStringList{} : QStringList{log});
+    QTest::qWait(300);
+    QCOMPARE(module.frame_log(), QStringList{});
+}
+
+void TestWindow::upload_after_hangup_fails_at_first_write() {
+    VirtualModuleProcess module;
+    ViewerFixture f;
+    QVERIFY(connect_to(f, module));
+    module.command("hold");
+    QVERIFY(wait_rows(f, 32));
+    module.command("hangup");
+    QVERIFY(module.wait_finished());
+    QTRY_VERIFY(f.log_texts().last().startsWith(u"[Helper] [ERROR] Serial receive error: "_s));
+    QTest::qWait(300);
+    int receive_errors = 0;
+    for (const QString& l : f.log_texts())
+        receive_errors += l.contains(u"Serial receive error"_s);
+    QCOMPARE(receive_errors, 1);
+    QVERIFY(f.viewer->is_serial_open()); // still counts as connected
+    QCOMPARE(f.viewer->serial_btn->text(), u"关闭端口"_s);
+
+    f.dialogs.calls.clear();
+    QElapsedTimer t;
+    t.start();
+    f.viewer->upload_config();
+    QVERIFY(t.elapsed() < 3000);
+    QCOMPARE(f.dialogs.kinds(), QStringList{u"error"_s});
+    QCOMPARE(f.dialogs.calls[0].title, u"错误"_s);
+    QVERIFY(f.dialogs.calls[0].text.startsWith(u"发送P1失败："_s));
+    QCOMPARE(f.log_texts().last(), u"[Helper] [ERROR] "_s + f.dialogs.calls[0].text);
+    for (const QString& l : f.log_texts())
+        QVERIFY(!l.contains(u"已发送"_s));
+}
+
+void TestWindow::close_while_connected_releases_the_port() {
+    VirtualModuleProcess module;
+    QString device = module.device();
+    {
+        ViewerFixture f;
+        QVERIFY(connect_to(f, module));
+        f.viewer->close();
+        QVERIFY(!f.viewer->is_serial_open());
+        QVERIFY(!f.viewer->ser()->is_open());
+        QVERIFY(f.queue.empty());
+    }
+    DataQueue q;
+    QString error;
+    auto again = SerialLink::open(device, q, &error);
+    QVERIFY2(again, qPrintable(error));
+}
+
+QTEST_MAIN(TestWindow)
+#include "test_window.moc"

@@ -1,0 +1,121 @@
+// Helpers for the window tests: message boxes answered by script, the log's
+// lines, and a viewer wired to its own inbound queue.
+#pragma once
+
+#include "dialogs.h"
+#include "editable_serial_viewer.h"
+#include "port_list.h"
+
+#include <QPlainTextEdit>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+struct BoxCall {
+    QString kind; // information, warning, error, question
+    QString title;
+    QString text;
+};
+
+class ScriptedDialogs : public kestavo::Dialogs {
+public:
+    void information(QWidget*, const QString& t, const QString& x) override { record("information", t, x); }
+    void warning(QWidget*, const QString& t, const QString& x) override { record("warning", t, x); }
+    void error(QWidget*, const QString& t, const QString& x) override { record("error", t, x); }
+    bool question(QWidget*, const QString& t, const QString& x) override {
+        record("question", t, x);
+        if (answers.empty())
+            return true;
+        const bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    QStringList kinds() const {
+        QStringList k;
+        for (const auto& c : calls)
+            k << c.kind;
+        return k;
+    }
+
+    std::vector<BoxCall> calls;
+    std::deque<bool> answers;
+    std::function<void(const BoxCall&)> on_box; // runs while the box is "shown"
+
+private:
+    void record(const char* kind, const QString& t, const QString& x) {
+        calls.push_back({QString::fromLatin1(kind), t, x});
+        if (on_box)
+            on_box(calls.back());
+    }
+};
+
+struct ViewerFixture {
+    explicit ViewerFixture(int tip_delay_ms = 30) {
+        kestavo::ViewerOptions o;
+        o.dialogs = &dialogs;
+        o.queue = &queue;
+        o.icon_path = QStringLiteral(KESTAVO_ICON);
+        o.tip_delay_ms = tip_delay_ms;
+        o.enumerate_ports = [] { return kestavo::list_virtual_modules(); };
+        viewer = std::make_unique<kestavo::EditableSerialViewer>(o);
+        viewer->show();
+        (void)QTest::qWaitForWindowExposed(viewer.get());
+    }
+    ~ViewerFixture() {
+        if (viewer)
+            viewer->close();
+    }
+    QStringList log_lines() const {
+        QStringList lines = viewer->log_text->toPlainText().split(u'\n');
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+    // Log lines without their time stamps: "[Helper] [..] text".
+    QStringList log_texts() const {
+        QStringList out;
+        for (QString l : log_lines()) {
+            const qsizetype a = l.indexOf(QStringLiteral("] ["));
+            const qsizetype b = l.indexOf(QStringLiteral("] "), a + 3);
+            if (a > 0 && b > a && l.sliced(a + 3, b - a - 3) != QStringLiteral("ERROR"))
+                l = l.first(a + 3) + QStringLiteral("..") + l.sliced(b);
+            out << l;
+        }
+        return out;
+    }
+    int rows() const { return viewer->table_model->rowCount(); }
+    QString cell(int row, int col) const { return viewer->table_model->index(row, col).data().toString(); }
+    QStringList column(int col) const {
+        QStringList out;
+        for (int r = 0; r < rows(); ++r)
+            out << cell(r, col);
+        return out;
+    }
+    // Queues a line as the receiver would and runs one poll.
+    void receive(const QString& line) {
+        queue.put({kestavo::InboundEntry::Line, line, QStringLiteral("Module")});
+        viewer->check_data_queue();
+    }
+    QPoint cell_center(int row, int col) const {
+        return viewer->table->visualRect(viewer->table_model->index(row, col)).center();
+    }
+    void click_cell(int row, int col) {
+        QTest::mouseClick(viewer->table->viewport(), Qt::LeftButton, {}, cell_center(row, col));
+    }
+
+    ScriptedDialogs dialogs;
+    kestavo::DataQueue queue;
+    std::unique_ptr<kestavo::EditableSerialViewer> viewer;
+};
+
+inline QString report_line(int preset, qint64 ch, qint64 type, qint64 param,
+                           const QString& prefix = QStringLiteral("P1=")) {
+    QString s = prefix + QString::number(preset);
+    for (int i = 0; i < 8; ++i)
+        s += QStringLiteral(",%1,%2,%3").arg(ch).arg(type).arg(param);
+    return s;
+}

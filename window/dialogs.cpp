@@ -1,0 +1,35 @@
+#include "dialogs.h"
+
+#include <QMessageBox>
+
+namespace kestavo {
+
+namespace {
+// Box texts are always plain: they can hold text received from the module.
+void show_box(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+} // namespace
+
+void MessageBoxDialogs::information(QWidget* parent, const QString& title, const QString& text) {
+    show_box(QMessageBox::Information, parent, title, text);
+}
+
+void MessageBoxDialogs::warning(QWidget* parent, const QString& title, const QString& text) {
+    show_box(QMessageBox::Warning, parent, title, text);
+}
+
+void MessageBoxDialogs::error(QWidget* parent, const QString& title, const QString& text) {
+    show_box(QMessageBox::Critical, parent, title, text);
+}
+
+bool MessageBoxDialogs::question(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+} // namespace kestavo
