@@ -388,9 +388,10 @@ bool EditableSerialViewer::eventFilter(QObject* watched, QEvent* event) {
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
             if (event->type() == QEvent::MouseButtonDblClick) {
-                // The press before it has opened the editor already.
+                // The press before it has normally opened the editor already.
                 const QModelIndex index = table->indexAt(pos);
-                return index.isValid() && index.column() != COL_PRESET_CV;
+                if (editor_ && editor_index_ == index)
+                    return true;
             }
             return on_cell_click(pos);
         }

@@ -1,0 +1,424 @@
+// The in-place cell editors and language switching, driven with real mouse
+// and key events on the offscreen platform.
+#include "text_catalogue.h"
+#include "virtual_module_process.h"
+#include "window_fixture.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace kestavo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A fixture with P1 loaded: every entry (1, 0, 74), so a change shows.
+struct Loaded : ViewerFixture {
+    Loaded() { receive(report_line(1, 1, 0, 74)); }
+    QLineEdit* entry() const { return qobject_cast<QLineEdit*>(viewer->editor()); }
+    QComboBox* combo() const { return qobject_cast<QComboBox*>(viewer->editor()); }
+    CvEntry stored(int cv) const { return viewer->config_data().entries(u"P1"_s)[cv]; }
+    int update_lines() const {
+        int n = 0;
+        for (const QString& l : log_lines())
+            n += l.contains(u"更新映射配置"_s) || l.contains(u"Update mapping config"_s);
+        return n;
+    }
+    void type_and_commit(int row, int col, const QString& text) {
+        click_cell(row, col);
+        QVERIFY(entry());
+        QTest::keyClick(entry(), Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            QTest::keyClick(entry(), Qt::Key_Delete);
+        else
+            entry()->insert(text); // as an input method commits text
+        QTest::keyClick(entry(), Qt::Key_Return);
+    }
+};
+
+} // namespace
+
+class TestEditors : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void entry_commit_data();
+    void entry_commit();
+    void editor_lies_over_its_cell_with_the_focus();
+    void clicks_that_open_nothing_data();
+    void clicks_that_open_nothing();
+    void focus_loss_commits_even_unchanged();
+    void escape_changes_nothing();
+    void second_click_drops_unsaved_text();
+    void second_commit_is_ignored();
+    void type_list_choice_commits();
+    void unknown_type_commit_stores_nothing();
+    void keyboard_opens_editors();
+    void replaced_row_takes_its_editor_along();
+    void edit_goes_into_the_next_upload();
+    void language_switch_data();
+    void language_switch();
+    void later_texts_follow_the_language();
+
+private:
+    QTemporaryDir runtime_dir_;
+};
+
+void TestEditors::initTestCase() {
+    QVERIFY(runtime_dir_.isValid());
+    QFile::setPermissions(runtime_dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime_dir_.path().toLocal8Bit());
+}
+
+void TestEditors::entry_commit_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qint64>("stored");
+    QTest::addColumn<QString>("warning");
+    const QString ch = u"MIDI通道需1-16，原输入%1已自动修正为1"_s;
+    const QString pa = u"参数需0-255，原输入%1已自动修正为1"_s;
+    QTest::newRow("channel 0") << 1 << u"0"_s << qint64(1) << ch.arg(0);
+    QTest::newRow("channel 17") << 1 << u"17"_s << qint64(1) << ch.arg(17);
+    QTest::newRow("channel 16") << 1 << u"16"_s << qint64(16) << QString();
+    QTest::newRow("channel 1") << 1 << u"1"_s << qint64(1) << QString();
+    QTest::newRow("channel letters") << 1 << u"abc"_s << qint64(1) << QString();
+    QTest::newRow("channel empty") << 1 << QString() << qint64(1) << QString();
+    QTest::newRow("channel spaced 007") << 1 << u" 007 "_s << qint64(7) << QString();
+    QTest::newRow("channel +5") << 1 << u"+5"_s << qint64(5) << QString();
+    QTest::newRow("channel full-width 12") << 1 << u"１２"_s << qint64(12) << QString();
+    QTest::newRow("channel ideographic space") << 1 << u"\u30009\u3000"_s << qint64(9) << QString();
+    QTest::newRow("param 256") << 3 << u"256"_s << qint64(1) << pa.arg(256);
+    QTest::newRow("param -1") << 3 << u"-1"_s << qint64(1) << pa.arg(-1);
+    QTest::newRow("param 0") << 3 << u"0"_s << qint64(0) << QString();
+    QTest::newRow("param 255") << 3 << u"255"_s << qint64(255) << QString();
+    QTest::newRow("param huge") << 3 << u"99999999999999999999"_s << qint64(1)
+                                << pa.arg(u"99999999999999999999"_s);
+}
+
+void TestEditors::entry_commit() {
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(qint64, stored);
+    QFETCH(QString, warning);
+    Loaded f;
+    const int before = f.log_lines().size();
+    f.type_and_commit(2, col, typed);
+    QVERIFY(!f.viewer->editor());
+    QCOMPARE(f.cell(2, col), QString::number(stored));
+    const CvEntry e = f.stored(2);
+    QCOMPARE(col == 1 ? e.midi_ch : e.param, stored);
+    QStringList expected;
+    if (!warning.isEmpty())
+        expected << u"[Helper] [ERROR] "_s + warning;
+    expected << u"[Helper] [..] 更新映射配置：preset1-CV3 → "_s + entry_text(e);
+    QCOMPARE(f.log_texts().mid(before), expected);
+}
+
+void TestEditors::editor_lies_over_its_cell_with_the_focus() {
+    Loaded f;
+    f.click_cell(4, 3);
+    QLineEdit* e = f.entry();
+    QVERIFY(e);
+    QCOMPARE(e->geometry(), f.viewer->table->visualRect(f.viewer->table_model->index(4, 3)));
+    QCOMPARE(e->text(), u"74"_s);
+    QCOMPARE(e->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    QTRY_VERIFY(e->hasFocus());
+    QCOMPARE(f.viewer->table->selectionModel()->selectedRows().value(0).row(), 4);
+}
+
+void TestEditors::clicks_that_open_nothing_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("row label") << u"label"_s;
+    QTest::newRow("heading") << u"heading"_s;
+    QTest::newRow("below the last row") << u"below"_s;
+}
+
+void TestEditors::clicks_that_open_nothing() {
+    QFETCH(QString, where);
+    Loaded f;
+    const int before = f.log_lines().size();
+    if (where == u"label"_s) {
+        f.click_cell(0, 0);
+    } else if (where == u"heading"_s) {
+        QHeaderView* h = f.viewer->table->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionPosition(1) + 20, h->height() / 2));
+    } else {
+        QTest::mouseClick(f.viewer->table->viewport(), Qt::LeftButton, {},
+                          QPoint(50, f.viewer->table->viewport()->height() - 5));
+    }
+    QVERIFY(!f.viewer->editor());
+    QCOMPARE(f.log_lines().size(), before);
+}
+
+void TestEditors::focus_loss_commits_even_unchanged() {
+    Loaded f;
+    f.click_cell(1, 1);
+    QVERIFY(f.entry());
+    // The focus goes to another control: the edit commits with its value.
+    QTest::mouseClick(f.viewer->refresh_btn, Qt::LeftButton);
+    QTRY_VERIFY(!f.viewer->editor());
+    QVERIFY(f.log_texts().contains(u"[Helper] [..] 更新映射配置：preset1-CV2 → [1, 0, 74]"_s));
+    QCOMPARE(f.update_lines(), 1);
+    // A click on a row label also takes the focus away.
+    f.click_cell(3, 3);
+    f.entry()->setText(u"9"_s);
+    f.click_cell(0, 0);
+    QVERIFY(!f.viewer->editor());
+    QCOMPARE(f.stored(3).param, 9);
+}
+
+void TestEditors::escape_changes_nothing() {
+    Loaded f;
+    const int before = f.log_lines().size();
+    f.click_cell(2, 1);
+    f.entry()->setText(u"9"_s);
+    QTest::keyClick(f.entry(), Qt::Key_Escape);
+    QVERIFY(!f.viewer->editor());
+    QCOMPARE(f.cell(2, 1), u"1"_s);
+    QCOMPARE(f.stored(2).midi_ch, 1);
+    QCOMPARE(f.log_lines().size(), before);
+    // And for the type list.
+    f.click_cell(2, 2);
+    QVERIFY(f.combo());
+    f.combo()->setCurrentIndex(3);
+    QTest::keyClick(f.combo(), Qt::Key_Escape);
+    QVERIFY(!f.viewer->editor());
+    QCOMPARE(f.cell(2, 2), u"CONTROL_CHANGE"_s);
+    QCOMPARE(f.log_lines().size(), before);
+}
+
+void TestEditors::second_click_drops_unsaved_text() {
+    Loaded f;
+    const int before = f.log_lines().size();
+    f.click_cell(0, 1);
+    f.entry()->setText(u"9"_s);
+    f.click_cell(5, 3);
+    QVERIFY(f.entry());
+    QCOMPARE(f.entry()->text(), u"74"_s);
+    QTRY_VERIFY(f.entry()->hasFocus());
+    QCOMPARE(f.cell(0, 1), u"1"_s);
+    QCOMPARE(f.stored(0).midi_ch, 1);
+    QCOMPARE(f.log_lines().size(), before);
+    // a double click on a cell keeps one editor open
+    QTest::mouseDClick(f.viewer->table->viewport(), Qt::LeftButton, {}, f.cell_center(6, 1));
+    QVERIFY(f.entry());
+    QCOMPARE(f.viewer->table->indexAt(f.entry()->geometry().center()).row(), 6);
+}
+
+void TestEditors::second_commit_is_ignored() {
+    Loaded f;
+    f.click_cell(0, 3);
+    f.entry()->setText(u"12"_s);
+    f.viewer->save_entry();
+    f.viewer->save_entry();
+    f.viewer->save_combobox();
+    QCOMPARE(f.update_lines(), 1);
+}
+
+void TestEditors::type_list_choice_commits() {
+    Loaded f;
+    f.click_cell(1, 2);
+    QComboBox* combo = f.combo();
+    QVERIFY(combo);
+    QCOMPARE(combo->currentText(), u"CONTROL_CHANGE"_s);
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    QCOMPARE(items, msg_type_names());
+    QCOMPARE(combo->geometry(), f.viewer->table->visualRect(f.viewer->table_model->index(1, 2)));
+    // Opening its own list is not leaving the editor.
+    QTest::mouseClick(combo, Qt::LeftButton);
+    QTRY_VERIFY(combo->view()->isVisible());
+    QCOMPARE(f.viewer->editor(), combo);
+    QAbstractItemView* list = combo->view();
+    const QRect item = list->visualRect(list->model()->index(3, 0));
+    QTest::qWait(QApplication::doubleClickInterval() + 50); // the list ignores a release at once
+    QTest::mouseMove(list->viewport(), item.center());
+    list->setCurrentIndex(list->model()->index(3, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    QTRY_VERIFY(!f.viewer->editor());
+    QCOMPARE(f.cell(1, 2), u"NOTE_VEL"_s);
+    QCOMPARE(f.stored(1).msg_type, 3);
+    QCOMPARE(f.log_texts().last(), u"[Helper] [..] 更新映射配置：preset1-CV2 → [1, 3, 74]"_s);
+}
+
+void TestEditors::unknown_type_commit_stores_nothing() {
+    ViewerFixture f;
+    f.receive(report_line(1, 1, 7, 1));
+    const int before = f.log_lines().size();
+    f.click_cell(0, 2);
+    auto* combo = qobject_cast<QComboBox*>(f.viewer->editor());
+    QVERIFY(combo);
+    QCOMPARE(combo->currentText(), u"Unknown(7)"_s);
+    QTest::keyClick(combo, Qt::Key_Return);
+    QVERIFY(!f.viewer->editor());
+    QCOMPARE(f.cell(0, 2), u"Unknown(7)"_s);
+    QCOMPARE(f.viewer->config_data().entries(u"P1"_s)[0].msg_type, 7);
+    QCOMPARE(f.log_lines().size(), before);
+}
+
+void TestEditors::keyboard_opens_editors() {
+    Loaded f;
+    QTableView* t = f.viewer->table;
+    t->setFocus();
+    t->setCurrentIndex(f.viewer->table_model->index(0, 0));
+    QTest::keyClick(t, Qt::Key_Return); // the label column opens nothing
+    QVERIFY(!f.viewer->editor());
+    QTest::keyClick(t, Qt::Key_Right);
+    QTest::keyClick(t, Qt::Key_Down);
+    QCOMPARE(t->currentIndex(), f.viewer->table_model->index(1, 1));
+    QTest::keyClick(t, Qt::Key_F2);
+    QVERIFY(f.entry());
+    QTRY_VERIFY(f.entry()->hasFocus());
+    QTest::keyClick(f.entry(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f.entry(), u"5"_s);
+    QTest::keyClick(f.entry(), Qt::Key_Enter);
+    QCOMPARE(f.stored(1).midi_ch, 5);
+    QTRY_VERIFY(t->hasFocus()); // back to the table for the next cell
+    QTest::keyClick(t, Qt::Key_Right);
+    QTest::keyClick(t, Qt::Key_Return);
+    QVERIFY(f.combo());
+}
+
+void TestEditors::replaced_row_takes_its_editor_along() {
+    Loaded f;
+    f.receive(report_line(2, 1, 0, 1));
+    f.click_cell(3, 3);
+    f.entry()->setText(u"200"_s);
+    f.receive(report_line(1, 4, 0, 44)); // P1 again: its rows go to the end
+    QTRY_VERIFY(!f.viewer->editor());
+    QTest::mouseClick(f.viewer->refresh_btn, Qt::LeftButton);
+    QCOMPARE(f.update_lines(), 0);
+    QCOMPARE(f.stored(3), (CvEntry{4, 0, 44}));
+    QCOMPARE(f.viewer->config_data().entries(u"P2"_s)[3], (CvEntry{1, 0, 1}));
+    // An editor over a row that stays keeps working.
+    f.click_cell(0, 3);
+    QCOMPARE(f.cell(0, 0), u"preset2-CV1"_s);
+    f.entry()->setText(u"33"_s);
+    f.receive(report_line(1, 4, 0, 45));
+    QVERIFY(f.entry());
+    QTest::keyClick(f.entry(), Qt::Key_Return);
+    QCOMPARE(f.viewer->config_data().entries(u"P2"_s)[0].param, 33);
+}
+
+void TestEditors::edit_goes_into_the_next_upload() {
+    VirtualModuleProcess module;
+    Loaded f;
+    f.viewer->refresh_serial_ports();
+    f.viewer->port_combo->setCurrentIndex(f.viewer->port_combo->findText(module.device()));
+    f.viewer->toggle_serial();
+    QTRY_COMPARE(f.dialogs.calls.size(), size_t(1));
+    module.command("hold");
+    QTRY_COMPARE_WITH_TIMEOUT(f.rows(), 32, 5000);
+    // rows 24..31 are P4 (arrived last); set CV2's parameter to 74 and its type
+    const int row = f.column(0).indexOf(u"preset4-CV2"_s);
+    f.type_and_commit(row, 3, u"74"_s);
+    f.click_cell(row, 2);
+    f.combo()->setCurrentIndex(2);
+    emit f.combo()->activated(2);
+    QTest::mouseClick(f.viewer->upload_btn, Qt::LeftButton);
+    QVERIFY(module.wait_for_frames(4));
+    // P4: preset 4, CV1 default, CV2 = (1, 2, 74), CV3..CV8 default
+    QCOMPARE(module.frame_log().last(),
+             u"took P4#04"_s + u"010001"_s + u"01024a"_s + u"010001"_s.repeated(6) + u";"_s);
+}
+
+void TestEditors::language_switch_data() {
+    QTest::addColumn<bool>("connected");
+    QTest::newRow("disconnected") << false;
+    QTest::newRow("connected") << true;
+}
+
+void TestEditors::language_switch() {
+    QFETCH(bool, connected);
+    std::unique_ptr<VirtualModuleProcess> module;
+    Loaded f;
+    f.receive(report_line(-1, 1, 0, 1));
+    if (connected) {
+        module = std::make_unique<VirtualModuleProcess>();
+        f.viewer->refresh_serial_ports();
+        f.viewer->port_combo->setCurrentIndex(f.viewer->port_combo->findText(module->device()));
+        f.viewer->toggle_serial();
+        QTRY_COMPARE(f.dialogs.calls.size(), size_t(1));
+    }
+    EditableSerialViewer& v = *f.viewer;
+    const QString port = v.port_var();
+    const int ports = v.port_combo->count();
+    const bool upload = v.upload_btn->isEnabled();
+    const QStringList old_lines = f.log_lines();
+
+    QComboBox* lang = v.lang_combo;
+    lang->setFocus();
+    QTest::keyClick(lang, Qt::Key_Down); // a choice from the keyboard
+    if (lang->currentIndex() != 1) {
+        lang->setCurrentIndex(1);
+        emit lang->activated(1);
+    }
+    QCOMPARE(v.current_lang(), LANG_EN);
+    QCOMPARE(v.windowTitle(), u"Kestavo Mapping Edit & Upload Tool v1.0"_s);
+    QCOMPARE(v.control_frame->title(), u"Module Connection:"_s);
+    QCOMPARE(v.table_frame->title(), u"CV Mapping Configuration Data"_s);
+    QCOMPARE(v.log_frame->title(), u"Notification"_s);
+    QCOMPARE(v.port_label->text(), u"Module Port:"_s);
+    QCOMPARE(v.refresh_btn->text(), u"Refresh Port List"_s);
+    QCOMPARE(v.serial_btn->text(), connected ? u"Close Serial"_s : u"Connect Module"_s);
+    QCOMPARE(v.upload_btn->text(), u"Upload to Module"_s);
+    QCOMPARE(v.help_btn->text(), u"User Guide"_s);
+    QCOMPARE(v.info_label->text(), u"Drovanel Modular"_s);
+    QCOMPARE(v.table_model->headerData(1, Qt::Horizontal).toString(), u"MIDI Channel(1-16)"_s);
+    QCOMPARE(f.cell(0, 0), u"Preset1-CV1"_s);
+    QCOMPARE(f.cell(8, 0), u"Preset-1-CV1"_s);
+    QCOMPARE(f.cell(0, 2), u"CONTROL_CHANGE"_s);
+    QCOMPARE(f.log_lines().mid(0, old_lines.size()), old_lines);
+    QCOMPARE(f.log_texts().last(), u"[Helper] [..] Language switched to English successfully"_s);
+    QCOMPARE(v.port_var(), port);
+    QCOMPARE(v.port_combo->count(), ports);
+    QCOMPARE(v.upload_btn->isEnabled(), upload);
+    QCOMPARE(v.is_serial_open(), connected);
+
+    // Edits through relabelled rows, the negative preset included.
+    f.type_and_commit(8, 1, u"3"_s);
+    QCOMPARE(v.config_data().entries(u"P-1"_s)[0].midi_ch, 3);
+    QCOMPARE(f.log_texts().last(), u"[Helper] [..] Update mapping config: Preset-1-CV1 → [3, 0, 1]"_s);
+
+    v.switch_language(0);
+    QCOMPARE(v.current_lang(), LANG_ZH);
+    QCOMPARE(f.cell(0, 0), u"preset1-CV1"_s);
+    QCOMPARE(f.cell(8, 0), u"preset-1-CV1"_s);
+    QCOMPARE(v.serial_btn->text(), connected ? u"关闭端口"_s : u"连接模块"_s);
+    QCOMPARE(f.log_texts().last(), u"[Helper] [..] Language switched to 中文 successfully"_s);
+    v.switch_language(0); // the same language again: same texts, the line again
+    QCOMPARE(f.log_texts().last(), u"[Helper] [..] Language switched to 中文 successfully"_s);
+    QCOMPARE(f.cell(0, 0), u"preset1-CV1"_s);
+    QCOMPARE(v.config_data().keys().size(), 5);
+}
+
+void TestEditors::later_texts_follow_the_language() {
+    ViewerFixture f;
+    f.viewer->switch_language(1);
+    f.receive(report_line(2, 1, 0, 1, u"P2="_s));
+    QCOMPARE(f.cell(0, 0), u"Preset2-CV1"_s);
+    QCOMPARE(f.log_texts().mid(f.log_lines().size() - 2),
+             (QStringList{u"[Module] [..] Helper received: "_s + report_line(2, 1, 0, 1, u"P2="_s),
+                          u"[Helper] [..] P2 config loaded (8 CV channels)"_s}));
+    f.receive(u"P2=1,2"_s);
+    QCOMPARE(f.log_texts().last(), u"[Helper] [ERROR] Data length error: 25 numbers required, got 2 → P2=1,2"_s);
+    f.viewer->refresh_serial_ports();
+    QCOMPARE(f.log_texts().last(), u"[Helper] [..] Serial port list refreshed"_s);
+    f.viewer->upload_config();
+    QCOMPARE(f.dialogs.calls.back().title, u"Warning"_s);
+    QCOMPARE(f.dialogs.calls.back().text, u"Please open the serial port first!"_s);
+    f.viewer->use_tips();
+    QCOMPARE(f.dialogs.calls.back().title, u"User Guide:"_s);
+    QVERIFY(f.dialogs.calls.back().text.startsWith(u"1.Connect the module to your PC via USB\n"_s));
+}
+
+QTEST_MAIN(TestEditors)
+#include "test_editors.moc"
