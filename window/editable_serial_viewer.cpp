@@ -7,6 +7,7 @@
 #include "text_catalogue.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTextBlock>
@@ -184,7 +186,7 @@ void EditableSerialViewer::build_table_frame() {
     table->setSortingEnabled(false);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setWordWrap(false);
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The table keeps the keyboard for arrows and Enter, but a click on it
     // leaves the focus where it is, so that a click on another cell can drop
@@ -236,21 +238,31 @@ void EditableSerialViewer::set_texts() {
                                             tr_text(u"table_col3"_s), tr_text(u"table_col4"_s)});
     for (int c = 0; c < 4; ++c)
         table_model->horizontalHeaderItem(c)->setToolTip(table_model->horizontalHeaderItem(c)->text());
+    fit_columns();
 }
 
 void EditableSerialViewer::fit_columns() {
-    // The columns keep their proportions and share the width of the table.
-    const int available = table->viewport()->width();
-    const int base = 180 + 100 + 150 + 80;
-    if (available <= base)
-        return;
-    int used = 0;
-    for (int c = 0; c < 3; ++c) {
-        const int w = BASE_COLUMN_WIDTHS[c] * available / base;
-        table->setColumnWidth(c, w);
-        used += w;
+    // Each column is at least its base width and wide enough for its heading;
+    // the width left over is shared in proportion to the base widths.
+    QHeaderView* header = table->horizontalHeader();
+    int needed[4];
+    int total = 0;
+    int base_total = 0;
+    for (int c = 0; c < 4; ++c) {
+        const QString heading = table_model->headerData(c, Qt::Horizontal).toString();
+        const int hint = header->fontMetrics().horizontalAdvance(heading) +
+                         4 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+        needed[c] = std::max(BASE_COLUMN_WIDTHS[c], hint);
+        total += needed[c];
+        base_total += BASE_COLUMN_WIDTHS[c];
     }
-    table->setColumnWidth(3, available - used);
+    const int extra = std::max(0, table->viewport()->width() - total);
+    int given = 0;
+    for (int c = 0; c < 4; ++c) {
+        const int share = c < 3 ? extra * BASE_COLUMN_WIDTHS[c] / base_total : extra - given;
+        given += share;
+        table->setColumnWidth(c, needed[c] + share);
+    }
 }
 
 void EditableSerialViewer::load_icon() {

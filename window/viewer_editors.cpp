@@ -31,7 +31,6 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     auto* entry = new QLineEdit(parent);
     entry->setObjectName(u"entry_editor"_s);
     entry->setAlignment(Qt::AlignCenter);
-    entry->setFrame(false);
     return entry;
 }
 
