@@ -273,9 +273,10 @@ void EditableSerialViewer::load_icon() {
     if (!QFileInfo::exists(path)) {
         failure = u"file not found: "_s + path;
     } else {
+        // Only the header is read here; the icon itself is decoded when the
+        // window system asks for it.
         QImageReader reader(path);
-        const QImage image = reader.read();
-        if (image.isNull())
+        if (!reader.canRead())
             failure = path + u": "_s + reader.errorString();
         else
             setWindowIcon(QIcon(path));

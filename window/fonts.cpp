@@ -1,14 +1,16 @@
 #include "fonts.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace kestavo {
 
 QFont log_font() {
-    QFont f;
-    f.setFamilies({QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"),
-                   QStringLiteral("Menlo"), QStringLiteral("Liberation Mono"),
-                   QStringLiteral("Courier New"), QStringLiteral("WenQuanYi Micro Hei Mono")});
+    // Looking up one family is cheap; a list of missing families is not, so
+    // the system's fixed-pitch font stands in when "Consolas" is missing.
+    QFont f = QFontDatabase::hasFamily(QStringLiteral("Consolas"))
+                  ? QFont(QStringLiteral("Consolas"))
+                  : QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setStyleHint(QFont::Monospace);
     f.setPointSize(10);
     return f;

@@ -1,0 +1,323 @@
+// kestavo-bench: measures the editor and prints figures. Each figure is
+// measured beside its reference in the same run.
+//   kestavo-bench core                  reports parsed and frames encoded per second
+//   kestavo-bench startup [N]           start-up time and peak memory vs a bare Qt window
+//   kestavo-bench report-latency [N]    time from a report leaving the module to its rows
+//   kestavo-bench upload [N]            wall time of an upload vs the wire-and-pause limit
+//   kestavo-bench idle [SECONDS]        CPU used while connected and idle, and after a hang-up
+#include "config_store.h"
+#include "editable_serial_viewer.h"
+#include "port_list.h"
+#include "protocol.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardItemModel>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <sys/resource.h>
+#include <vector>
+
+using namespace kestavo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString g_module_path;
+
+struct NoDialogs : Dialogs {
+    void information(QWidget*, const QString&, const QString&) override { ++boxes; }
+    void warning(QWidget*, const QString&, const QString& t) override { std::fprintf(stderr, "warning: %s\n", qPrintable(t)); }
+    void error(QWidget*, const QString&, const QString& t) override { std::fprintf(stderr, "error: %s\n", qPrintable(t)); }
+    bool question(QWidget*, const QString&, const QString&) override { return true; }
+    int boxes = 0;
+};
+
+void run_for(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool run_until(const std::function<bool()>& done, int timeout_ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < timeout_ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, size_t(p / 100.0 * double(v.size() - 1) + 0.5));
+    return v[i];
+}
+
+double cpu_seconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+long peak_rss_kib() {
+    QFile f(u"/proc/self/status"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:"))
+            return l.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+void row(const char* name, double value, const char* unit, const QString& against = {}) {
+    std::printf("| %-44s | %12.3f %-6s | %s\n", name, value, unit, qPrintable(against));
+    std::fflush(stdout);
+}
+
+// A virtual module to talk to, and the editor connected to it.
+struct Connected {
+    QProcess module;
+    QString device;
+    NoDialogs dialogs;
+    std::unique_ptr<EditableSerialViewer> viewer;
+
+    bool start(const QStringList& args = {}) {
+        module.setProgram(g_module_path);
+        module.setArguments(args);
+        module.start();
+        if (!module.waitForStarted(5000) || !module.waitForReadyRead(5000))
+            return false;
+        device = QString::fromLocal8Bit(module.readLine()).trimmed();
+        ViewerOptions o;
+        o.dialogs = &dialogs;
+        o.tip_delay_ms = 10;
+        viewer = std::make_unique<EditableSerialViewer>(o);
+        viewer->show();
+        viewer->port_combo->setEditText(device);
+        viewer->toggle_serial();
+        return viewer->is_serial_open() && run_until([&] { return dialogs.boxes > 0; }, 3000);
+    }
+    void command(const QByteArray& c) {
+        module.write(c + "\n");
+        module.waitForBytesWritten(1000);
+    }
+    ~Connected() {
+        if (viewer)
+            viewer->close();
+        if (module.state() != QProcess::NotRunning) {
+            command("quit");
+            if (!module.waitForFinished(2000))
+                module.kill();
+        }
+    }
+};
+
+int bench_core() {
+    const QString report = u"P2=2,1,0,74,1,0,71,2,1,60,2,2,100,3,3,0,10,0,7,16,0,1,1,0,255"_s;
+    const LabelPrefixes en{u"Preset"_s, u"CV"_s};
+    ConfigStore store;
+    constexpr int N = 200000;
+    QElapsedTimer t;
+    t.start();
+    int ok = 0;
+    for (int i = 0; i < N; ++i)
+        ok += store.parse_data(report, en).outcome == ReportCheck::Report;
+    const double parse_s = double(t.nsecsElapsed()) / 1e9;
+    const QByteArray raw = report.toUtf8() + "\r\n";
+    t.restart();
+    for (int i = 0; i < N; ++i)
+        ok += is_forwarded_line(decode_line(raw));
+    const double decode_s = double(t.nsecsElapsed()) / 1e9;
+    const FrameValues v = *store.frame_values(u"P2"_s);
+    t.restart();
+    qsizetype bytes = 0;
+    for (int i = 0; i < N; ++i)
+        bytes += encode_frame(v).frame.size();
+    const double encode_s = double(t.nsecsElapsed()) / 1e9;
+    if (ok != 2 * N || bytes != qsizetype(N) * 54)
+        return 1;
+    row("reports parsed into the store (parse_data)", N / parse_s, "/s", u"8 rows each"_s);
+    row("received lines decoded and filtered", N / decode_s, "/s");
+    row("frames encoded", N / encode_s, "/s", u"the wire carries ~58 frames/s"_s);
+    return 0;
+}
+
+// The child of the start-up benchmark: builds its window, waits until it is
+// shown, and prints the time since the process started and its peak memory.
+int startup_child(const QString& kind, qint64 spawn_ms) {
+    std::unique_ptr<QWidget> w;
+    NoDialogs dialogs;
+    DataQueue queue;
+    if (kind == u"editor"_s) {
+        ViewerOptions o;
+        o.dialogs = &dialogs;
+        o.queue = &queue;
+        w = std::make_unique<EditableSerialViewer>(o); // its first poll runs in here
+    } else {
+        // "bare": the reference; "bare-zh": the same with one Chinese label,
+        // which adds the cost of loading a CJK font that any Chinese window pays.
+        auto* bare = new QLabel(kind == u"bare-zh"_s ? u"Kestavo 映射编辑与上传工具 v1.0"_s : u"bare"_s);
+        w.reset(bare);
+        w->resize(960, 720);
+    }
+    w->show();
+    run_until([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }, 10000);
+    QCoreApplication::processEvents();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    std::printf("ready %lld %ld\n", static_cast<long long>(now - spawn_ms), peak_rss_kib());
+    std::fflush(stdout);
+    return 0;
+}
+
+int bench_startup(const QString& self, int runs) {
+    const QString platforms[] = {u"offscreen"_s, u"xcb"_s};
+    for (const QString& platform : platforms) {
+        if (platform == u"xcb"_s && qEnvironmentVariableIsEmpty("DISPLAY")) {
+            std::printf("| %-44s | %19s | no DISPLAY (run under xvfb-run)\n", "start-up under X", "skipped");
+            continue;
+        }
+        std::vector<double> t[3], m[3];
+        const QString kinds[3] = {u"editor"_s, u"bare"_s, u"bare-zh"_s};
+        for (int i = 0; i < runs; ++i) {
+            for (int k = 0; k < 3; ++k) {
+                QProcess p;
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert(u"QT_QPA_PLATFORM"_s, platform);
+                p.setProcessEnvironment(env);
+                const qint64 spawn = QDateTime::currentMSecsSinceEpoch();
+                p.start(self, {u"--startup-child"_s, kinds[k], QString::number(spawn)});
+                p.waitForFinished(30000);
+                const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
+                if (parts.size() != 3 || parts[0] != "ready")
+                    return 1;
+                t[k].push_back(parts[1].toDouble());
+                m[k].push_back(parts[2].toDouble() / 1024.0);
+            }
+        }
+        const double te = percentile(t[0], 50), tb = percentile(t[1], 50);
+        const double me = percentile(m[0], 50), mb = percentile(m[1], 50);
+        const QByteArray n1 = ("start-up to shown, " + platform + " (median)").toUtf8();
+        const QByteArray n2 = ("peak resident memory, " + platform + " (median)").toUtf8();
+        const double tz = percentile(t[2], 50), mz = percentile(m[2], 50);
+        row(n1.constData(), te, "ms",
+            u"bare Qt window %1 ms, ratio %2 (goal <= 1.2); bare window with a Chinese label %3 ms, ratio %4"_s
+                .arg(tb).arg(te / tb, 0, 'f', 2).arg(tz).arg(te / tz, 0, 'f', 2));
+        row(n2.constData(), me, "MiB",
+            u"bare Qt window %1 MiB, ratio %2 (goal <= 1.2); bare window with a Chinese label %3 MiB, ratio %4"_s
+                .arg(mb, 0, 'f', 1).arg(me / mb, 0, 'f', 2).arg(mz, 0, 'f', 1).arg(me / mz, 0, 'f', 2));
+    }
+    return 0;
+}
+
+int bench_report_latency(int reports) {
+    Connected c;
+    if (!c.start())
+        return 1;
+    QStandardItemModel* model = c.viewer->table_model;
+    int inserted = 0;
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, model,
+                     [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> phase(0, 100);
+    std::vector<double> ms;
+    for (int i = 0; i < reports; ++i) {
+        run_for(phase(rng)); // spread the reports over the poll's phase
+        inserted = 0;
+        QString line = u"P1=1"_s;
+        for (int cv = 0; cv < 8; ++cv)
+            line += u",1,0,%1"_s.arg(i % 256);
+        QElapsedTimer t;
+        t.start();
+        c.command("send " + line.toUtf8());
+        if (!run_until([&] { return inserted >= 8; }, 5000))
+            return 1;
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    row("report to table, p50", percentile(ms, 50), "ms", u"%1 reports; bound set by the 100 ms poll"_s.arg(reports));
+    row("report to table, p99", percentile(ms, 99), "ms", u"goal <= 110 ms"_s);
+    return 0;
+}
+
+int bench_upload(int runs) {
+    Connected c;
+    if (!c.start())
+        return 1;
+    c.command("hold");
+    if (!run_until([&] { return c.viewer->table_model->rowCount() == 32; }, 5000))
+        return 1;
+    std::vector<double> s;
+    for (int i = 0; i < runs; ++i) {
+        const int boxes = c.dialogs.boxes;
+        QElapsedTimer t;
+        t.start();
+        c.viewer->upload_config();
+        s.push_back(double(t.nsecsElapsed()) / 1e9);
+        if (c.dialogs.boxes != boxes + 1)
+            return 1;
+        run_for(200); // let the acknowledgements be logged
+    }
+    const double limit = 4 * (54 * 10 / 31250.0 + 0.1);
+    const double med = percentile(s, 50);
+    row("upload of four presets (median)", med * 1000, "ms",
+        u"limit of the wire and pauses %1 ms, ratio %2 (goal <= 1.05)"_s.arg(limit * 1000, 0, 'f', 1).arg(med / limit, 0, 'f', 3));
+    return 0;
+}
+
+int bench_idle(int seconds) {
+    Connected c;
+    if (!c.start())
+        return 1;
+    double before = cpu_seconds();
+    run_for(seconds * 1000);
+    const double connected = (cpu_seconds() - before) / seconds * 100;
+    c.command("hangup");
+    c.module.waitForFinished(3000);
+    run_for(500);
+    before = cpu_seconds();
+    run_for(seconds * 1000);
+    const double hung_up = (cpu_seconds() - before) / seconds * 100;
+    row("CPU while connected and idle", connected, "% core", u"over %1 s, poll included (goal < 1%)"_s.arg(seconds));
+    row("CPU after a hang-up", hung_up, "% core", u"over %1 s (goal < 1%)"_s.arg(seconds));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 4 && qstrcmp(argv[1], "--startup-child") == 0) {
+        QApplication app(argc, argv);
+        return startup_child(QString::fromLatin1(argv[2]), QByteArray(argv[3]).toLongLong());
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    g_module_path = QCoreApplication::applicationDirPath() + u"/../tools/kestavo-virtual-module"_s;
+    const QString what = argc > 1 ? QString::fromLatin1(argv[1]) : u"core"_s;
+    const int n = argc > 2 ? QByteArray(argv[2]).toInt() : 0;
+    if (what == u"core"_s)
+        return bench_core();
+    if (what == u"startup"_s)
+        return bench_startup(QCoreApplication::applicationFilePath(), n ? n : 11);
+    if (what == u"report-latency"_s)
+        return bench_report_latency(n ? n : 200);
+    if (what == u"upload"_s)
+        return bench_upload(n ? n : 10);
+    if (what == u"idle"_s)
+        return bench_idle(n ? n : 10);
+    std::fprintf(stderr, "unknown benchmark %s\n", argv[1]);
+    return 2;
+}

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs every benchmark and prints one table. The start-up figures are taken
+# both offscreen and under Xvfb (installed if missing).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh build >/dev/null
+if ! command -v xvfb-run >/dev/null; then
+    sudo=(); [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends xvfb xauth >/dev/null
+fi
+runtime="$(mktemp -d)"; chmod 700 "$runtime"; trap 'rm -rf "$runtime"' EXIT
+export XDG_RUNTIME_DIR="$runtime"
+b=build/bench/kestavo-bench
+echo "| figure                                       |        value        | reference"
+echo "|----------------------------------------------|---------------------|----------"
+"$b" core
+xvfb-run -a -s "-screen 0 1280x800x24" "$b" startup 11
+"$b" report-latency 200
+"$b" upload 10
+"$b" idle 10
