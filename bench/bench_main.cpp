@@ -5,6 +5,8 @@
 //   kestavo-bench report-latency [N]    time from a report leaving the module to its rows
 //   kestavo-bench upload [N]            wall time of an upload vs the wire-and-pause limit
 //   kestavo-bench idle [SECONDS]        CPU used while connected and idle, and after a hang-up
+//   kestavo-bench soak [CYCLES] [HANGUPS] connect/disconnect cycles and hang-ups; checks that
+//                                       descriptors and threads return to their baseline
 #include "config_store.h"
 #include "editable_serial_viewer.h"
 #include "port_list.h"
@@ -13,7 +15,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
@@ -295,6 +299,95 @@ int bench_idle(int seconds) {
     return 0;
 }
 
+int count_entries(const QString& dir) {
+    return int(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
+}
+
+int bench_soak(int cycles, int hangups) {
+    NoDialogs dialogs;
+    ViewerOptions o;
+    o.dialogs = &dialogs;
+    o.tip_delay_ms = 1;
+    EditableSerialViewer viewer(o);
+    viewer.show();
+    auto start_module = [](QProcess& m) {
+        m.setProgram(g_module_path);
+        m.start();
+        return m.waitForStarted(5000) && m.waitForReadyRead(5000)
+                   ? QString::fromLocal8Bit(m.readLine()).trimmed()
+                   : QString();
+    };
+    auto connect_to = [&](const QString& device) {
+        viewer.port_combo->setEditText(device);
+        const int boxes = dialogs.boxes;
+        viewer.toggle_serial();
+        return viewer.is_serial_open() && run_until([&] { return dialogs.boxes > boxes; }, 3000);
+    };
+    auto error_lines = [&] {
+        return int(viewer.log_text->toPlainText().count(u"Serial receive error"_s));
+    };
+    auto quit = [](QProcess& m) {
+        m.write("quit\n");
+        if (!m.waitForFinished(3000))
+            m.kill();
+    };
+
+    QProcess module;
+    const QString device = start_module(module);
+    // warm-up: Qt creates some things once
+    if (!connect_to(device))
+        return 1;
+    viewer.toggle_serial();
+    run_for(100);
+    const int fds0 = count_entries(u"/proc/self/fd"_s);
+    const int threads0 = count_entries(u"/proc/self/task"_s);
+    int max_threads = threads0;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < cycles; ++i) {
+        if (!connect_to(device))
+            return 1;
+        max_threads = std::max(max_threads, count_entries(u"/proc/self/task"_s));
+        viewer.toggle_serial();
+    }
+    run_for(100);
+    const int fds1 = count_entries(u"/proc/self/fd"_s);
+    const int threads1 = count_entries(u"/proc/self/task"_s);
+    const double cycle_ms = double(t.elapsed()) / cycles;
+    quit(module);
+    run_for(100);
+    const int fds_no_module = count_entries(u"/proc/self/fd"_s);
+
+    int wrong = 0;
+    for (int i = 0; i < hangups; ++i) {
+        QProcess m;
+        const QString d = start_module(m);
+        if (!connect_to(d))
+            return 1;
+        const int before = error_lines();
+        m.write("hangup\n");
+        m.waitForFinished(3000);
+        run_until([&] { return error_lines() > before; }, 3000);
+        run_for(150); // a second error line would show up here
+        wrong += error_lines() - before != 1;
+        viewer.toggle_serial(); // the user disconnects; the next pass reconnects
+    }
+    run_for(100);
+    const int fds2 = count_entries(u"/proc/self/fd"_s);
+    const int threads2 = count_entries(u"/proc/self/task"_s);
+    viewer.close();
+
+    row("connect/disconnect cycles", cycles, "", u"%1 ms per cycle"_s.arg(cycle_ms, 0, 'f', 1));
+    row("open descriptors: baseline / after cycles", fds0, "",
+        u"after cycles %1; without the module %2, after hang-ups %3"_s.arg(fds1).arg(fds_no_module).arg(fds2));
+    row("threads: baseline / peak while connected", threads0, "", u"peak %1, after cycles %2, after hang-ups %3"_s
+                                                                     .arg(max_threads).arg(threads1).arg(threads2));
+    row("hang-ups without exactly one error line", wrong, "", u"of %1 hang-ups"_s.arg(hangups));
+    const bool ok = fds1 == fds0 && fds2 == fds_no_module && threads1 == threads0 && threads2 == threads0 && wrong == 0;
+    std::printf("soak: %s\n", ok ? "PASS" : "FAIL");
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -318,6 +411,8 @@ int main(int argc, char** argv) {
         return bench_upload(n ? n : 10);
     if (what == u"idle"_s)
         return bench_idle(n ? n : 10);
+    if (what == u"soak"_s)
+        return bench_soak(n ? n : 200, argc > 3 ? QByteArray(argv[3]).toInt() : 100);
     std::fprintf(stderr, "unknown benchmark %s\n", argv[1]);
     return 2;
 }

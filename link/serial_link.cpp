@@ -294,6 +294,10 @@ void SerialLink::close() {
     active_ = false;
     PortWorker* w = worker_;
     QMetaObject::invokeMethod(w, [w] { w->close_port(); }, Qt::BlockingQueuedConnection);
+    // The receiver thread ends with its connection; nothing is sent to the
+    // worker after this (write() checks closed_ first).
+    thread_->quit();
+    thread_->wait();
 }
 
 bool SerialLink::receiver_reading() const { return worker_ && worker_->reading(); }

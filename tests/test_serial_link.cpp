@@ -204,6 +204,7 @@ void TestSerialLink::disconnect_is_silent_and_releases_the_port() {
         link->close();
         QVERIFY(!link->is_open());
         QVERIFY(!link->receiver_reading());
+        QVERIFY(link->receive_thread()->isFinished()); // the receiver ends with its connection
         QString write_error;
         QVERIFY(!link->write("x", &write_error));
     }
