@@ -1,6 +1,7 @@
 // The in-place cell editors and language switching, driven with real mouse
 // and key events on the offscreen platform.
 #include "text_catalogue.h"
+#include "private_runtime_dir.h"
 #include "virtual_module_process.h"
 #include "window_fixture.h"
 
@@ -71,11 +72,7 @@ private:
     QTemporaryDir runtime_dir_;
 };
 
-void TestEditors::initTestCase() {
-    QVERIFY(runtime_dir_.isValid());
-    QFile::setPermissions(runtime_dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime_dir_.path().toLocal8Bit());
-}
+void TestEditors::initTestCase() { QVERIFY(use_private_runtime_dir(runtime_dir_)); }
 
 void TestEditors::entry_commit_data() {
     QTest::addColumn<int>("col");

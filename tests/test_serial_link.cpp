@@ -6,6 +6,7 @@
 #include "port_list.h"
 #include "protocol.h"
 #include "serial_link.h"
+#include "private_runtime_dir.h"
 #include "virtual_module_process.h"
 
 #include <QDir>
@@ -65,6 +66,17 @@ QStringList texts(const std::vector<InboundEntry>& entries) {
     return out;
 }
 
+// A virtual module with a link open to it.
+struct Linked {
+    explicit Linked(QStringList args = {}) : module(std::move(args)) {
+        link = SerialLink::open(module.device(), q, &error);
+    }
+    VirtualModuleProcess module;
+    DataQueue q;
+    QString error;
+    std::unique_ptr<SerialLink> link;
+};
+
 } // namespace
 
 class TestSerialLink : public QObject {
@@ -87,11 +99,7 @@ private:
     QTemporaryDir runtime_dir_;
 };
 
-void TestSerialLink::initTestCase() {
-    QVERIFY(runtime_dir_.isValid());
-    QFile::setPermissions(runtime_dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime_dir_.path().toLocal8Bit());
-}
+void TestSerialLink::initTestCase() { QVERIFY(use_private_runtime_dir(runtime_dir_)); }
 
 void TestSerialLink::filter_data() {
     QTest::addColumn<QByteArray>("command");
@@ -114,21 +122,17 @@ void TestSerialLink::filter_data() {
 
 void TestSerialLink::filter() {
     QFETCH(QByteArray, command);
-    VirtualModuleProcess module;
-    DataQueue q;
-    QString error;
-    auto link = SerialLink::open(module.device(), q, &error);
-    QVERIFY2(link, qPrintable(error));
+    Linked l;
+    QVERIFY2(l.link, qPrintable(l.error));
+    auto& [module, q, error, link] = l;
     module.command(command);
     QTEST(texts(until_sentinel(q, module)), "expected");
 }
 
 void TestSerialLink::pause_cuts_a_line_in_two() {
-    VirtualModuleProcess module;
-    DataQueue q;
-    QString error;
-    auto link = SerialLink::open(module.device(), q, &error);
-    QVERIFY2(link, qPrintable(error));
+    Linked l;
+    QVERIFY2(l.link, qPrintable(l.error));
+    auto& [module, q, error, link] = l;
     module.command("split");
     const QStringList got = texts(until_sentinel(q, module));
     // The first half is passed on as a line of its own; the second half does
@@ -144,11 +148,9 @@ void TestSerialLink::pause_cuts_a_line_in_two() {
 }
 
 void TestSerialLink::garbage_and_long_lines() {
-    VirtualModuleProcess module;
-    DataQueue q;
-    QString error;
-    auto link = SerialLink::open(module.device(), q, &error);
-    QVERIFY2(link, qPrintable(error));
+    Linked l;
+    QVERIFY2(l.link, qPrintable(l.error));
+    auto& [module, q, error, link] = l;
     module.command("garbage");
     QCOMPARE(texts(until_sentinel(q, module)), QStringList{});
     module.command("long");
@@ -159,11 +161,9 @@ void TestSerialLink::garbage_and_long_lines() {
 }
 
 void TestSerialLink::hangup_posts_one_error_and_goes_idle() {
-    VirtualModuleProcess module;
-    DataQueue q;
-    QString error;
-    auto link = SerialLink::open(module.device(), q, &error);
-    QVERIFY2(link, qPrintable(error));
+    Linked l;
+    QVERIFY2(l.link, qPrintable(l.error));
+    auto& [module, q, error, link] = l;
     module.command("hangup");
     QVERIFY(module.wait_finished());
     auto got = collect(q, [](const InboundEntry& e) { return e.kind == InboundEntry::ReceiveFailure; });
@@ -213,11 +213,9 @@ void TestSerialLink::disconnect_is_silent_and_releases_the_port() {
 }
 
 void TestSerialLink::frame_arrives_byte_for_byte_while_reading() {
-    VirtualModuleProcess module;
-    DataQueue q;
-    QString error;
-    auto link = SerialLink::open(module.device(), q, &error);
-    QVERIFY2(link, qPrintable(error));
+    Linked l;
+    QVERIFY2(l.link, qPrintable(l.error));
+    auto& [module, q, error, link] = l;
     module.command("long"); // keeps the receiver busy while the frame goes out
     const QByteArray frame = "P2#0201004a01004702013c0202640303000a00071000010100ff;";
     QVERIFY2(link->write(frame, &error), qPrintable(error));
@@ -283,11 +281,9 @@ void TestSerialLink::registry_lists_running_modules_only() {
 }
 
 void TestSerialLink::read_upload_read_round() {
-    VirtualModuleProcess module;
-    DataQueue q;
-    QString error;
-    auto link = SerialLink::open(module.device(), q, &error);
-    QVERIFY2(link, qPrintable(error));
+    Linked l;
+    QVERIFY2(l.link, qPrintable(l.error));
+    auto& [module, q, error, link] = l;
     ConfigStore store;
     const LabelPrefixes en{u"Preset"_s, u"CV"_s};
     module.command("hold");

@@ -3,6 +3,7 @@
 // the port list, connecting, the inbound dispatch, uploads and closing.
 #include "serial_link.h"
 #include "text_catalogue.h"
+#include "private_runtime_dir.h"
 #include "virtual_module_process.h"
 #include "window_fixture.h"
 
@@ -69,11 +70,7 @@ private:
     QTemporaryDir runtime_dir_;
 };
 
-void TestWindow::initTestCase() {
-    QVERIFY(runtime_dir_.isValid());
-    QFile::setPermissions(runtime_dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime_dir_.path().toLocal8Bit());
-}
+void TestWindow::initTestCase() { QVERIFY(use_private_runtime_dir(runtime_dir_)); }
 
 void TestWindow::start_up_state() {
     ViewerFixture f;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing on Debian or Ubuntu, builds the project, then starts
-# the editor ("start"), runs the tests ("test") or only builds ("build").
+# the editor ("start"), runs all tests ("test": the suite, then the suite again
+# under AddressSanitizer with UndefinedBehaviorSanitizer and under
+# ThreadSanitizer) or only builds ("build").
 # Works as root and, through sudo, as a normal user.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,7 +37,8 @@ start)
     exec "$build_dir/kestavo-editor"
     ;;
 test)
-    exec ctest --test-dir "$build_dir" --output-on-failure
+    ctest --test-dir "$build_dir" --output-on-failure
+    exec bash tools/sanitize.sh all
     ;;
 build) ;;
 *)
