@@ -94,6 +94,9 @@ private slots:
     void open_failures();
     void registry_lists_running_modules_only();
     void read_upload_read_round();
+    void module_checks_frames_strictly_data();
+    void module_checks_frames_strictly();
+    void module_holds_after_the_port_opens();
 
 private:
     QTemporaryDir runtime_dir_;
@@ -306,6 +309,40 @@ void TestSerialLink::read_upload_read_round() {
     reports = collect(q, [](const InboundEntry& e) { return e.text.startsWith(u"P4="_s); });
     QCOMPARE(reports.size(), size_t(4));
     QCOMPARE(reports[2].text, u"P3=3,1,0,1,1,3,74,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1"_s);
+}
+
+void TestSerialLink::module_checks_frames_strictly_data() {
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<bool>("taken");
+    const QByteArray good = "P1#01010001010001010001010001010001010001010001010001;";
+    QTest::newRow("good") << good << true;
+    QTest::newRow("upper-case hex") << QByteArray(good).replace("P1#01", "P1#0A") << false;
+    QTest::newRow("preset 5") << QByteArray(good).replace("P1#01", "P5#05") << false;
+    QTest::newRow("first byte differs") << QByteArray(good).replace("P1#01", "P1#02") << false;
+    QTest::newRow("short") << QByteArray("P1#0101;") << false;
+    QTest::newRow("not hex") << QByteArray(good).replace("P1#0101", "P1#01zz") << false;
+}
+
+void TestSerialLink::module_checks_frames_strictly() {
+    QFETCH(QByteArray, frame);
+    QFETCH(bool, taken);
+    Linked l;
+    QVERIFY2(l.link, qPrintable(l.error));
+    QVERIFY(l.link->write(frame, &l.error));
+    QVERIFY(l.module.wait_for_frames(1));
+    QCOMPARE(l.module.frame_log().value(0).startsWith(u"took "_s), taken);
+    QVERIFY(l.module.frame_log().value(0).contains(QString::fromLatin1(frame)));
+    const auto got = collect(l.q, [](const InboundEntry&) { return true; });
+    QCOMPARE(got.size(), size_t(1));
+    QCOMPARE(got[0].text.startsWith(u"Recv Success"_s), taken);
+}
+
+void TestSerialLink::module_holds_after_the_port_opens() {
+    Linked l({u"--hold-after"_s, u"0.2"_s});
+    QVERIFY2(l.link, qPrintable(l.error));
+    const auto reports = collect(l.q, [](const InboundEntry& e) { return e.text.startsWith(u"P4="_s); });
+    QCOMPARE(reports.size(), size_t(4));
+    QCOMPARE(reports[0].text, u"P1=1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1"_s);
 }
 
 QTEST_GUILESS_MAIN(TestSerialLink)
