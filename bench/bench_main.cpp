@@ -17,10 +17,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -42,8 +42,12 @@ QString g_module_path;
 
 struct NoDialogs : Dialogs {
     void information(QWidget*, const QString&, const QString&) override { ++boxes; }
-    void warning(QWidget*, const QString&, const QString& t) override { std::fprintf(stderr, "warning: %s\n", qPrintable(t)); }
-    void error(QWidget*, const QString&, const QString& t) override { std::fprintf(stderr, "error: %s\n", qPrintable(t)); }
+    void warning(QWidget*, const QString&, const QString& t) override {
+        std::fprintf(stderr, "warning: %s\n", qPrintable(t));
+    }
+    void error(QWidget*, const QString&, const QString& t) override {
+        std::fprintf(stderr, "error: %s\n", qPrintable(t));
+    }
     bool question(QWidget*, const QString&, const QString&) override { return true; }
     int boxes = 0;
 };
@@ -174,7 +178,8 @@ int startup_child(const QString& kind, qint64 spawn_ms) {
     } else {
         // "bare": the reference; "bare-zh": the same with one Chinese label,
         // which adds the cost of loading a CJK font that any Chinese window pays.
-        auto* bare = new QLabel(kind == u"bare-zh"_s ? u"Kestavo 映射编辑与上传工具 v1.0"_s : u"bare"_s);
+        auto* bare =
+            new QLabel(kind == u"bare-zh"_s ? u"Kestavo 映射编辑与上传工具 v1.0"_s : u"bare"_s);
         w.reset(bare);
         w->resize(960, 720);
     }
@@ -191,7 +196,8 @@ int bench_startup(const QString& self, int runs) {
     const QString platforms[] = {u"offscreen"_s, u"xcb"_s};
     for (const QString& platform : platforms) {
         if (platform == u"xcb"_s && qEnvironmentVariableIsEmpty("DISPLAY")) {
-            std::printf("| %-44s | %19s | no DISPLAY (run under xvfb-run)\n", "start-up under X", "skipped");
+            std::printf("| %-44s | %19s | no DISPLAY (run under xvfb-run)\n", "start-up under X",
+                        "skipped");
             continue;
         }
         std::vector<double> t[3], m[3];
@@ -219,10 +225,16 @@ int bench_startup(const QString& self, int runs) {
         const double tz = percentile(t[2], 50), mz = percentile(m[2], 50);
         row(n1.constData(), te, "ms",
             u"bare Qt window %1 ms, ratio %2 (goal <= 1.2); bare window with a Chinese label %3 ms, ratio %4"_s
-                .arg(tb).arg(te / tb, 0, 'f', 2).arg(tz).arg(te / tz, 0, 'f', 2));
+                .arg(tb)
+                .arg(te / tb, 0, 'f', 2)
+                .arg(tz)
+                .arg(te / tz, 0, 'f', 2));
         row(n2.constData(), me, "MiB",
             u"bare Qt window %1 MiB, ratio %2 (goal <= 1.2); bare window with a Chinese label %3 MiB, ratio %4"_s
-                .arg(mb, 0, 'f', 1).arg(me / mb, 0, 'f', 2).arg(mz, 0, 'f', 1).arg(me / mz, 0, 'f', 2));
+                .arg(mb, 0, 'f', 1)
+                .arg(me / mb, 0, 'f', 2)
+                .arg(mz, 0, 'f', 1)
+                .arg(me / mz, 0, 'f', 2));
     }
     return 0;
 }
@@ -233,8 +245,9 @@ int bench_report_latency(int reports) {
         return 1;
     QStandardItemModel* model = c.viewer->table_model;
     int inserted = 0;
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, model,
-                     [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+    QObject::connect(
+        model, &QAbstractItemModel::rowsInserted, model,
+        [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> phase(0, 100);
     std::vector<double> ms;
@@ -251,7 +264,8 @@ int bench_report_latency(int reports) {
             return 1;
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    row("report to table, p50", percentile(ms, 50), "ms", u"%1 reports; bound set by the 100 ms poll"_s.arg(reports));
+    row("report to table, p50", percentile(ms, 50), "ms",
+        u"%1 reports; bound set by the 100 ms poll"_s.arg(reports));
     row("report to table, p99", percentile(ms, 99), "ms", u"goal <= 110 ms"_s);
     return 0;
 }
@@ -277,7 +291,9 @@ int bench_upload(int runs) {
     const double limit = 4 * (54 * 10 / 31250.0 + 0.1);
     const double med = percentile(s, 50);
     row("upload of four presets (median)", med * 1000, "ms",
-        u"limit of the wire and pauses %1 ms, ratio %2 (goal <= 1.05)"_s.arg(limit * 1000, 0, 'f', 1).arg(med / limit, 0, 'f', 3));
+        u"limit of the wire and pauses %1 ms, ratio %2 (goal <= 1.05)"_s
+            .arg(limit * 1000, 0, 'f', 1)
+            .arg(med / limit, 0, 'f', 3));
     return 0;
 }
 
@@ -294,7 +310,8 @@ int bench_idle(int seconds) {
     before = cpu_seconds();
     run_for(seconds * 1000);
     const double hung_up = (cpu_seconds() - before) / seconds * 100;
-    row("CPU while connected and idle", connected, "% core", u"over %1 s, poll included (goal < 1%)"_s.arg(seconds));
+    row("CPU while connected and idle", connected, "% core",
+        u"over %1 s, poll included (goal < 1%)"_s.arg(seconds));
     row("CPU after a hang-up", hung_up, "% core", u"over %1 s (goal < 1%)"_s.arg(seconds));
     return 0;
 }
@@ -379,11 +396,16 @@ int bench_soak(int cycles, int hangups) {
 
     row("connect/disconnect cycles", cycles, "", u"%1 ms per cycle"_s.arg(cycle_ms, 0, 'f', 1));
     row("open descriptors: baseline / after cycles", fds0, "",
-        u"after cycles %1; without the module %2, after hang-ups %3"_s.arg(fds1).arg(fds_no_module).arg(fds2));
-    row("threads: baseline / peak while connected", threads0, "", u"peak %1, after cycles %2, after hang-ups %3"_s
-                                                                     .arg(max_threads).arg(threads1).arg(threads2));
+        u"after cycles %1; without the module %2, after hang-ups %3"_s.arg(fds1)
+            .arg(fds_no_module)
+            .arg(fds2));
+    row("threads: baseline / peak while connected", threads0, "",
+        u"peak %1, after cycles %2, after hang-ups %3"_s.arg(max_threads)
+            .arg(threads1)
+            .arg(threads2));
     row("hang-ups without exactly one error line", wrong, "", u"of %1 hang-ups"_s.arg(hangups));
-    const bool ok = fds1 == fds0 && fds2 == fds_no_module && threads1 == threads0 && threads2 == threads0 && wrong == 0;
+    const bool ok = fds1 == fds0 && fds2 == fds_no_module && threads1 == threads0 &&
+                    threads2 == threads0 && wrong == 0;
     std::printf("soak: %s\n", ok ? "PASS" : "FAIL");
     return ok ? 0 : 1;
 }

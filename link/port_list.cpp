@@ -110,13 +110,17 @@ QStringList list_virtual_modules() {
     return devices;
 }
 #else
-QString virtual_registry_dir() { return {}; }
+QString virtual_registry_dir() {
+    return {};
+}
 QString register_virtual_module(const QString&, QString* error) {
     *error = QStringLiteral("virtual modules need a POSIX system");
     return {};
 }
 void unregister_virtual_module(const QString&) {}
-QStringList list_virtual_modules() { return {}; }
+QStringList list_virtual_modules() {
+    return {};
+}
 #endif
 
 } // namespace kestavo

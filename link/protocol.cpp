@@ -17,8 +17,9 @@ QString decode_line(const QByteArray& bytes) {
     while (start <= bytes.size()) {
         qsizetype nul = bytes.indexOf('\0', start);
         const qsizetype end = nul < 0 ? bytes.size() : nul;
-        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInvalidToNull |
-                                                           QStringConverter::Flag::ConvertInitialBom);
+        QStringDecoder decoder(QStringConverter::Utf8,
+                               QStringConverter::Flag::ConvertInvalidToNull |
+                                   QStringConverter::Flag::ConvertInitialBom);
         QString piece = decoder.decode(QByteArrayView(bytes).sliced(start, end - start));
         piece.remove(QChar(u'\0'));
         out += piece;

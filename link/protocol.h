@@ -64,7 +64,7 @@ using FrameValues = std::array<std::int64_t, REPORT_FIELD_COUNT>;
 struct FrameEncoding {
     bool ok = false;
     QByteArray frame;
-    int bad_index = -1;      // first value that does not fit in a byte
+    int bad_index = -1; // first value that does not fit in a byte
     std::int64_t bad_value = 0;
 };
 

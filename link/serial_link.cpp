@@ -109,7 +109,8 @@ bool PortWorker::write_bytes(const QByteArray& bytes, QString* error) {
         return false;
     }
     if (port_->bytesToWrite() > 0) {
-        *error = QStringLiteral("the write did not complete within %1 s").arg(WRITE_TIMEOUT_MS / 1000);
+        *error =
+            QStringLiteral("the write did not complete within %1 s").arg(WRITE_TIMEOUT_MS / 1000);
         return false;
     }
     return true;
@@ -268,7 +269,9 @@ SerialLink::~SerialLink() {
     }
 }
 
-bool SerialLink::is_open() const { return !closed_; }
+bool SerialLink::is_open() const {
+    return !closed_;
+}
 
 bool SerialLink::write(const QByteArray& bytes, QString* error) {
     if (closed_) {
@@ -293,13 +296,16 @@ void SerialLink::close() {
     // not reported.
     active_ = false;
     PortWorker* w = worker_;
-    QMetaObject::invokeMethod(w, [w] { w->close_port(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        w, [w] { w->close_port(); }, Qt::BlockingQueuedConnection);
     // The receiver thread ends with its connection; nothing is sent to the
     // worker after this (write() checks closed_ first).
     thread_->quit();
     thread_->wait();
 }
 
-bool SerialLink::receiver_reading() const { return worker_ && worker_->reading(); }
+bool SerialLink::receiver_reading() const {
+    return worker_ && worker_->reading();
+}
 
 } // namespace kestavo

@@ -83,7 +83,9 @@ std::optional<QString> relabel(const QString& label, const LabelPrefixes& prefix
     return prefixes.preset + parts->preset_part + u'-' + prefixes.cv + parts->cv_part;
 }
 
-QString preset_tag(std::int64_t preset) { return u'P' + QString::number(preset); }
+QString preset_tag(std::int64_t preset) {
+    return u'P' + QString::number(preset);
+}
 
 ConfigStore::ConfigStore() {
     for (int i = 1; i <= 4; ++i)
@@ -108,7 +110,9 @@ const QList<CvEntry>* ConfigStore::find(const QString& tag) const {
     return const_cast<ConfigStore*>(this)->find(tag);
 }
 
-bool ConfigStore::contains(const QString& tag) const { return find(tag) != nullptr; }
+bool ConfigStore::contains(const QString& tag) const {
+    return find(tag) != nullptr;
+}
 
 QList<CvEntry> ConfigStore::entries(const QString& tag) const {
     const auto* e = find(tag);

@@ -115,8 +115,7 @@ void TestConfigStore::reload_discards_edits_and_keeps_key_order() {
     QVERIFY(store.update_config_data(u"Preset7-CV2"_s, 3, 99));
     store.parse_data(report(7, 1, 0, 1), EN);
     QCOMPARE(store.entries(u"P7"_s)[1].param, 1);
-    QCOMPARE(store.keys(),
-             (QStringList{u"P1"_s, u"P2"_s, u"P3"_s, u"P4"_s, u"P7"_s, u"P5"_s}));
+    QCOMPARE(store.keys(), (QStringList{u"P1"_s, u"P2"_s, u"P3"_s, u"P4"_s, u"P7"_s, u"P5"_s}));
 }
 
 void TestConfigStore::labels_read_back_data() {

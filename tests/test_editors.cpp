@@ -1,7 +1,7 @@
 // The in-place cell editors and language switching, driven with real mouse
 // and key events on the offscreen platform.
-#include "text_catalogue.h"
 #include "private_runtime_dir.h"
+#include "text_catalogue.h"
 #include "virtual_module_process.h"
 #include "window_fixture.h"
 
@@ -72,7 +72,9 @@ private:
     QTemporaryDir runtime_dir_;
 };
 
-void TestEditors::initTestCase() { QVERIFY(use_private_runtime_dir(runtime_dir_)); }
+void TestEditors::initTestCase() {
+    QVERIFY(use_private_runtime_dir(runtime_dir_));
+}
 
 void TestEditors::entry_commit_data() {
     QTest::addColumn<int>("col");
@@ -145,7 +147,8 @@ void TestEditors::clicks_that_open_nothing() {
         f.click_cell(0, 0);
     } else if (where == u"heading"_s) {
         QHeaderView* h = f.viewer->table->horizontalHeader();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionPosition(1) + 20, h->height() / 2));
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionPosition(1) + 20, h->height() / 2));
     } else {
         QTest::mouseClick(f.viewer->table->viewport(), Qt::LeftButton, {},
                           QPoint(50, f.viewer->table->viewport()->height() - 5));
@@ -383,7 +386,8 @@ void TestEditors::language_switch() {
     // Edits through relabelled rows, the negative preset included.
     f.type_and_commit(8, 1, u"3"_s);
     QCOMPARE(v.config_data().entries(u"P-1"_s)[0].midi_ch, 3);
-    QCOMPARE(f.log_texts().last(), u"[Helper] [..] Update mapping config: Preset-1-CV1 → [3, 0, 1]"_s);
+    QCOMPARE(f.log_texts().last(),
+             u"[Helper] [..] Update mapping config: Preset-1-CV1 → [3, 0, 1]"_s);
 
     v.switch_language(0);
     QCOMPARE(v.current_lang(), LANG_ZH);
@@ -406,7 +410,8 @@ void TestEditors::later_texts_follow_the_language() {
              (QStringList{u"[Module] [..] Helper received: "_s + report_line(2, 1, 0, 1, u"P2="_s),
                           u"[Helper] [..] P2 config loaded (8 CV channels)"_s}));
     f.receive(u"P2=1,2"_s);
-    QCOMPARE(f.log_texts().last(), u"[Helper] [ERROR] Data length error: 25 numbers required, got 2 → P2=1,2"_s);
+    QCOMPARE(f.log_texts().last(),
+             u"[Helper] [ERROR] Data length error: 25 numbers required, got 2 → P2=1,2"_s);
     f.viewer->refresh_serial_ports();
     QCOMPARE(f.log_texts().last(), u"[Helper] [..] Serial port list refreshed"_s);
     f.viewer->upload_config();

@@ -34,15 +34,18 @@ void TestProtocol::decode_line_data() {
     QTest::addColumn<QString>("expected");
     QTest::newRow("lf") << QByteArray("Recv Success P1\n") << u"Recv Success P1"_s;
     QTest::newRow("cr lf") << QByteArray("P1=1,2\r\n") << u"P1=1,2"_s;
-    QTest::newRow("ideographic space") << QByteArray("\xe3\x80\x80P1=x\xe3\x80\x80\t\n")
-                                       << u"P1=x"_s;
+    QTest::newRow("ideographic space")
+        << QByteArray("\xe3\x80\x80P1=x\xe3\x80\x80\t\n") << u"P1=x"_s;
     QTest::newRow("nbsp and nel") << QByteArray("\xc2\xa0P2=\xc2\x85") << u"P2="_s;
     QTest::newRow("invalid bytes dropped, valid kept")
         << QByteArray("P1\xff=1\xc3,2\xe2\x41\n") << u"P1=1,2A"_s;
     QTest::newRow("only invalid") << QByteArray("\xff\xfe\xc0\x80\n") << QString();
     QTest::newRow("encoded surrogate") << QByteArray("a\xed\xa0\x80z") << u"az"_s;
     QTest::newRow("chinese") << QByteArray("Recv \xe6\x88\x90\xe5\x8a\x9f") << u"Recv 成功"_s;
-    QTest::newRow("nul kept inside") << QByteArray("a\0\xff" "b", 4) << u"a\0b"_s;
+    QTest::newRow("nul kept inside") << QByteArray("a\0\xff"
+                                                   "b",
+                                                   4)
+                                     << u"a\0b"_s;
     QTest::newRow("blank") << QByteArray(" \r\n") << QString();
 }
 
@@ -75,15 +78,14 @@ void TestProtocol::read_decimal_data() {
     QTest::newRow("huge") << u"-123456789012345678901234567890"_s << DecimalReading::Overflow
                           << qint64(0) << u"-123456789012345678901234567890"_s;
     QTest::newRow("superscript") << u"²"_s << DecimalReading::NotInteger << qint64(0) << QString();
-    QTest::newRow("roman numeral") << u"Ⅻ"_s << DecimalReading::NotInteger << qint64(0)
-                                   << QString();
+    QTest::newRow("roman numeral")
+        << u"Ⅻ"_s << DecimalReading::NotInteger << qint64(0) << QString();
     QTest::newRow("empty") << QString() << DecimalReading::NotInteger << qint64(0) << QString();
     QTest::newRow("sign only") << u"-"_s << DecimalReading::NotInteger << qint64(0) << QString();
     QTest::newRow("two signs") << u"+-1"_s << DecimalReading::NotInteger << qint64(0) << QString();
     QTest::newRow("digit letter") << u"12a"_s << DecimalReading::NotInteger << qint64(0)
                                   << QString();
-    QTest::newRow("underscore") << u"1_0"_s << DecimalReading::NotInteger << qint64(0)
-                                << QString();
+    QTest::newRow("underscore") << u"1_0"_s << DecimalReading::NotInteger << qint64(0) << QString();
     QTest::newRow("inner space") << u"1 0"_s << DecimalReading::NotInteger << qint64(0)
                                  << QString();
 }
@@ -139,16 +141,16 @@ void TestProtocol::report_check_data() {
     QTest::newRow("spaces and signs")
         << u"P1= 1 ,+1, -0 ,\u30001,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1"_s
         << ReportCheck::Report << 25;
-    QTest::newRow("semicolons at both ends") << (u"P1=;"_s + ok25 + u";;"_s)
-                                             << ReportCheck::Report << 25;
-    QTest::newRow("inner semicolon") << (u"P1=1,;,"_s + ok25.sliced(4))
-                                     << ReportCheck::FormatError << 25;
-    QTest::newRow("full-width digits") << (u"P3=１,"_s + ok25.sliced(2)) << ReportCheck::Report
-                                       << 25;
-    QTest::newRow("overflowing field") << (u"P1=99999999999999999999,"_s + ok25.sliced(2))
-                                       << ReportCheck::FormatError << 25;
-    QTest::newRow("second = kept in payload") << (u"P1=1=,"_s + ok25.sliced(2))
-                                              << ReportCheck::FormatError << 25;
+    QTest::newRow("semicolons at both ends")
+        << (u"P1=;"_s + ok25 + u";;"_s) << ReportCheck::Report << 25;
+    QTest::newRow("inner semicolon")
+        << (u"P1=1,;,"_s + ok25.sliced(4)) << ReportCheck::FormatError << 25;
+    QTest::newRow("full-width digits")
+        << (u"P3=１,"_s + ok25.sliced(2)) << ReportCheck::Report << 25;
+    QTest::newRow("overflowing field")
+        << (u"P1=99999999999999999999,"_s + ok25.sliced(2)) << ReportCheck::FormatError << 25;
+    QTest::newRow("second = kept in payload")
+        << (u"P1=1=,"_s + ok25.sliced(2)) << ReportCheck::FormatError << 25;
 }
 
 void TestProtocol::report_check() {
@@ -176,14 +178,16 @@ void TestProtocol::frame_examples_data() {
     for (int i = 0; i < 8; ++i)
         defaults << 1 << 0 << 1;
     QTest::newRow("P1 defaults") << defaults
-                                 << QByteArray("P1#01010001010001010001010001010001010001010001010001;");
+                                 << QByteArray(
+                                        "P1#01010001010001010001010001010001010001010001010001;");
     QTest::newRow("example report")
-        << QList<qint64>{2, 1, 0, 74, 1, 0, 71, 2, 1, 60, 2, 2, 100,
-                         3, 3, 0, 10, 0, 7, 16, 0, 1, 1, 0, 255}
+        << QList<qint64>{2, 1, 0, 74, 1, 0, 71, 2, 1, 60, 2, 2,  100,
+                         3, 3, 0, 10, 0, 7, 16, 0, 1, 1,  0, 255}
         << QByteArray("P2#0201004a01004702013c0202640303000a00071000010100ff;");
     QList<qint64> p9 = defaults;
     p9[0] = 9;
-    QTest::newRow("P9") << p9 << QByteArray("P9#09010001010001010001010001010001010001010001010001;");
+    QTest::newRow("P9") << p9
+                        << QByteArray("P9#09010001010001010001010001010001010001010001010001;");
 }
 
 void TestProtocol::frame_examples() {

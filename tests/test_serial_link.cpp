@@ -4,9 +4,9 @@
 #include "config_store.h"
 #include "data_queue.h"
 #include "port_list.h"
+#include "private_runtime_dir.h"
 #include "protocol.h"
 #include "serial_link.h"
-#include "private_runtime_dir.h"
 #include "virtual_module_process.h"
 
 #include <QDir>
@@ -26,8 +26,8 @@ namespace {
 const QString SENTINEL = u"Recv END"_s;
 
 // Takes entries until one satisfies done, or the time is up.
-std::vector<InboundEntry> collect(DataQueue& q, const std::function<bool(const InboundEntry&)>& done,
-                                  int timeout_ms = 5000) {
+std::vector<InboundEntry>
+collect(DataQueue& q, const std::function<bool(const InboundEntry&)>& done, int timeout_ms = 5000) {
     std::vector<InboundEntry> got;
     QElapsedTimer t;
     t.start();
@@ -102,7 +102,9 @@ private:
     QTemporaryDir runtime_dir_;
 };
 
-void TestSerialLink::initTestCase() { QVERIFY(use_private_runtime_dir(runtime_dir_)); }
+void TestSerialLink::initTestCase() {
+    QVERIFY(use_private_runtime_dir(runtime_dir_));
+}
 
 void TestSerialLink::filter_data() {
     QTest::addColumn<QByteArray>("command");
@@ -169,7 +171,8 @@ void TestSerialLink::hangup_posts_one_error_and_goes_idle() {
     auto& [module, q, error, link] = l;
     module.command("hangup");
     QVERIFY(module.wait_finished());
-    auto got = collect(q, [](const InboundEntry& e) { return e.kind == InboundEntry::ReceiveFailure; });
+    auto got =
+        collect(q, [](const InboundEntry& e) { return e.kind == InboundEntry::ReceiveFailure; });
     QCOMPARE(got.size(), size_t(1));
     QCOMPARE(got[0].kind, InboundEntry::ReceiveFailure);
     QCOMPARE(got[0].source, u"Helper"_s);
@@ -340,7 +343,8 @@ void TestSerialLink::module_checks_frames_strictly() {
 void TestSerialLink::module_holds_after_the_port_opens() {
     Linked l({u"--hold-after"_s, u"0.2"_s});
     QVERIFY2(l.link, qPrintable(l.error));
-    const auto reports = collect(l.q, [](const InboundEntry& e) { return e.text.startsWith(u"P4="_s); });
+    const auto reports =
+        collect(l.q, [](const InboundEntry& e) { return e.text.startsWith(u"P4="_s); });
     QCOMPARE(reports.size(), size_t(4));
     QCOMPARE(reports[0].text, u"P1=1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1"_s);
 }

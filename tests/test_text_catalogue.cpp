@@ -37,11 +37,12 @@ void TestTextCatalogue::sample_texts_data() {
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("zh title") << LANG_ZH << u"window_title"_s << u"Kestavo 映射编辑与上传工具 v1.0"_s;
+    QTest::newRow("zh title") << LANG_ZH << u"window_title"_s
+                              << u"Kestavo 映射编辑与上传工具 v1.0"_s;
     QTest::newRow("zh full-width colon") << LANG_ZH << u"control_frame_text"_s << u"模块连接："_s;
     QTest::newRow("zh ascii colon") << LANG_ZH << u"port_label"_s << u"模块端口:"_s;
-    QTest::newRow("en open error") << LANG_EN << u"connect_error_text"_s
-                                   << u"Serial port open failed: "_s;
+    QTest::newRow("en open error")
+        << LANG_EN << u"connect_error_text"_s << u"Serial port open failed: "_s;
     QTest::newRow("zh success ends in space")
         << LANG_ZH << u"upload_success_text"_s
         << u"所有映射配置已发送完成！请等待10s后断开usb连接 并重启Kestavo模块 "_s;
@@ -72,9 +73,9 @@ void TestTextCatalogue::formatting_data() {
         << LANG_EN << u"data_length_error"_s
         << Placeholders{{u"len_num"_s, u"24"_s}, {u"raw_data"_s, u"P1=1,2"_s}}
         << u"Data length error: 25 numbers required, got 24 → P1=1,2"_s;
-    QTest::newRow("empty config zh") << LANG_ZH << u"empty_config_text"_s
-                                     << Placeholders{{u"mode"_s, u"P3"_s}}
-                                     << u"P3映射配置为空，是否用默认值上传？"_s;
+    QTest::newRow("empty config zh")
+        << LANG_ZH << u"empty_config_text"_s << Placeholders{{u"mode"_s, u"P3"_s}}
+        << u"P3映射配置为空，是否用默认值上传？"_s;
     QTest::newRow("load log en") << LANG_EN << u"load_config_log"_s
                                  << Placeholders{{u"mode_tag"_s, u"P2"_s}, {u"len_rows"_s, u"8"_s}}
                                  << u"P2 config loaded (8 CV channels)"_s;
@@ -103,8 +104,7 @@ void TestTextCatalogue::help_content_lines() {
         QVERIFY(help.endsWith(u'\n'));
         QCOMPARE(help.count(u'\n'), 6);
     }
-    QVERIFY(text(LANG_EN, u"help_content"_s)
-                .contains(u"then click \"Connect Module\"\n3.Place"_s));
+    QVERIFY(text(LANG_EN, u"help_content"_s).contains(u"then click \"Connect Module\"\n3.Place"_s));
     QVERIFY(text(LANG_ZH, u"help_content"_s).startsWith(u"1.将模块USB连接至您的PC\n2."_s));
 }
 

@@ -1,9 +1,9 @@
 // The main window as a real Qt window on the offscreen platform, with the real
 // serial link on pseudo-terminals driven by the virtual module: start-up,
 // the port list, connecting, the inbound dispatch, uploads and closing.
+#include "private_runtime_dir.h"
 #include "serial_link.h"
 #include "text_catalogue.h"
-#include "private_runtime_dir.h"
 #include "virtual_module_process.h"
 #include "window_fixture.h"
 
@@ -70,7 +70,9 @@ private:
     QTemporaryDir runtime_dir_;
 };
 
-void TestWindow::initTestCase() { QVERIFY(use_private_runtime_dir(runtime_dir_)); }
+void TestWindow::initTestCase() {
+    QVERIFY(use_private_runtime_dir(runtime_dir_));
+}
 
 void TestWindow::start_up_state() {
     ViewerFixture f;
@@ -153,7 +155,8 @@ void TestWindow::refresh_lists_ports() {
     QStringList listed;
     for (int i = 0; i < combo->count(); ++i)
         listed << combo->itemText(i);
-    QCOMPARE(QSet<QString>(listed.begin(), listed.end()), QSet<QString>(devices.begin(), devices.end()));
+    QCOMPARE(QSet<QString>(listed.begin(), listed.end()),
+             QSet<QString>(devices.begin(), devices.end()));
     QCOMPARE(combo->currentIndex(), modules - 1);
     QCOMPARE(f.viewer->port_var(), modules ? listed.last() : QString());
     QVERIFY(f.log_texts().last().endsWith(u"已刷新模块端口列表 Refresh!"_s));
@@ -230,8 +233,8 @@ void TestWindow::connect_success_and_disconnect() {
     f.viewer->port_combo->setCurrentIndex(f.viewer->port_combo->findText(module.device()));
     bool dialog_gone_when_tip_shown = false;
     f.dialogs.on_box = [&](const BoxCall&) {
-        dialog_gone_when_tip_shown = !f.viewer->connecting_dialog() ||
-                                     !f.viewer->connecting_dialog()->isVisible();
+        dialog_gone_when_tip_shown =
+            !f.viewer->connecting_dialog() || !f.viewer->connecting_dialog()->isVisible();
     };
     f.viewer->serial_btn->click();
     // At once: connected, button changed, Connecting dialog up and modal, no box yet.
@@ -246,10 +249,12 @@ void TestWindow::connect_success_and_disconnect() {
     QVERIFY(f.viewer->connecting_dialog()->isModal());
     QVERIFY(!f.viewer->connecting_dialog()->close()); // its close button does nothing
     const QPoint centre = f.viewer->geometry().center();
-    QVERIFY2((f.viewer->connecting_dialog()->geometry().center() - centre).manhattanLength() <= 6,
-             qPrintable(u"%1,%2 vs %3,%4"_s.arg(f.viewer->connecting_dialog()->geometry().center().x())
-                            .arg(f.viewer->connecting_dialog()->geometry().center().y())
-                            .arg(centre.x()).arg(centre.y())));
+    QVERIFY2(
+        (f.viewer->connecting_dialog()->geometry().center() - centre).manhattanLength() <= 6,
+        qPrintable(u"%1,%2 vs %3,%4"_s.arg(f.viewer->connecting_dialog()->geometry().center().x())
+                       .arg(f.viewer->connecting_dialog()->geometry().center().y())
+                       .arg(centre.x())
+                       .arg(centre.y())));
     QVERIFY(f.dialogs.calls.empty());
     QVERIFY(!f.viewer->upload_btn->isEnabled());
 
@@ -259,7 +264,8 @@ void TestWindow::connect_success_and_disconnect() {
     QCOMPARE(f.dialogs.calls[0].title, u"提示"_s);
     QCOMPARE(f.dialogs.calls[0].text, u"模块连接成功!\n请长按模块按钮等待LED闪烁以获取模块数据"_s);
     QCOMPARE(f.log_texts().last(),
-             u"[Helper] [..] Module connected successfully! Serial port opened: "_s + module.device());
+             u"[Helper] [..] Module connected successfully! Serial port opened: "_s +
+                 module.device());
 
     // Load something, then disconnect: the table stays, Upload goes off.
     module.command("hold");
@@ -318,7 +324,8 @@ void TestWindow::rejected_reports_are_logged_after_receipt_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("error");
     QTest::newRow("24 fields") << EXAMPLE.chopped(4)
-                               << u"[Helper] [ERROR] 数据长度错误：应为25个数字，实际24个 → "_s + EXAMPLE.chopped(4);
+                               << u"[Helper] [ERROR] 数据长度错误：应为25个数字，实际24个 → "_s +
+                                      EXAMPLE.chopped(4);
     QTest::newRow("letters") << QString(EXAMPLE).replace(u",74,"_s, u",7a,"_s)
                              << u"[Helper] [ERROR] 数据格式错误：包含非数字 → "_s +
                                     QString(EXAMPLE).replace(u",74,"_s, u",7a,"_s);
@@ -361,7 +368,8 @@ void TestWindow::upload_sends_four_frames() {
     f.viewer->upload_btn->click();
     QCOMPARE(f.dialogs.kinds(), QStringList{u"information"_s});
     QCOMPARE(f.dialogs.calls[0].title, u"成功"_s);
-    QCOMPARE(f.dialogs.calls[0].text, u"所有映射配置已发送完成！请等待10s后断开usb连接 并重启Kestavo模块 "_s);
+    QCOMPARE(f.dialogs.calls[0].text,
+             u"所有映射配置已发送完成！请等待10s后断开usb连接 并重启Kestavo模块 "_s);
     const QByteArray defaults = "01010001010001010001010001010001010001010001010001;";
     const QStringList frames{u"P1#01"_s + QString::fromLatin1(defaults.sliced(2)),
                              u"P2#0201004a01004702013c0202640303000a00071000010100ff;"_s,
@@ -387,11 +395,14 @@ void TestWindow::upload_asks_for_empty_presets_data() {
     QTest::addColumn<QStringList>("asked");
     QTest::addColumn<int>("frames");
     QTest::addColumn<QStringList>("filled_after");
-    QTest::newRow("yes to all") << QList<bool>{true, true, true} << QStringList{u"P1"_s, u"P3"_s, u"P4"_s}
-                                << 4 << QStringList{u"P1"_s, u"P2"_s, u"P3"_s, u"P4"_s};
-    QTest::newRow("no for P3 after yes for P1") << QList<bool>{true, false} << QStringList{u"P1"_s, u"P3"_s}
-                                                << 0 << QStringList{u"P1"_s, u"P2"_s};
-    QTest::newRow("no at once") << QList<bool>{false} << QStringList{u"P1"_s} << 0 << QStringList{u"P2"_s};
+    QTest::newRow("yes to all") << QList<bool>{true, true, true}
+                                << QStringList{u"P1"_s, u"P3"_s, u"P4"_s} << 4
+                                << QStringList{u"P1"_s, u"P2"_s, u"P3"_s, u"P4"_s};
+    QTest::newRow("no for P3 after yes for P1")
+        << QList<bool>{true, false} << QStringList{u"P1"_s, u"P3"_s} << 0
+        << QStringList{u"P1"_s, u"P2"_s};
+    QTest::newRow("no at once") << QList<bool>{false} << QStringList{u"P1"_s} << 0
+                                << QStringList{u"P2"_s};
 }
 
 void TestWindow::upload_asks_for_empty_presets() {
@@ -421,7 +432,8 @@ void TestWindow::upload_asks_for_empty_presets() {
     QCOMPARE(f.rows(), 8); // defaults never touch the table
     if (frames) {
         QVERIFY(module.wait_for_frames(frames));
-        QCOMPARE(module.frame_log()[2], u"took P3#03010001010001010001010001010001010001010001010001;"_s);
+        QCOMPARE(module.frame_log()[2],
+                 u"took P3#03010001010001010001010001010001010001010001010001;"_s);
     } else {
         QTest::qWait(300);
         QCOMPARE(module.frame_log(), QStringList{});
@@ -440,10 +452,11 @@ void TestWindow::upload_refusals_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("log");
-    QTest::newRow("disconnected") << false << u"warning"_s << u"警告"_s << u"请先打开端口！"_s << QString();
+    QTest::newRow("disconnected") << false << u"warning"_s << u"警告"_s << u"请先打开端口！"_s
+                                  << QString();
     const QString range = u"P2的CV8参数为300，超出0-255，无法上传；未发送任何数据"_s;
-    QTest::newRow("value over 255") << true << u"error"_s << u"错误"_s << range
-                                    << u"[Helper] [ERROR] "_s + range;
+    QTest::newRow("value over 255")
+        << true << u"error"_s << u"错误"_s << range << u"[Helper] [ERROR] "_s + range;
 }
 
 void TestWindow::upload_refusals() {

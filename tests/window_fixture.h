@@ -23,7 +23,9 @@ struct BoxCall {
 
 class ScriptedDialogs : public kestavo::Dialogs {
 public:
-    void information(QWidget*, const QString& t, const QString& x) override { record("information", t, x); }
+    void information(QWidget*, const QString& t, const QString& x) override {
+        record("information", t, x);
+    }
     void warning(QWidget*, const QString& t, const QString& x) override { record("warning", t, x); }
     void error(QWidget*, const QString& t, const QString& x) override { record("error", t, x); }
     bool question(QWidget*, const QString& t, const QString& x) override {
@@ -88,7 +90,9 @@ struct ViewerFixture {
         return out;
     }
     int rows() const { return viewer->table_model->rowCount(); }
-    QString cell(int row, int col) const { return viewer->table_model->index(row, col).data().toString(); }
+    QString cell(int row, int col) const {
+        return viewer->table_model->index(row, col).data().toString();
+    }
     QStringList column(int col) const {
         QStringList out;
         for (int r = 0; r < rows(); ++r)

@@ -35,16 +35,23 @@ void pump(int ms) {
 void shot(const QString& name) {
     pump(300);
     const QString file = QDir(g_out).filePath(name + QStringLiteral(".png"));
-    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+    QProcess::execute(QStringLiteral("import"),
+                      {QStringLiteral("-window"), QStringLiteral("root"), file});
     std::printf("%s\n", qPrintable(file));
 }
 
 // Shows each box for real, takes a picture, then answers it.
 class ShotDialogs : public Dialogs {
 public:
-    void information(QWidget* p, const QString& t, const QString& x) override { show(QMessageBox::Information, p, t, x); }
-    void warning(QWidget* p, const QString& t, const QString& x) override { show(QMessageBox::Warning, p, t, x); }
-    void error(QWidget* p, const QString& t, const QString& x) override { show(QMessageBox::Critical, p, t, x); }
+    void information(QWidget* p, const QString& t, const QString& x) override {
+        show(QMessageBox::Information, p, t, x);
+    }
+    void warning(QWidget* p, const QString& t, const QString& x) override {
+        show(QMessageBox::Warning, p, t, x);
+    }
+    void error(QWidget* p, const QString& t, const QString& x) override {
+        show(QMessageBox::Critical, p, t, x);
+    }
     bool question(QWidget* p, const QString& t, const QString& x) override {
         show(QMessageBox::Question, p, t, x);
         return true;

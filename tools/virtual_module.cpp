@@ -31,7 +31,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const char* USAGE = R"(usage: kestavo-virtual-module [--presets FILE] [--hold-after SECONDS] [--seed N]
+const char* USAGE =
+    R"(usage: kestavo-virtual-module [--presets FILE] [--hold-after SECONDS] [--seed N]
 
 Stands in for a Kestavo module on a pseudo-terminal. It prints the device name
 of its end of the line as the first line on standard output and registers it
@@ -63,7 +64,9 @@ The program also ends on SIGINT or SIGTERM and removes its registry entry.
 )";
 
 volatile std::sig_atomic_t g_stop = 0;
-void on_signal(int) { g_stop = 1; }
+void on_signal(int) {
+    g_stop = 1;
+}
 
 struct Chunk {
     QByteArray bytes;
@@ -202,8 +205,9 @@ void VirtualModule::take_frame(QByteArray frame) {
         why = "not a frame of 54 characters P<n>#<50 hex digits>;";
     else if (frame[1] < '1' || frame[1] > '4')
         why = "preset number outside 1..4";
-    else if (std::any_of(hex.begin(), hex.end(),
-                         [](char c) { return !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')); }))
+    else if (std::any_of(hex.begin(), hex.end(), [](char c) {
+                 return !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'));
+             }))
         why = "not lower-case hex";
     const QByteArray bytes = QByteArray::fromHex(hex);
     if (!why && bytes[0] != frame[1] - '0')

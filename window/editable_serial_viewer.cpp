@@ -6,8 +6,8 @@
 #include "port_list.h"
 #include "text_catalogue.h"
 
-#include <QApplication>
 #include <algorithm>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -22,8 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <QTextBlock>
 #include <QTime>
@@ -115,7 +115,9 @@ EditableSerialViewer::~EditableSerialViewer() {
     ser_.reset();
 }
 
-QString EditableSerialViewer::tr_text(const QString& key) const { return text(current_lang_, key); }
+QString EditableSerialViewer::tr_text(const QString& key) const {
+    return text(current_lang_, key);
+}
 
 LabelPrefixes EditableSerialViewer::prefixes() const {
     return {tr_text(u"preset_prefix"_s), tr_text(u"cv_prefix"_s)};
@@ -218,7 +220,8 @@ void EditableSerialViewer::build_log_frame() {
     log_text->setFocusPolicy(Qt::ClickFocus);
     log_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     const QFontMetrics fm(log_text->font());
-    const int margins = int(log_text->document()->documentMargin() * 2) + log_text->frameWidth() * 2;
+    const int margins =
+        int(log_text->document()->documentMargin() * 2) + log_text->frameWidth() * 2;
     log_text->setFixedHeight(fm.lineSpacing() * 8 + margins);
     layout->addWidget(log_text);
 }
@@ -230,14 +233,16 @@ void EditableSerialViewer::set_texts() {
     log_frame->setTitle(tr_text(u"log_frame_text"_s));
     port_label->setText(tr_text(u"port_label"_s));
     refresh_btn->setText(tr_text(u"refresh_btn"_s));
-    serial_btn->setText(tr_text(is_serial_open_ ? u"serial_btn_disconnect"_s : u"serial_btn_connect"_s));
+    serial_btn->setText(
+        tr_text(is_serial_open_ ? u"serial_btn_disconnect"_s : u"serial_btn_connect"_s));
     upload_btn->setText(tr_text(u"upload_btn"_s));
     help_btn->setText(tr_text(u"help_btn"_s));
     info_label->setText(tr_text(u"info_label"_s));
     table_model->setHorizontalHeaderLabels({tr_text(u"table_col1"_s), tr_text(u"table_col2"_s),
                                             tr_text(u"table_col3"_s), tr_text(u"table_col4"_s)});
     for (int c = 0; c < 4; ++c)
-        table_model->horizontalHeaderItem(c)->setToolTip(table_model->horizontalHeaderItem(c)->text());
+        table_model->horizontalHeaderItem(c)->setToolTip(
+            table_model->horizontalHeaderItem(c)->text());
     fit_columns();
 }
 
@@ -250,8 +255,9 @@ void EditableSerialViewer::fit_columns() {
     int base_total = 0;
     for (int c = 0; c < 4; ++c) {
         const QString heading = table_model->headerData(c, Qt::Horizontal).toString();
-        const int hint = header->fontMetrics().horizontalAdvance(heading) +
-                         4 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+        const int hint =
+            header->fontMetrics().horizontalAdvance(heading) +
+            4 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
         needed[c] = std::max(BASE_COLUMN_WIDTHS[c], hint);
         total += needed[c];
         base_total += BASE_COLUMN_WIDTHS[c];
@@ -266,9 +272,10 @@ void EditableSerialViewer::fit_columns() {
 }
 
 void EditableSerialViewer::load_icon() {
-    const QString path = options_.icon_path.isEmpty()
-                             ? QDir(QCoreApplication::applicationDirPath()).filePath(u"res/icon.ico"_s)
-                             : options_.icon_path;
+    const QString path =
+        options_.icon_path.isEmpty()
+            ? QDir(QCoreApplication::applicationDirPath()).filePath(u"res/icon.ico"_s)
+            : options_.icon_path;
     QString failure;
     if (!QFileInfo::exists(path)) {
         failure = u"file not found: "_s + path;
@@ -285,10 +292,13 @@ void EditableSerialViewer::load_icon() {
         log(fixed::ICON_FAILED + failure, true);
 }
 
-QString EditableSerialViewer::port_var() const { return port_combo->currentText(); }
+QString EditableSerialViewer::port_var() const {
+    return port_combo->currentText();
+}
 
 void EditableSerialViewer::refresh_serial_ports() {
-    const QStringList ports = options_.enumerate_ports ? options_.enumerate_ports() : enumerate_ports();
+    const QStringList ports =
+        options_.enumerate_ports ? options_.enumerate_ports() : enumerate_ports();
     const QString shown = port_combo->currentText();
     port_combo->clear();
     port_combo->addItems(ports);
@@ -351,7 +361,8 @@ void EditableSerialViewer::check_data_queue() {
     poll_timer_->start();
 }
 
-void EditableSerialViewer::update_table(const QList<TableRow>& table_rows, const QString& mode_tag) {
+void EditableSerialViewer::update_table(const QList<TableRow>& table_rows,
+                                        const QString& mode_tag) {
     const DecimalReading preset = read_decimal(QStringView(mode_tag).sliced(1));
     for (int row = table_model->rowCount() - 1; row >= 0; --row) {
         const auto ref = read_row_label(table_model->item(row, COL_PRESET_CV)->text());
@@ -363,10 +374,9 @@ void EditableSerialViewer::update_table(const QList<TableRow>& table_rows, const
         }
     }
     for (const TableRow& r : table_rows) {
-        QList<QStandardItem*> items{new QStandardItem(r.preset_cv),
-                                    new QStandardItem(QString::number(r.midi_ch)),
-                                    new QStandardItem(r.msg_type),
-                                    new QStandardItem(QString::number(r.param))};
+        QList<QStandardItem*> items{
+            new QStandardItem(r.preset_cv), new QStandardItem(QString::number(r.midi_ch)),
+            new QStandardItem(r.msg_type), new QStandardItem(QString::number(r.param))};
         for (int c = 0; c < items.size(); ++c) {
             items[c]->setTextAlignment(Qt::AlignCenter);
             Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
@@ -376,8 +386,9 @@ void EditableSerialViewer::update_table(const QList<TableRow>& table_rows, const
         }
         table_model->appendRow(items);
     }
-    log(format_text(current_lang_, u"load_config_log"_s,
-                    {{u"mode_tag"_s, mode_tag}, {u"len_rows"_s, QString::number(table_rows.size())}}));
+    log(format_text(
+        current_lang_, u"load_config_log"_s,
+        {{u"mode_tag"_s, mode_tag}, {u"len_rows"_s, QString::number(table_rows.size())}}));
     upload_btn->setEnabled(true);
 }
 
@@ -397,7 +408,8 @@ bool EditableSerialViewer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == table->viewport()) {
         if (event->type() == QEvent::Resize)
             fit_columns();
-        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+        if ((event->type() == QEvent::MouseButtonPress ||
+             event->type() == QEvent::MouseButtonDblClick) &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
             if (event->type() == QEvent::MouseButtonDblClick) {

@@ -33,10 +33,10 @@ namespace kestavo {
 class CellEditorDelegate;
 
 struct ViewerOptions {
-    Dialogs* dialogs = nullptr;       // null: real message boxes
+    Dialogs* dialogs = nullptr; // null: real message boxes
     DataQueue* queue = &DATA_QUEUE;
-    QString icon_path;                // empty: res/icon.ico beside the program
-    int tip_delay_ms = 6000;          // from a successful open to the hold tip
+    QString icon_path;                            // empty: res/icon.ico beside the program
+    int tip_delay_ms = 6000;                      // from a successful open to the hold tip
     std::function<QStringList()> enumerate_ports; // null: the system's ports
 };
 
@@ -48,7 +48,8 @@ public:
 
     // Start-up and dispatch
     void refresh_serial_ports();
-    void log(const QString& content, bool is_error = false, const QString& source = QStringLiteral("Helper"));
+    void log(const QString& content, bool is_error = false,
+             const QString& source = QStringLiteral("Helper"));
     void check_data_queue();
     void update_table(const QList<TableRow>& table_rows, const QString& mode_tag);
     void on_close();

@@ -29,8 +29,10 @@ QString format_text(const QString& lang, const QString& key, const Placeholders&
 namespace fixed {
 inline const QString PORTS_REFRESHED_EN = QStringLiteral("Serial port list refreshed");
 inline const QString PORTS_REFRESHED_ZH = QStringLiteral("已刷新模块端口列表 Refresh!");
-inline const QString ICON_FAILED = QStringLiteral("Window icon load failed (does not affect function): ");
-inline const QString CONNECTED = QStringLiteral("Module connected successfully! Serial port opened: ");
+inline const QString ICON_FAILED =
+    QStringLiteral("Window icon load failed (does not affect function): ");
+inline const QString CONNECTED =
+    QStringLiteral("Module connected successfully! Serial port opened: ");
 inline const QString OPEN_FAILED = QStringLiteral("Serial port open failed: ");
 inline const QString RECEIVE_ERROR = QStringLiteral("Serial receive error: ");
 inline const QString LANGUAGE_SWITCHED = QStringLiteral("Language switched to ");

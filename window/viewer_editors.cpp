@@ -93,8 +93,8 @@ bool EditableSerialViewer::open_editor_at(const QModelIndex& index) {
         return false;
     if (editor_)
         drop_editor(); // another cell: the open editor goes without commit
-    table->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                        QItemSelectionModel::Rows);
     const QString value = index.data().toString();
     if (index.column() == COL_MSG_TYPE)
         create_combobox_editor(index, value);
@@ -105,7 +105,8 @@ bool EditableSerialViewer::open_editor_at(const QModelIndex& index) {
 
 // The delegate lays the editor over the cell's rectangle and keeps it there
 // when the table scrolls or resizes.
-void EditableSerialViewer::create_entry_editor(const QModelIndex& index, const QString& current_value) {
+void EditableSerialViewer::create_entry_editor(const QModelIndex& index,
+                                               const QString& current_value) {
     table->edit(index);
     auto* entry = qobject_cast<QLineEdit*>(table->indexWidget(index));
     if (!entry)
@@ -196,7 +197,9 @@ void EditableSerialViewer::save_combobox() {
                         {{u"preset_cv"_s, label}, {u"config_data"_s, entry_text(*entry_after)}}));
 }
 
-void EditableSerialViewer::cancel_editor() { drop_editor(); }
+void EditableSerialViewer::cancel_editor() {
+    drop_editor();
+}
 
 void EditableSerialViewer::drop_editor() {
     QPointer<QWidget> widget = editor_;

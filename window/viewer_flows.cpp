@@ -4,8 +4,8 @@
 #include "text_catalogue.h"
 
 #include <QApplication>
-#include <QPushButton>
 #include <QComboBox>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 
@@ -33,7 +33,8 @@ void EditableSerialViewer::toggle_serial() {
 
     const QString port = port_var();
     if (port.isEmpty()) {
-        dialogs_->warning(this, tr_text(u"connect_warning_title"_s), tr_text(u"connect_warning_text"_s));
+        dialogs_->warning(this, tr_text(u"connect_warning_title"_s),
+                          tr_text(u"connect_warning_text"_s));
         return;
     }
 
@@ -54,7 +55,8 @@ void EditableSerialViewer::toggle_serial() {
             loading_->finish();
         receive_thread_ = nullptr;
         is_serial_open_ = false;
-        dialogs_->error(this, tr_text(u"connect_error_title"_s), tr_text(u"connect_error_text"_s) + error);
+        dialogs_->error(this, tr_text(u"connect_error_title"_s),
+                        tr_text(u"connect_error_text"_s) + error);
         log(fixed::OPEN_FAILED + error, true);
         return;
     }
@@ -67,13 +69,15 @@ void EditableSerialViewer::toggle_serial() {
 void EditableSerialViewer::show_next_tip() {
     if (loading_)
         loading_->finish();
-    dialogs_->information(this, tr_text(u"connect_success_title"_s), tr_text(u"connect_success_text"_s));
+    dialogs_->information(this, tr_text(u"connect_success_title"_s),
+                          tr_text(u"connect_success_text"_s));
     log(fixed::CONNECTED + (ser_ ? ser_->port_name() : port_var()));
 }
 
 void EditableSerialViewer::upload_config() {
     if (!(is_serial_open_ && ser_ && ser_->is_open())) {
-        dialogs_->warning(this, tr_text(u"upload_warning_title"_s), tr_text(u"upload_warning_text"_s));
+        dialogs_->warning(this, tr_text(u"upload_warning_title"_s),
+                          tr_text(u"upload_warning_text"_s));
         return;
     }
     // An edit still open is committed first, so that it goes out with the upload.
@@ -83,8 +87,9 @@ void EditableSerialViewer::upload_config() {
     for (const QString& tag : UPLOADED_PRESETS) {
         if (!config_data_.is_empty(tag))
             continue;
-        if (!dialogs_->question(this, tr_text(u"empty_config_title"_s),
-                                format_text(current_lang_, u"empty_config_text"_s, {{u"mode"_s, tag}})))
+        if (!dialogs_->question(
+                this, tr_text(u"empty_config_title"_s),
+                format_text(current_lang_, u"empty_config_text"_s, {{u"mode"_s, tag}})))
             return;
         config_data_.fill_with_defaults(tag);
     }
@@ -98,9 +103,10 @@ void EditableSerialViewer::upload_config() {
         const FrameEncoding frame = values ? encode_frame(*values) : FrameEncoding{};
         if (!frame.ok) {
             const FrameField where = frame_field(frame.bad_index);
-            static const char* const FIELD_KEYS[] = {"field_midi_ch", "field_msg_type", "field_param"};
-            const QString field =
-                tr_text(where.field < 0 ? u"field_preset"_s : QString::fromLatin1(FIELD_KEYS[where.field]));
+            static const char* const FIELD_KEYS[] = {"field_midi_ch", "field_msg_type",
+                                                     "field_param"};
+            const QString field = tr_text(
+                where.field < 0 ? u"field_preset"_s : QString::fromLatin1(FIELD_KEYS[where.field]));
             const QString message = format_text(current_lang_, u"frame_range_error_text"_s,
                                                 {{u"mode"_s, tag},
                                                  {u"cv"_s, QString::number(where.cv)},
@@ -127,7 +133,8 @@ void EditableSerialViewer::upload_config() {
                         {{u"mode"_s, tag}, {u"data_str"_s, QString::fromLatin1(frames[i])}}));
         QThread::msleep(FRAME_PAUSE_MS);
     }
-    dialogs_->information(this, tr_text(u"upload_success_title"_s), tr_text(u"upload_success_text"_s));
+    dialogs_->information(this, tr_text(u"upload_success_title"_s),
+                          tr_text(u"upload_success_text"_s));
 }
 
 void EditableSerialViewer::use_tips() {
