@@ -152,6 +152,14 @@ void PortWorker::on_ready_read() {
 void PortWorker::flush_partial_line() {
     if (!reading_ || pending_.isEmpty())
         return;
+    // When this thread was held up, bytes that came in time may still wait in
+    // the system's buffer; they are read before the line is cut.
+    const qsizetype before = pending_.size();
+    port_->waitForReadyRead(0);
+    if (port_)
+        port_->clearError();
+    if (!reading_ || pending_.size() != before || pending_.isEmpty())
+        return;
     const QByteArray line = pending_;
     pending_.clear();
     scanned_ = 0;
