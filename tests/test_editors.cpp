@@ -319,10 +319,14 @@ void TestEditors::edit_goes_into_the_next_upload() {
     QTRY_COMPARE_WITH_TIMEOUT(f.rows(), 32, 5000);
     // rows 24..31 are P4 (arrived last); set CV2's parameter to 74 and its type
     const int row = f.column(0).indexOf(u"preset4-CV2"_s);
-    f.type_and_commit(row, 3, u"74"_s);
     f.click_cell(row, 2);
     f.combo()->setCurrentIndex(2);
     emit f.combo()->activated(2);
+    // The parameter is typed and the upload pressed without Return: the
+    // edit still goes out with it.
+    f.click_cell(row, 3);
+    QTest::keyClick(f.entry(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f.entry(), u"74"_s);
     QTest::mouseClick(f.viewer->upload_btn, Qt::LeftButton);
     QVERIFY(module.wait_for_frames(4));
     // P4: preset 4, CV1 default, CV2 = (1, 2, 74), CV3..CV8 default
