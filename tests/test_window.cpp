@@ -58,6 +58,7 @@ private slots:
     void rejected_reports_are_logged_after_receipt_data();
     void rejected_reports_are_logged_after_receipt();
     void log_shows_module_text_literally();
+    void one_poll_drains_everything_in_order();
     void upload_sends_four_frames();
     void upload_asks_for_empty_presets_data();
     void upload_asks_for_empty_presets();
@@ -354,6 +355,22 @@ void TestWindow::log_shows_module_text_literally() {
     f.receive(markup);
     QCOMPARE(f.log_texts().last(), u"[Module] [..] 模块接收："_s + markup);
     QVERIFY(!f.viewer->log_text->document()->toHtml().contains(u"<b>bold</b>"_s));
+}
+
+void TestWindow::one_poll_drains_everything_in_order() {
+    ViewerFixture f;
+    const int before = f.log_lines().size();
+    f.queue.put({InboundEntry::Line, u"Recv Success A"_s, u"Module"_s});
+    f.queue.put({InboundEntry::Line, u"Recv other"_s, u"Module"_s}); // ignored
+    f.queue.put({InboundEntry::ReceiveFailure, u"Serial receive error: gone"_s, u"Helper"_s});
+    f.queue.put({InboundEntry::Line, u"Recv Success B"_s, u"Module"_s});
+    f.viewer->check_data_queue();
+    QVERIFY(f.queue.empty());
+    QCOMPARE(f.log_texts().mid(before),
+             (QStringList{u"[Module] [..] 模块接收：Recv Success A"_s,
+                          u"[Helper] [ERROR] Serial receive error: gone"_s,
+                          u"[Module] [..] 模块接收：Recv Success B"_s}));
+    QVERIFY(!f.viewer->is_serial_open()); // a failure entry changes no state
 }
 
 void TestWindow::upload_sends_four_frames() {
