@@ -37,6 +37,8 @@ QString trim_unicode(QStringView text) {
     return text.trimmed().toString();
 }
 
+// Written by hand: QString::toLongLong() and std::from_chars read ASCII digits
+// only, and the full-width digits of a Chinese input method must count too.
 DecimalReading read_decimal(QStringView text) {
     DecimalReading r;
     const QList<uint> code_points = text.toUcs4();
