@@ -1,6 +1,7 @@
 // kestavo-virtual-module: stands in for a Kestavo module at the far end of a
 // pseudo-terminal, so that the editor can be tried and tested without the
-// hardware. See usage() for what it does.
+// hardware. See USAGE for what it does. It is written on POSIX calls because
+// Qt has no pseudo-terminal API.
 #include "port_list.h"
 #include "protocol.h"
 
