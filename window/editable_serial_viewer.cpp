@@ -405,6 +405,8 @@ void EditableSerialViewer::closeEvent(QCloseEvent* event) {
 }
 
 bool EditableSerialViewer::eventFilter(QObject* watched, QEvent* event) {
+    if (!table) // still being built
+        return QMainWindow::eventFilter(watched, event);
     if (watched == table->viewport()) {
         if (event->type() == QEvent::Resize)
             fit_columns();
