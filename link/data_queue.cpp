@@ -18,14 +18,6 @@ std::optional<InboundEntry> DataQueue::take() {
     return e;
 }
 
-std::vector<InboundEntry> DataQueue::take_all() {
-    std::lock_guard lock(mutex_);
-    std::vector<InboundEntry> out(std::make_move_iterator(entries_.begin()),
-                                  std::make_move_iterator(entries_.end()));
-    entries_.clear();
-    return out;
-}
-
 bool DataQueue::empty() const {
     std::lock_guard lock(mutex_);
     return entries_.empty();

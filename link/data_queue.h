@@ -6,7 +6,6 @@
 #include <deque>
 #include <mutex>
 #include <optional>
-#include <vector>
 
 namespace kestavo {
 
@@ -22,7 +21,6 @@ class DataQueue {
 public:
     void put(InboundEntry entry);
     std::optional<InboundEntry> take();
-    std::vector<InboundEntry> take_all();
     bool empty() const;
 
 private:

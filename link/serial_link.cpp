@@ -268,13 +268,9 @@ std::unique_ptr<SerialLink> SerialLink::open(const QString& port_name, DataQueue
 }
 
 SerialLink::~SerialLink() {
-    close();
-    if (thread_) {
-        thread_->quit();
-        thread_->wait();
-        delete worker_;
-        delete thread_;
-    }
+    close(); // stops and joins the receiver thread
+    delete worker_;
+    delete thread_;
 }
 
 bool SerialLink::is_open() const {

@@ -87,6 +87,15 @@ QString preset_tag(std::int64_t preset) {
     return u'P' + QString::number(preset);
 }
 
+std::optional<std::int64_t> tag_number(const QString& tag) {
+    if (!tag.startsWith(u'P'))
+        return std::nullopt;
+    const DecimalReading r = read_decimal(QStringView(tag).sliced(1));
+    if (r.status != DecimalReading::Ok)
+        return std::nullopt;
+    return r.value;
+}
+
 ConfigStore::ConfigStore() {
     for (int i = 1; i <= 4; ++i)
         presets_.emplace_back(preset_tag(i), QList<CvEntry>{});
@@ -108,10 +117,6 @@ QList<CvEntry>* ConfigStore::find(const QString& tag) {
 
 const QList<CvEntry>* ConfigStore::find(const QString& tag) const {
     return const_cast<ConfigStore*>(this)->find(tag);
-}
-
-bool ConfigStore::contains(const QString& tag) const {
-    return find(tag) != nullptr;
 }
 
 QList<CvEntry> ConfigStore::entries(const QString& tag) const {
@@ -173,11 +178,11 @@ std::optional<FrameValues> ConfigStore::frame_values(const QString& tag) const {
     const auto* entries = find(tag);
     if (!entries || entries->size() != CV_COUNT)
         return std::nullopt;
-    const DecimalReading number = read_decimal(QStringView(tag).sliced(1));
-    if (number.status != DecimalReading::Ok)
+    const auto number = tag_number(tag);
+    if (!number)
         return std::nullopt;
     FrameValues v{};
-    v[0] = number.value;
+    v[0] = *number;
     for (int i = 0; i < CV_COUNT; ++i) {
         v[1 + 3 * i] = (*entries)[i].midi_ch;
         v[2 + 3 * i] = (*entries)[i].msg_type;

@@ -60,6 +60,8 @@ std::optional<LabelRef> read_row_label(const QString& label);
 std::optional<QString> relabel(const QString& label, const LabelPrefixes& prefixes);
 
 QString preset_tag(std::int64_t preset); // "P2"
+// The preset number of a tag ("P2" gives 2), or nullopt.
+std::optional<std::int64_t> tag_number(const QString& tag);
 
 struct TableRow {
     QString preset_cv;
@@ -81,7 +83,6 @@ public:
 
     // Preset tags in key order: P1..P4 first, new tags in order of arrival.
     QStringList keys() const;
-    bool contains(const QString& tag) const;
     // The entries of a preset (empty list for an empty or unknown preset).
     QList<CvEntry> entries(const QString& tag) const;
     bool is_empty(const QString& tag) const;

@@ -363,10 +363,10 @@ void EditableSerialViewer::check_data_queue() {
 
 void EditableSerialViewer::update_table(const QList<TableRow>& table_rows,
                                         const QString& mode_tag) {
-    const DecimalReading preset = read_decimal(QStringView(mode_tag).sliced(1));
+    const auto preset = tag_number(mode_tag);
     for (int row = table_model->rowCount() - 1; row >= 0; --row) {
         const auto ref = read_row_label(table_model->item(row, COL_PRESET_CV)->text());
-        if (ref && preset.status == DecimalReading::Ok && ref->preset == preset.value) {
+        if (ref && preset && ref->preset == *preset) {
             // An editor open over a replaced row goes with it, uncommitted.
             if (editor_ && editor_index_.row() == row)
                 drop_editor();

@@ -8,6 +8,7 @@
 #include "data_queue.h"
 #include "dialogs.h"
 #include "serial_link.h"
+#include "text_catalogue.h"
 
 #include <QMainWindow>
 #include <QPersistentModelIndex>
@@ -49,7 +50,7 @@ public:
     // Start-up and dispatch
     void refresh_serial_ports();
     void log(const QString& content, bool is_error = false,
-             const QString& source = QStringLiteral("Helper"));
+             const QString& source = fixed::SOURCE_HELPER);
     void check_data_queue();
     void update_table(const QList<TableRow>& table_rows, const QString& mode_tag);
     void on_close();

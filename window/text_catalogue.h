@@ -34,7 +34,6 @@ inline const QString ICON_FAILED =
 inline const QString CONNECTED =
     QStringLiteral("Module connected successfully! Serial port opened: ");
 inline const QString OPEN_FAILED = QStringLiteral("Serial port open failed: ");
-inline const QString RECEIVE_ERROR = QStringLiteral("Serial receive error: ");
 inline const QString LANGUAGE_SWITCHED = QStringLiteral("Language switched to ");
 inline const QString LANG_ENTRY_ZH = QStringLiteral("中文");
 inline const QString LANG_ENTRY_EN = QStringLiteral("EN");
