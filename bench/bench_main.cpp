@@ -8,8 +8,10 @@
 //   kestavo-bench soak [CYCLES] [HANGUPS] connect/disconnect cycles and hang-ups; checks that
 //                                       descriptors and threads return to their baseline
 #include "config_store.h"
+#include "data_queue.h"
 #include "editable_serial_viewer.h"
-#include "port_list.h"
+#include "mapping_model.h"
+#include "message_log.h"
 #include "protocol.h"
 
 #include <QApplication>
@@ -22,7 +24,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QStandardItemModel>
 #include <QTimer>
 #include <QWindow>
 
@@ -115,7 +116,7 @@ struct Connected {
         o.tip_delay_ms = 10;
         viewer = std::make_unique<EditableSerialViewer>(o);
         viewer->show();
-        viewer->port_combo->setEditText(device);
+        viewer->findChild<QComboBox*>(u"port_combo"_s)->setEditText(device);
         viewer->toggle_serial();
         return viewer->is_serial_open() && run_until([&] { return dialogs.boxes > 0; }, 3000);
     }
@@ -243,7 +244,7 @@ int bench_report_latency(int reports) {
     Connected c;
     if (!c.start())
         return 1;
-    QStandardItemModel* model = c.viewer->table_model;
+    MappingModel* model = c.viewer->mapping();
     int inserted = 0;
     QObject::connect(
         model, &QAbstractItemModel::rowsInserted, model,
@@ -275,7 +276,7 @@ int bench_upload(int runs) {
     if (!c.start())
         return 1;
     c.command("hold");
-    if (!run_until([&] { return c.viewer->table_model->rowCount() == 32; }, 5000))
+    if (!run_until([&] { return c.viewer->mapping()->rowCount() == 32; }, 5000))
         return 1;
     std::vector<double> s;
     for (int i = 0; i < runs; ++i) {
@@ -283,6 +284,8 @@ int bench_upload(int runs) {
         QElapsedTimer t;
         t.start();
         c.viewer->upload_config();
+        if (!run_until([&] { return !c.viewer->uploading(); }, 5000))
+            return 1;
         s.push_back(double(t.nsecsElapsed()) / 1e9);
         if (c.dialogs.boxes != boxes + 1)
             return 1;
@@ -335,13 +338,15 @@ int bench_soak(int cycles, int hangups) {
                    : QString();
     };
     auto connect_to = [&](const QString& device) {
-        viewer.port_combo->setEditText(device);
+        viewer.findChild<QComboBox*>(u"port_combo"_s)->setEditText(device);
         const int boxes = dialogs.boxes;
         viewer.toggle_serial();
         return viewer.is_serial_open() && run_until([&] { return dialogs.boxes > boxes; }, 3000);
     };
     auto error_lines = [&] {
-        return int(viewer.log_text->toPlainText().count(u"Serial receive error"_s));
+        return int(viewer.findChild<MessageLog*>(u"log_text"_s)
+                       ->toPlainText()
+                       .count(u"Serial receive error"_s));
     };
     auto quit = [](QProcess& m) {
         m.write("quit\n");

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "data_queue.h"
+#include "line_cutter.h"
+#include "protocol.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -29,7 +31,8 @@ private:
     void on_ready_read();
     void on_error(QSerialPort::SerialPortError error);
     void flush_partial_line();
-    void handle_line(const QByteArray& raw);
+    void handle_pieces(const QList<LineCutter::Piece>& pieces);
+    void discard_output();
     void fail(const QString& description);
     QString describe(QSerialPort::SerialPortError error) const;
 
@@ -38,8 +41,7 @@ private:
     QSerialPort* port_ = nullptr;
     QString name_; // as the caller gave it
     QTimer* line_timer_ = nullptr;
-    QByteArray pending_;
-    qsizetype scanned_ = 0; // bytes of pending_ known to hold no line feed
+    LineCutter cutter_{MAX_LINE_BYTES};
     std::atomic<bool> reading_{false};
     bool failed_ = false;
     QString failure_;

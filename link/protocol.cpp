@@ -125,13 +125,19 @@ ReportCheck check_report(QStringView line) {
     }
     for (int i = 0; i < REPORT_FIELD_COUNT; ++i) {
         const DecimalReading r = read_decimal(fields[i].trimmed());
-        if (r.status != DecimalReading::Ok) {
+        if (r.status == DecimalReading::NotInteger) {
             c.outcome = ReportCheck::FormatError;
             return c;
         }
+        if (r.status == DecimalReading::Overflow && c.bad_field == 0) {
+            c.bad_field = i + 1;
+            c.bad_number = r.plain;
+        }
         c.values[i] = r.value;
     }
-    c.outcome = ReportCheck::Report;
+    c.outcome = c.bad_field ? ReportCheck::RangeError : ReportCheck::Report;
+    if (c.bad_field)
+        c.values = {};
     return c;
 }
 

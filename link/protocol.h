@@ -17,6 +17,14 @@ inline constexpr int READ_TIMEOUT_MS = 100;
 inline constexpr int REPORT_FIELD_COUNT = 25;
 inline constexpr int FRAME_LENGTH_P1_TO_P4 = 54;
 
+// The longest line the receiver keeps, in bytes, line feed not counted. A
+// report of 25 fields, each a 64-bit number written in full-width digits (the
+// widest form the grammar reads: 19 digits of 3 bytes and a sign) with the
+// commas and the prefix, is about 1,500 bytes; the module's own reports are
+// about 100. 4 KiB leaves room for white space around fields and still bounds
+// what one line can cost the window.
+inline constexpr int MAX_LINE_BYTES = 4096;
+
 // Decodes one received line as UTF-8, dropping byte sequences that are not
 // valid UTF-8, and trims Unicode white space (U+3000 included) at both ends.
 QString decode_line(const QByteArray& bytes);
@@ -50,9 +58,13 @@ bool is_forwarded_line(QStringView line);
 using ReportValues = std::array<std::int64_t, REPORT_FIELD_COUNT>;
 
 struct ReportCheck {
-    enum Outcome { Report, NotReport, LengthError, FormatError };
+    // RangeError: every field is a decimal integer, but one does not fit in
+    // 64 bits (a format error takes precedence).
+    enum Outcome { Report, NotReport, LengthError, FormatError, RangeError };
     Outcome outcome = NotReport;
     int field_count = 0; // fields found, for LengthError
+    int bad_field = 0;   // 1-based field number, for RangeError
+    QString bad_number;  // that field's number, written plainly
     ReportValues values{};
 };
 

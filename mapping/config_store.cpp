@@ -98,7 +98,13 @@ std::optional<std::int64_t> tag_number(const QString& tag) {
 
 ConfigStore::ConfigStore() {
     for (int i = 1; i <= 4; ++i)
-        presets_.emplace_back(preset_tag(i), QList<CvEntry>{});
+        add(preset_tag(i));
+}
+
+QList<CvEntry>& ConfigStore::add(const QString& tag) {
+    index_.insert(tag, presets_.size());
+    presets_.emplace_back(tag, QList<CvEntry>{});
+    return presets_.back().second;
 }
 
 QStringList ConfigStore::keys() const {
@@ -109,10 +115,8 @@ QStringList ConfigStore::keys() const {
 }
 
 QList<CvEntry>* ConfigStore::find(const QString& tag) {
-    for (auto& [t, entries] : presets_)
-        if (t == tag)
-            return &entries;
-    return nullptr;
+    const auto it = index_.constFind(tag);
+    return it == index_.constEnd() ? nullptr : &presets_[*it].second;
 }
 
 const QList<CvEntry>* ConfigStore::find(const QString& tag) const {
@@ -134,10 +138,13 @@ ParseResult ConfigStore::parse_data(const QString& raw_data, const LabelPrefixes
     const ReportCheck check = check_report(raw_data);
     result.outcome = check.outcome;
     result.field_count = check.field_count;
+    result.bad_field = check.bad_field;
+    result.bad_number = check.bad_number;
     if (check.outcome != ReportCheck::Report)
         return result;
 
     const std::int64_t preset = check.values[0];
+    result.preset = preset;
     QList<CvEntry> entries;
     for (int i = 0; i < CV_COUNT; ++i) {
         const CvEntry e{check.values[1 + 3 * i], check.values[2 + 3 * i], check.values[3 + 3 * i]};
@@ -149,21 +156,34 @@ ParseResult ConfigStore::parse_data(const QString& raw_data, const LabelPrefixes
     if (auto* existing = find(result.mode_tag))
         *existing = entries;
     else
-        presets_.emplace_back(result.mode_tag, entries);
+        add(result.mode_tag) = entries;
     return result;
 }
 
 std::optional<CvEntry> ConfigStore::update_config_data(const QString& label, int col_idx,
                                                        std::int64_t value) {
     const auto ref = read_row_label(label);
-    if (!ref || ref->cv < 1 || ref->cv > CV_COUNT || col_idx < 1 || col_idx > 3)
+    if (!ref || ref->cv < 1 || ref->cv > CV_COUNT)
         return std::nullopt;
-    auto* entries = find(preset_tag(ref->preset));
-    if (!entries || entries->size() != CV_COUNT)
+    return set_field(preset_tag(ref->preset), int(ref->cv - 1), col_idx, value);
+}
+
+std::optional<CvEntry> ConfigStore::set_field(const QString& tag, int cv_index, int col_idx,
+                                              std::int64_t value) {
+    auto* entries = find(tag);
+    if (!entries || entries->size() != CV_COUNT || cv_index < 0 || cv_index >= CV_COUNT ||
+        col_idx < 1 || col_idx > 3)
         return std::nullopt;
-    CvEntry& e = (*entries)[ref->cv - 1];
+    CvEntry& e = (*entries)[cv_index];
     (col_idx == 1 ? e.midi_ch : col_idx == 2 ? e.msg_type : e.param) = value;
     return e;
+}
+
+const CvEntry* ConfigStore::entry(const QString& tag, int cv_index) const {
+    const auto* entries = find(tag);
+    if (!entries || cv_index < 0 || cv_index >= entries->size())
+        return nullptr;
+    return &(*entries)[cv_index];
 }
 
 void ConfigStore::fill_with_defaults(const QString& tag) {
@@ -171,7 +191,7 @@ void ConfigStore::fill_with_defaults(const QString& tag) {
     if (auto* e = find(tag))
         *e = defaults;
     else
-        presets_.emplace_back(tag, defaults);
+        add(tag) = defaults;
 }
 
 std::optional<FrameValues> ConfigStore::frame_values(const QString& tag) const {

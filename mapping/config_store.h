@@ -5,6 +5,7 @@
 
 #include "protocol.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -72,8 +73,11 @@ struct TableRow {
 
 struct ParseResult {
     ReportCheck::Outcome outcome = ReportCheck::NotReport;
-    int field_count = 0;
+    int field_count = 0; // for LengthError
+    int bad_field = 0;   // for RangeError
+    QString bad_number;  // for RangeError
     QString mode_tag;
+    std::int64_t preset = 0;
     QList<TableRow> rows;
 };
 
@@ -96,6 +100,11 @@ public:
     // after the change, or nullopt when the label names no stored entry.
     std::optional<CvEntry> update_config_data(const QString& label, int col_idx,
                                               std::int64_t value);
+    // The same for a preset tag and a CV index (0..7).
+    std::optional<CvEntry> set_field(const QString& tag, int cv_index, int col_idx,
+                                     std::int64_t value);
+    // One entry, or null when the preset does not hold it.
+    const CvEntry* entry(const QString& tag, int cv_index) const;
 
     void fill_with_defaults(const QString& tag);
 
@@ -106,7 +115,10 @@ public:
 private:
     QList<CvEntry>* find(const QString& tag);
     const QList<CvEntry>* find(const QString& tag) const;
+    QList<CvEntry>& add(const QString& tag);
+    // In key order; the index finds a tag without a walk over all presets.
     std::vector<std::pair<QString, QList<CvEntry>>> presets_;
+    QHash<QString, size_t> index_;
 };
 
 } // namespace kestavo

@@ -125,11 +125,11 @@ void TestEditors::editor_lies_over_its_cell_with_the_focus() {
     f.click_cell(4, 3);
     QLineEdit* e = f.entry();
     QVERIFY(e);
-    QCOMPARE(e->geometry(), f.viewer->table->visualRect(f.viewer->table_model->index(4, 3)));
+    QCOMPARE(e->geometry(), f.table()->visualRect(f.model()->index(4, 3)));
     QCOMPARE(e->text(), u"74"_s);
     QCOMPARE(e->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
     QTRY_VERIFY(e->hasFocus());
-    QCOMPARE(f.viewer->table->selectionModel()->selectedRows().value(0).row(), 4);
+    QCOMPARE(f.table()->selectionModel()->selectedRows().value(0).row(), 4);
 }
 
 void TestEditors::clicks_that_open_nothing_data() {
@@ -146,12 +146,12 @@ void TestEditors::clicks_that_open_nothing() {
     if (where == u"label"_s) {
         f.click_cell(0, 0);
     } else if (where == u"heading"_s) {
-        QHeaderView* h = f.viewer->table->horizontalHeader();
+        QHeaderView* h = f.table()->horizontalHeader();
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
                           QPoint(h->sectionPosition(1) + 20, h->height() / 2));
     } else {
-        QTest::mouseClick(f.viewer->table->viewport(), Qt::LeftButton, {},
-                          QPoint(50, f.viewer->table->viewport()->height() - 5));
+        QTest::mouseClick(f.table()->viewport(), Qt::LeftButton, {},
+                          QPoint(50, f.table()->viewport()->height() - 5));
     }
     QVERIFY(!f.viewer->editor());
     QCOMPARE(f.log_lines().size(), before);
@@ -162,7 +162,7 @@ void TestEditors::focus_loss_commits_even_unchanged() {
     f.click_cell(1, 1);
     QVERIFY(f.entry());
     // The focus goes to another control: the edit commits with its value.
-    QTest::mouseClick(f.viewer->refresh_btn, Qt::LeftButton);
+    QTest::mouseClick(f.refresh_btn(), Qt::LeftButton);
     QTRY_VERIFY(!f.viewer->editor());
     QVERIFY(f.log_texts().contains(u"[Helper] [..] 更新映射配置：preset1-CV2 → [1, 0, 74]"_s));
     QCOMPARE(f.update_lines(), 1);
@@ -207,9 +207,9 @@ void TestEditors::second_click_drops_unsaved_text() {
     QCOMPARE(f.stored(0).midi_ch, 1);
     QCOMPARE(f.log_lines().size(), before);
     // a double click on a cell keeps one editor open
-    QTest::mouseDClick(f.viewer->table->viewport(), Qt::LeftButton, {}, f.cell_center(6, 1));
+    QTest::mouseDClick(f.table()->viewport(), Qt::LeftButton, {}, f.cell_center(6, 1));
     QVERIFY(f.entry());
-    QCOMPARE(f.viewer->table->indexAt(f.entry()->geometry().center()).row(), 6);
+    QCOMPARE(f.table()->indexAt(f.entry()->geometry().center()).row(), 6);
 }
 
 void TestEditors::second_commit_is_ignored() {
@@ -232,7 +232,7 @@ void TestEditors::type_list_choice_commits() {
     for (int i = 0; i < combo->count(); ++i)
         items << combo->itemText(i);
     QCOMPARE(items, msg_type_names());
-    QCOMPARE(combo->geometry(), f.viewer->table->visualRect(f.viewer->table_model->index(1, 2)));
+    QCOMPARE(combo->geometry(), f.table()->visualRect(f.model()->index(1, 2)));
     // Opening its own list is not leaving the editor.
     QTest::mouseClick(combo, Qt::LeftButton);
     QTRY_VERIFY(combo->view()->isVisible());
@@ -266,14 +266,14 @@ void TestEditors::unknown_type_commit_stores_nothing() {
 
 void TestEditors::keyboard_opens_editors() {
     Loaded f;
-    QTableView* t = f.viewer->table;
+    QTableView* t = f.table();
     t->setFocus();
-    t->setCurrentIndex(f.viewer->table_model->index(0, 0));
+    t->setCurrentIndex(f.model()->index(0, 0));
     QTest::keyClick(t, Qt::Key_Return); // the label column opens nothing
     QVERIFY(!f.viewer->editor());
     QTest::keyClick(t, Qt::Key_Right);
     QTest::keyClick(t, Qt::Key_Down);
-    QCOMPARE(t->currentIndex(), f.viewer->table_model->index(1, 1));
+    QCOMPARE(t->currentIndex(), f.model()->index(1, 1));
     QTest::keyClick(t, Qt::Key_F2);
     QVERIFY(f.entry());
     QTRY_VERIFY(f.entry()->hasFocus());
@@ -294,7 +294,7 @@ void TestEditors::replaced_row_takes_its_editor_along() {
     f.entry()->setText(u"200"_s);
     f.receive(report_line(1, 4, 0, 44)); // P1 again: its rows go to the end
     QTRY_VERIFY(!f.viewer->editor());
-    QTest::mouseClick(f.viewer->refresh_btn, Qt::LeftButton);
+    QTest::mouseClick(f.refresh_btn(), Qt::LeftButton);
     QCOMPARE(f.update_lines(), 0);
     QCOMPARE(f.stored(3), (CvEntry{4, 0, 44}));
     QCOMPARE(f.viewer->config_data().entries(u"P2"_s)[3], (CvEntry{1, 0, 1}));
@@ -312,7 +312,7 @@ void TestEditors::edit_goes_into_the_next_upload() {
     VirtualModuleProcess module;
     Loaded f;
     f.viewer->refresh_serial_ports();
-    f.viewer->port_combo->setCurrentIndex(f.viewer->port_combo->findText(module.device()));
+    f.port_combo()->setCurrentIndex(f.port_combo()->findText(module.device()));
     f.viewer->toggle_serial();
     QTRY_COMPARE(f.dialogs.calls.size(), size_t(1));
     module.command("hold");
@@ -327,7 +327,7 @@ void TestEditors::edit_goes_into_the_next_upload() {
     f.click_cell(row, 3);
     QTest::keyClick(f.entry(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(f.entry(), u"74"_s);
-    QTest::mouseClick(f.viewer->upload_btn, Qt::LeftButton);
+    QTest::mouseClick(f.upload_btn(), Qt::LeftButton);
     QVERIFY(module.wait_for_frames(4));
     // P4: preset 4, CV1 default, CV2 = (1, 2, 74), CV3..CV8 default
     QCOMPARE(module.frame_log().last(),
@@ -348,17 +348,17 @@ void TestEditors::language_switch() {
     if (connected) {
         module = std::make_unique<VirtualModuleProcess>();
         f.viewer->refresh_serial_ports();
-        f.viewer->port_combo->setCurrentIndex(f.viewer->port_combo->findText(module->device()));
+        f.port_combo()->setCurrentIndex(f.port_combo()->findText(module->device()));
         f.viewer->toggle_serial();
         QTRY_COMPARE(f.dialogs.calls.size(), size_t(1));
     }
     EditableSerialViewer& v = *f.viewer;
     const QString port = v.port_var();
-    const int ports = v.port_combo->count();
-    const bool upload = v.upload_btn->isEnabled();
+    const int ports = f.port_combo()->count();
+    const bool upload = f.upload_btn()->isEnabled();
     const QStringList old_lines = f.log_lines();
 
-    QComboBox* lang = v.lang_combo;
+    QComboBox* lang = f.lang_combo();
     lang->setFocus();
     QTest::keyClick(lang, Qt::Key_Down); // a choice from the keyboard
     if (lang->currentIndex() != 1) {
@@ -367,24 +367,24 @@ void TestEditors::language_switch() {
     }
     QCOMPARE(v.current_lang(), LANG_EN);
     QCOMPARE(v.windowTitle(), u"Kestavo Mapping Edit & Upload Tool v1.0"_s);
-    QCOMPARE(v.control_frame->title(), u"Module Connection:"_s);
-    QCOMPARE(v.table_frame->title(), u"CV Mapping Configuration Data"_s);
-    QCOMPARE(v.log_frame->title(), u"Notification"_s);
-    QCOMPARE(v.port_label->text(), u"Module Port:"_s);
-    QCOMPARE(v.refresh_btn->text(), u"Refresh Port List"_s);
-    QCOMPARE(v.serial_btn->text(), connected ? u"Close Serial"_s : u"Connect Module"_s);
-    QCOMPARE(v.upload_btn->text(), u"Upload to Module"_s);
-    QCOMPARE(v.help_btn->text(), u"User Guide"_s);
-    QCOMPARE(v.info_label->text(), u"Drovanel Modular"_s);
-    QCOMPARE(v.table_model->headerData(1, Qt::Horizontal).toString(), u"MIDI Channel(1-16)"_s);
+    QCOMPARE(f.control_frame()->title(), u"Module Connection:"_s);
+    QCOMPARE(f.table_frame()->title(), u"CV Mapping Configuration Data"_s);
+    QCOMPARE(f.log_frame()->title(), u"Notification"_s);
+    QCOMPARE(f.port_label()->text(), u"Module Port:"_s);
+    QCOMPARE(f.refresh_btn()->text(), u"Refresh Port List"_s);
+    QCOMPARE(f.serial_btn()->text(), connected ? u"Close Serial"_s : u"Connect Module"_s);
+    QCOMPARE(f.upload_btn()->text(), u"Upload to Module"_s);
+    QCOMPARE(f.help_btn()->text(), u"User Guide"_s);
+    QCOMPARE(f.info_label()->text(), u"Drovanel Modular"_s);
+    QCOMPARE(f.model()->headerData(1, Qt::Horizontal).toString(), u"MIDI Channel(1-16)"_s);
     QCOMPARE(f.cell(0, 0), u"Preset1-CV1"_s);
     QCOMPARE(f.cell(8, 0), u"Preset-1-CV1"_s);
     QCOMPARE(f.cell(0, 2), u"CONTROL_CHANGE"_s);
     QCOMPARE(f.log_lines().mid(0, old_lines.size()), old_lines);
     QCOMPARE(f.log_texts().last(), u"[Helper] [..] Language switched to English successfully"_s);
     QCOMPARE(v.port_var(), port);
-    QCOMPARE(v.port_combo->count(), ports);
-    QCOMPARE(v.upload_btn->isEnabled(), upload);
+    QCOMPARE(f.port_combo()->count(), ports);
+    QCOMPARE(f.upload_btn()->isEnabled(), upload);
     QCOMPARE(v.is_serial_open(), connected);
 
     // Edits through relabelled rows, the negative preset included.
@@ -397,7 +397,7 @@ void TestEditors::language_switch() {
     QCOMPARE(v.current_lang(), LANG_ZH);
     QCOMPARE(f.cell(0, 0), u"preset1-CV1"_s);
     QCOMPARE(f.cell(8, 0), u"preset-1-CV1"_s);
-    QCOMPARE(v.serial_btn->text(), connected ? u"关闭端口"_s : u"连接模块"_s);
+    QCOMPARE(f.serial_btn()->text(), connected ? u"关闭端口"_s : u"连接模块"_s);
     QCOMPARE(f.log_texts().last(), u"[Helper] [..] Language switched to 中文 successfully"_s);
     v.switch_language(0); // the same language again: same texts, the line again
     QCOMPARE(f.log_texts().last(), u"[Helper] [..] Language switched to 中文 successfully"_s);
@@ -418,7 +418,7 @@ void TestEditors::later_texts_follow_the_language() {
              u"[Helper] [ERROR] Data length error: 25 numbers required, got 2 → P2=1,2"_s);
     f.viewer->refresh_serial_ports();
     QCOMPARE(f.log_texts().last(), u"[Helper] [..] Serial port list refreshed"_s);
-    f.viewer->upload_config();
+    f.upload();
     QCOMPARE(f.dialogs.calls.back().title, u"Warning"_s);
     QCOMPARE(f.dialogs.calls.back().text, u"Please open the serial port first!"_s);
     f.viewer->use_tips();

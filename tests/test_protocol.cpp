@@ -147,8 +147,10 @@ void TestProtocol::report_check_data() {
         << (u"P1=1,;,"_s + ok25.sliced(4)) << ReportCheck::FormatError << 25;
     QTest::newRow("full-width digits")
         << (u"P3=１,"_s + ok25.sliced(2)) << ReportCheck::Report << 25;
-    QTest::newRow("overflowing field")
-        << (u"P1=99999999999999999999,"_s + ok25.sliced(2)) << ReportCheck::FormatError << 25;
+    QTest::newRow("field beyond 64 bits")
+        << (u"P1=99999999999999999999,"_s + ok25.sliced(2)) << ReportCheck::RangeError << 25;
+    QTest::newRow("letters win over a field beyond 64 bits")
+        << (u"P1=99999999999999999999,x"_s + ok25.sliced(3)) << ReportCheck::FormatError << 25;
     QTest::newRow("second = kept in payload")
         << (u"P1=1=,"_s + ok25.sliced(2)) << ReportCheck::FormatError << 25;
 }

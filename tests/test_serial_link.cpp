@@ -3,11 +3,13 @@
 // writes, open failures, the port registry, and a whole read-edit-upload round.
 #include "config_store.h"
 #include "data_queue.h"
+#include "line_cutter.h"
 #include "port_list.h"
 #include "private_runtime_dir.h"
 #include "protocol.h"
 #include "serial_link.h"
 #include "virtual_module_process.h"
+#include "virtual_module_registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,7 +88,9 @@ private slots:
     void filter_data();
     void filter();
     void pause_cuts_a_line_in_two();
-    void garbage_and_long_lines();
+    void garbage_is_discarded();
+    void over_long_lines_data();
+    void over_long_lines();
     void hangup_posts_one_error_and_goes_idle();
     void disconnect_is_silent_and_releases_the_port();
     void frame_arrives_byte_for_byte_while_reading();
@@ -152,17 +156,55 @@ void TestSerialLink::pause_cuts_a_line_in_two() {
     QCOMPARE(texts(until_sentinel(q, module)), QStringList{u"Recv Success"_s});
 }
 
-void TestSerialLink::garbage_and_long_lines() {
+void TestSerialLink::garbage_is_discarded() {
     Linked l;
     QVERIFY2(l.link, qPrintable(l.error));
-    auto& [module, q, error, link] = l;
-    module.command("garbage");
-    QCOMPARE(texts(until_sentinel(q, module)), QStringList{});
-    module.command("long");
-    const QStringList got = texts(until_sentinel(q, module));
-    QCOMPARE(got.size(), 1);
-    QCOMPARE(got[0].size(), 1024 * 1024);
-    QVERIFY(got[0].startsWith(u"Recv long xxx"_s));
+    l.module.command("garbage");
+    QCOMPARE(texts(until_sentinel(l.q, l.module)), QStringList{});
+}
+
+void TestSerialLink::over_long_lines_data() {
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QStringList>("lines"); // line entries expected
+    QTest::addColumn<QString>("overlong");  // start of the one LineTooLong entry, or none
+    const QByteArray at_bound = "Recv " + QByteArray(MAX_LINE_BYTES - 5, 'x');
+    QTest::newRow("at the bound, line feed not counted")
+        << QByteArray("raw " + (at_bound + "\n").toHex())
+        << QStringList{QString::fromLatin1(at_bound)} << QString();
+    QTest::newRow("one byte over")
+        << QByteArray("raw " + (at_bound + "yy\n").toHex()) << QStringList{}
+        << QString::fromLatin1(at_bound.first(LineCutter::PREVIEW_BYTES));
+    QTest::newRow("one megabyte, then a line")
+        << QByteArray("long") << QStringList{}
+        << u"Recv long "_s + QString(LineCutter::PREVIEW_BYTES - 10, u'x');
+    QTest::newRow("five megabytes without a line feed")
+        << QByteArray("nolf 5000000") << QStringList{}
+        << u"Recv nolf "_s + QString(LineCutter::PREVIEW_BYTES - 10, u'x');
+}
+
+void TestSerialLink::over_long_lines() {
+    QFETCH(QByteArray, command);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, overlong);
+    Linked l;
+    QVERIFY2(l.link, qPrintable(l.error));
+    l.module.command(command);
+    std::vector<InboundEntry> got;
+    if (!overlong.isEmpty()) {
+        // The rest of the line is dropped up to its line feed or, without one,
+        // up to the next pause; the next line then comes through whole.
+        got =
+            collect(l.q, [](const InboundEntry& e) { return e.kind == InboundEntry::LineTooLong; });
+        QThread::msleep(400);
+    }
+    for (const InboundEntry& e : until_sentinel(l.q, l.module))
+        got.push_back(e);
+    QStringList line_texts;
+    QStringList overlong_texts;
+    for (const InboundEntry& e : got)
+        (e.kind == InboundEntry::LineTooLong ? overlong_texts : line_texts) << e.text;
+    QCOMPARE(line_texts, lines);
+    QCOMPARE(overlong_texts, overlong.isEmpty() ? QStringList{} : QStringList{overlong});
 }
 
 void TestSerialLink::hangup_posts_one_error_and_goes_idle() {
@@ -263,7 +305,7 @@ void TestSerialLink::registry_lists_running_modules_only() {
     {
         VirtualModuleProcess module;
         device = module.device();
-        QVERIFY(enumerate_ports().contains(device));
+        QVERIFY(!enumerate_ports().contains(device)); // the platform's list alone
         QVERIFY(list_virtual_modules().contains(device));
         // A stale entry (a process that is gone) and one that does not point
         // at a terminal are skipped.

@@ -26,10 +26,10 @@ const QString TIME_RE = u"\\[\\d\\d:\\d\\d:\\d\\d\\]"_s;
 // Connects the fixture's viewer to the module and waits for the tip box.
 bool connect_to(ViewerFixture& f, VirtualModuleProcess& m) {
     f.viewer->refresh_serial_ports();
-    const int i = f.viewer->port_combo->findText(m.device());
+    const int i = f.port_combo()->findText(m.device());
     if (i < 0)
         return false;
-    f.viewer->port_combo->setCurrentIndex(i);
+    f.port_combo()->setCurrentIndex(i);
     f.viewer->toggle_serial();
     return f.viewer->is_serial_open() &&
            QTest::qWaitFor([&] { return !f.dialogs.calls.empty(); }, 3000);
@@ -81,16 +81,16 @@ void TestWindow::start_up_state() {
     QCOMPARE(v.current_lang(), LANG_ZH);
     QCOMPARE(v.windowTitle(), u"Kestavo 映射编辑与上传工具 v1.0"_s);
     QCOMPARE(v.size(), QSize(960, 720));
-    QCOMPARE(v.serial_btn->text(), u"连接模块"_s);
-    QCOMPARE(v.upload_btn->text(), u"上传CV映射到模块"_s);
-    QVERIFY(!v.upload_btn->isEnabled());
-    QCOMPARE(v.lang_combo->currentText(), u"中文"_s);
-    QCOMPARE(v.port_label->text(), u"模块端口:"_s);
-    QCOMPARE(v.info_label->text(), u"Drovanel 德罗瓦内尔模块化"_s);
+    QCOMPARE(f.serial_btn()->text(), u"连接模块"_s);
+    QCOMPARE(f.upload_btn()->text(), u"上传CV映射到模块"_s);
+    QVERIFY(!f.upload_btn()->isEnabled());
+    QCOMPARE(f.lang_combo()->currentText(), u"中文"_s);
+    QCOMPARE(f.port_label()->text(), u"模块端口:"_s);
+    QCOMPARE(f.info_label()->text(), u"Drovanel 德罗瓦内尔模块化"_s);
     QCOMPARE(f.rows(), 0);
-    QCOMPARE(v.table_model->headerData(0, Qt::Horizontal).toString(),
+    QCOMPARE(f.model()->headerData(0, Qt::Horizontal).toString(),
              u"预设(通过按钮切换的4个预设)-CV通道"_s);
-    QCOMPARE(v.table_model->headerData(3, Qt::Horizontal).toString(), u"参数(CC通道)(0-255)"_s);
+    QCOMPARE(f.model()->headerData(3, Qt::Horizontal).toString(), u"参数(CC通道)(0-255)"_s);
     QVERIFY(!v.is_serial_open());
     QVERIFY(!v.ser());
     QVERIFY(!v.editor());
@@ -102,17 +102,17 @@ void TestWindow::start_up_state() {
                 .hasMatch());
     // Keyboard order: language, port, Refresh, connect, (Upload), help, table.
     QList<QWidget*> order;
-    QWidget* w = v.lang_combo;
+    QWidget* w = f.lang_combo();
     for (int i = 0; i < 7; ++i, w = w->nextInFocusChain()) {
         while (w->focusPolicy() == Qt::NoFocus || w->focusProxy())
             w = w->nextInFocusChain();
         order << w;
     }
-    QCOMPARE(order.mid(0, 2), (QList<QWidget*>{v.lang_combo, v.port_combo}));
-    QVERIFY(order.indexOf(v.refresh_btn) < order.indexOf(v.serial_btn));
-    QVERIFY(order.indexOf(v.upload_btn) < order.indexOf(v.help_btn));
-    QVERIFY(order.indexOf(v.help_btn) < order.indexOf(v.table));
-    QVERIFY(!(v.log_text->focusPolicy() & Qt::TabFocus));
+    QCOMPARE(order.mid(0, 2), (QList<QWidget*>{f.lang_combo(), f.port_combo()}));
+    QVERIFY(order.indexOf(f.refresh_btn()) < order.indexOf(f.serial_btn()));
+    QVERIFY(order.indexOf(f.upload_btn()) < order.indexOf(f.help_btn()));
+    QVERIFY(order.indexOf(f.help_btn()) < order.indexOf(f.table()));
+    QVERIFY(!(f.log_text()->focusPolicy() & Qt::TabFocus));
 }
 
 void TestWindow::icon_failure_is_logged_once() {
@@ -124,14 +124,15 @@ void TestWindow::icon_failure_is_logged_once() {
     o.icon_path = u"/nonexistent/res/icon.ico"_s;
     o.enumerate_ports = [] { return QStringList(); };
     EditableSerialViewer v(o);
-    const QStringList lines = v.log_text->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+    auto* log = v.findChild<MessageLog*>(u"log_text"_s);
+    const QStringList lines = log->toPlainText().split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[1], u"[Helper] [ERROR] Window icon load failed (does not affect function): "
                        "file not found: /nonexistent/res/icon.ico"_s);
     // error lines are red, others are not
-    const QTextBlock error_block = v.log_text->document()->findBlockByNumber(1);
+    const QTextBlock error_block = log->document()->findBlockByNumber(1);
     QCOMPARE(error_block.begin().fragment().charFormat().foreground().color(), QColor(Qt::red));
-    const QTextBlock first = v.log_text->document()->findBlockByNumber(0);
+    const QTextBlock first = log->document()->findBlockByNumber(0);
     QVERIFY(first.begin().fragment().charFormat().foreground().color() != QColor(Qt::red));
 }
 
@@ -151,7 +152,7 @@ void TestWindow::refresh_lists_ports() {
         devices << running.back()->device();
     }
     ViewerFixture f;
-    QComboBox* combo = f.viewer->port_combo;
+    QComboBox* combo = f.port_combo();
     QCOMPARE(combo->count(), modules);
     QStringList listed;
     for (int i = 0; i < combo->count(); ++i)
@@ -173,7 +174,7 @@ void TestWindow::refresh_keeps_a_vanished_name() {
         QCOMPARE(f.viewer->port_var(), device);
     }
     f.viewer->refresh_serial_ports();
-    QCOMPARE(f.viewer->port_combo->count(), 0);
+    QCOMPARE(f.port_combo()->count(), 0);
     QCOMPARE(f.viewer->port_var(), device); // still shown, and so tried
     f.viewer->toggle_serial();
     QCOMPARE(f.dialogs.kinds(), QStringList{u"error"_s});
@@ -183,7 +184,7 @@ void TestWindow::refresh_keeps_a_vanished_name() {
 
 void TestWindow::connect_without_a_port_warns() {
     ViewerFixture f;
-    f.viewer->serial_btn->click();
+    f.serial_btn()->click();
     QCOMPARE(f.dialogs.calls.size(), size_t(1));
     QCOMPARE(f.dialogs.calls[0].kind, u"warning"_s);
     QCOMPARE(f.dialogs.calls[0].title, u"警告"_s);
@@ -210,7 +211,7 @@ void TestWindow::connect_failures() {
         QVERIFY(holder);
     }
     ViewerFixture f;
-    f.viewer->port_combo->setEditText(busy ? module.device() : u"/dev/kestavo-gone"_s);
+    f.port_combo()->setEditText(busy ? module.device() : u"/dev/kestavo-gone"_s);
     f.viewer->toggle_serial();
     QCOMPARE(f.dialogs.calls.size(), size_t(1));
     const BoxCall& box = f.dialogs.calls[0];
@@ -223,7 +224,7 @@ void TestWindow::connect_failures() {
     QVERIFY(description.contains(busy ? u"busy"_s : u"does not exist"_s));
     QVERIFY(!f.viewer->is_serial_open());
     QVERIFY(!f.viewer->ser());
-    QCOMPARE(f.viewer->serial_btn->text(), u"连接模块"_s);
+    QCOMPARE(f.serial_btn()->text(), u"连接模块"_s);
     QTRY_VERIFY(!f.viewer->connecting_dialog());
 }
 
@@ -231,17 +232,17 @@ void TestWindow::connect_success_and_disconnect() {
     VirtualModuleProcess module;
     ViewerFixture f(300);
     f.viewer->refresh_serial_ports();
-    f.viewer->port_combo->setCurrentIndex(f.viewer->port_combo->findText(module.device()));
+    f.port_combo()->setCurrentIndex(f.port_combo()->findText(module.device()));
     bool dialog_gone_when_tip_shown = false;
     f.dialogs.on_box = [&](const BoxCall&) {
         dialog_gone_when_tip_shown =
             !f.viewer->connecting_dialog() || !f.viewer->connecting_dialog()->isVisible();
     };
-    f.viewer->serial_btn->click();
+    f.serial_btn()->click();
     // At once: connected, button changed, Connecting dialog up and modal, no box yet.
     QVERIFY(f.viewer->is_serial_open());
     QVERIFY(f.viewer->receive_thread());
-    QCOMPARE(f.viewer->serial_btn->text(), u"关闭端口"_s);
+    QCOMPARE(f.serial_btn()->text(), u"关闭端口"_s);
     QVERIFY(f.viewer->connecting_dialog());
     QVERIFY(f.viewer->connecting_dialog()->isVisible());
     QCOMPARE(f.viewer->connecting_dialog()->windowTitle(), u"连接中"_s);
@@ -257,7 +258,7 @@ void TestWindow::connect_success_and_disconnect() {
                        .arg(centre.x())
                        .arg(centre.y())));
     QVERIFY(f.dialogs.calls.empty());
-    QVERIFY(!f.viewer->upload_btn->isEnabled());
+    QVERIFY(!f.upload_btn()->isEnabled());
 
     QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.calls.size(), size_t(1), 3000);
     QVERIFY(dialog_gone_when_tip_shown);
@@ -271,20 +272,20 @@ void TestWindow::connect_success_and_disconnect() {
     // Load something, then disconnect: the table stays, Upload goes off.
     module.command("hold");
     QVERIFY(wait_rows(f, 32));
-    QVERIFY(f.viewer->upload_btn->isEnabled());
-    f.viewer->serial_btn->click();
+    QVERIFY(f.upload_btn()->isEnabled());
+    f.serial_btn()->click();
     QVERIFY(!f.viewer->is_serial_open());
-    QCOMPARE(f.viewer->serial_btn->text(), u"连接模块"_s);
-    QVERIFY(!f.viewer->upload_btn->isEnabled());
+    QCOMPARE(f.serial_btn()->text(), u"连接模块"_s);
+    QVERIFY(!f.upload_btn()->isEnabled());
     QCOMPARE(f.log_texts().last(), u"[Helper] [..] 端口已关闭"_s);
     QCOMPARE(f.rows(), 32);
     QVERIFY(!f.viewer->config_data().is_empty(u"P4"_s));
 
     // Reconnecting does not enable Upload until a report arrives.
-    f.viewer->serial_btn->click();
+    f.serial_btn()->click();
     QVERIFY(f.viewer->is_serial_open());
     QTest::qWait(150);
-    QVERIFY(!f.viewer->upload_btn->isEnabled());
+    QVERIFY(!f.upload_btn()->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.calls.size(), size_t(2), 3000);
     for (const QString& l : f.log_lines())
         QVERIFY2(!l.contains(u"ERROR"_s), qPrintable(l));
@@ -302,7 +303,7 @@ void TestWindow::reports_load_in_arrival_order() {
     QCOMPARE(f.cell(0, 2), u"NOTE_NUMBER"_s);
     QVERIFY(f.log_texts().contains(u"[Module] [..] 助手接收："_s + report_line(3, 5, 1, 9)));
     QVERIFY(f.log_texts().contains(u"[Helper] [..] 已加载P3配置（8个CV通道）"_s));
-    QVERIFY(f.viewer->upload_btn->isEnabled());
+    QVERIFY(f.upload_btn()->isEnabled());
 
     // A second P3 report replaces its rows, which move to the end.
     module.command("send " + report_line(3, 7, 2, 11).toUtf8());
@@ -354,7 +355,7 @@ void TestWindow::log_shows_module_text_literally() {
     const QString markup = u"Recv Success <b>bold</b> &amp; <a href='x'>link</a> {data}"_s;
     f.receive(markup);
     QCOMPARE(f.log_texts().last(), u"[Module] [..] 模块接收："_s + markup);
-    QVERIFY(!f.viewer->log_text->document()->toHtml().contains(u"<b>bold</b>"_s));
+    QVERIFY(!f.log_text()->document()->toHtml().contains(u"<b>bold</b>"_s));
 }
 
 void TestWindow::one_poll_drains_everything_in_order() {
@@ -382,7 +383,8 @@ void TestWindow::upload_sends_four_frames() {
     QVERIFY(wait_rows(f, 32)); // the hold's P2 replaces the example
     f.receive(EXAMPLE);
     f.dialogs.calls.clear();
-    f.viewer->upload_btn->click();
+    f.upload_btn()->click();
+    QTRY_VERIFY(!f.viewer->uploading());
     QCOMPARE(f.dialogs.kinds(), QStringList{u"information"_s});
     QCOMPARE(f.dialogs.calls[0].title, u"成功"_s);
     QCOMPARE(f.dialogs.calls[0].text,
@@ -433,7 +435,7 @@ void TestWindow::upload_asks_for_empty_presets() {
     QVERIFY(wait_rows(f, 8));
     f.dialogs.calls.clear();
     f.dialogs.answers.assign(answers.begin(), answers.end());
-    f.viewer->upload_config();
+    f.upload();
     QStringList questions;
     for (const BoxCall& c : f.dialogs.calls) {
         if (c.kind != u"question"_s)
@@ -457,7 +459,7 @@ void TestWindow::upload_asks_for_empty_presets() {
         // the next upload asks only about presets still empty
         f.dialogs.calls.clear();
         f.dialogs.answers = {false};
-        f.viewer->upload_config();
+        f.upload();
         QCOMPARE(f.dialogs.calls.size(), size_t(1));
         QCOMPARE(f.dialogs.calls[0].text.first(2), asked.last());
     }
@@ -496,11 +498,12 @@ void TestWindow::upload_refusals() {
         QVERIFY(wait_rows(f, 32));
     } else {
         f.receive(p2);
-        QVERIFY(f.viewer->upload_btn->isEnabled());
+        QVERIFY(f.upload_btn()->isEnabled());
     }
     f.dialogs.calls.clear();
     const int lines_before = f.log_lines().size();
-    f.viewer->upload_btn->click();
+    f.upload_btn()->click();
+    QTRY_VERIFY(!f.viewer->uploading());
     QCOMPARE(f.dialogs.calls.size(), size_t(1));
     QTEST(f.dialogs.calls[0].kind, "kind");
     QTEST(f.dialogs.calls[0].title, "title");
@@ -527,12 +530,12 @@ void TestWindow::upload_after_hangup_fails_at_first_write() {
         receive_errors += l.contains(u"Serial receive error"_s);
     QCOMPARE(receive_errors, 1);
     QVERIFY(f.viewer->is_serial_open()); // still counts as connected
-    QCOMPARE(f.viewer->serial_btn->text(), u"关闭端口"_s);
+    QCOMPARE(f.serial_btn()->text(), u"关闭端口"_s);
 
     f.dialogs.calls.clear();
     QElapsedTimer t;
     t.start();
-    f.viewer->upload_config();
+    f.upload();
     QVERIFY(t.elapsed() < 3000);
     QCOMPARE(f.dialogs.kinds(), QStringList{u"error"_s});
     QCOMPARE(f.dialogs.calls[0].title, u"错误"_s);

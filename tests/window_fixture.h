@@ -2,12 +2,17 @@
 // lines, and a viewer wired to its own inbound queue.
 #pragma once
 
+#include "data_queue.h"
 #include "dialogs.h"
 #include "editable_serial_viewer.h"
-#include "port_list.h"
+#include "mapping_model.h"
+#include "message_log.h"
+#include "virtual_module_registry.h"
 
-#include <QPlainTextEdit>
-#include <QStandardItemModel>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -71,8 +76,37 @@ struct ViewerFixture {
         if (viewer)
             viewer->close();
     }
+    // The window's widgets, found by their names.
+    template <class W> W* w(const char* name) const {
+        W* widget = viewer->findChild<W*>(QString::fromLatin1(name));
+        if (!widget)
+            qFatal("no widget %s", name);
+        return widget;
+    }
+    QComboBox* port_combo() const { return w<QComboBox>("port_combo"); }
+    QComboBox* lang_combo() const { return w<QComboBox>("lang_combo"); }
+    QPushButton* refresh_btn() const { return w<QPushButton>("refresh_btn"); }
+    QPushButton* serial_btn() const { return w<QPushButton>("serial_btn"); }
+    QPushButton* upload_btn() const { return w<QPushButton>("upload_btn"); }
+    QPushButton* help_btn() const { return w<QPushButton>("help_btn"); }
+    QLabel* port_label() const { return w<QLabel>("port_label"); }
+    QLabel* info_label() const { return w<QLabel>("info_label"); }
+    QGroupBox* control_frame() const { return w<QGroupBox>("control_frame"); }
+    QGroupBox* table_frame() const { return w<QGroupBox>("table_frame"); }
+    QGroupBox* log_frame() const { return w<QGroupBox>("log_frame"); }
+    QTableView* table() const { return w<QTableView>("table"); }
+    kestavo::MessageLog* log_text() const { return w<kestavo::MessageLog>("log_text"); }
+    kestavo::MappingModel* model() const { return viewer->mapping(); }
+
+    // Presses Upload (through the operation) and waits until the upload has
+    // run its course.
+    void upload() {
+        viewer->upload_config();
+        QTest::qWaitFor([&] { return !viewer->uploading(); }, 5000);
+    }
+
     QStringList log_lines() const {
-        QStringList lines = viewer->log_text->toPlainText().split(u'\n');
+        QStringList lines = log_text()->toPlainText().split(u'\n');
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
         return lines;
@@ -89,10 +123,8 @@ struct ViewerFixture {
         }
         return out;
     }
-    int rows() const { return viewer->table_model->rowCount(); }
-    QString cell(int row, int col) const {
-        return viewer->table_model->index(row, col).data().toString();
-    }
+    int rows() const { return model()->rowCount(); }
+    QString cell(int row, int col) const { return model()->index(row, col).data().toString(); }
     QStringList column(int col) const {
         QStringList out;
         for (int r = 0; r < rows(); ++r)
@@ -105,10 +137,10 @@ struct ViewerFixture {
         viewer->check_data_queue();
     }
     QPoint cell_center(int row, int col) const {
-        return viewer->table->visualRect(viewer->table_model->index(row, col)).center();
+        return table()->visualRect(model()->index(row, col)).center();
     }
     void click_cell(int row, int col) {
-        QTest::mouseClick(viewer->table->viewport(), Qt::LeftButton, {}, cell_center(row, col));
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, cell_center(row, col));
     }
 
     ScriptedDialogs dialogs;

@@ -3,7 +3,7 @@
 // ("import -window root"), so that the window can be looked at as a user
 // sees it. Run it through tools/screenshots.sh.
 #include "editable_serial_viewer.h"
-#include "port_list.h"
+#include "mapping_model.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
@@ -89,20 +88,20 @@ int main(int argc, char** argv) {
     w.show();
     shot(QStringLiteral("01-zh-start"));
 
-    w.port_combo->setEditText(device);
+    w.findChild<QComboBox*>(QStringLiteral("port_combo"))->setEditText(device);
     dialogs.next_name = QStringLiteral("03-zh-connected-tip");
     QTimer::singleShot(800, [] { shot(QStringLiteral("02-zh-connecting")); });
     w.toggle_serial();
     pump(4000); // the module holds its button after the open
     shot(QStringLiteral("04-zh-loaded"));
 
-    const QModelIndex param = w.table_model->index(2, 3);
+    const QModelIndex param = w.mapping()->index(2, 3);
     w.open_editor_at(param);
     if (auto* e = qobject_cast<QLineEdit*>(w.editor()))
         e->setText(QStringLiteral("１２"));
     shot(QStringLiteral("05-zh-entry-editor"));
     w.cancel_editor();
-    w.open_editor_at(w.table_model->index(5, 2));
+    w.open_editor_at(w.mapping()->index(5, 2));
     if (auto* c = qobject_cast<QComboBox*>(w.editor()))
         c->showPopup();
     shot(QStringLiteral("06-zh-type-editor-open"));
@@ -110,16 +109,16 @@ int main(int argc, char** argv) {
         c->hidePopup();
     w.cancel_editor();
 
-    w.lang_combo->setCurrentIndex(1);
+    w.findChild<QComboBox*>(QStringLiteral("lang_combo"))->setCurrentIndex(1);
     w.switch_language(1);
-    w.open_editor_at(w.table_model->index(9, 1));
+    w.open_editor_at(w.mapping()->index(9, 1));
     shot(QStringLiteral("07-en-entry-editor"));
     w.cancel_editor();
     dialogs.next_name = QStringLiteral("08-en-help");
     w.use_tips();
     dialogs.next_name = QStringLiteral("09-en-upload-success");
     w.upload_config();
-    pump(500);
+    pump(1000);
     shot(QStringLiteral("10-en-after-upload"));
     w.close();
     return 0;

@@ -2,14 +2,15 @@
 // pseudo-terminal, so that the editor can be tried and tested without the
 // hardware. See USAGE for what it does. It is written on POSIX calls because
 // Qt has no pseudo-terminal API.
-#include "port_list.h"
 #include "protocol.h"
+#include "virtual_module_registry.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -57,6 +58,9 @@ Commands, one per line on standard input:
   split       send a report cut in two by a pause of 0.3 s
   garbage     send random bytes and invalid UTF-8, then a line feed
   long        send a line of one megabyte ("Recv long ..."), its line feed last
+  nolf N      send N bytes ("Recv nolf xxx...") without a line feed
+  distinct N  send N reports for the presets 10, 11, ... as fast as it can
+  flood R S   send reports for P1 at R per second for S seconds
   hangup      hang up the line as a pulled cable does, then end
   quit        end
 The program also ends on SIGINT or SIGTERM and removes its registry entry.
@@ -87,6 +91,7 @@ private:
     void handle_input(const char* data, size_t n);
     void take_frame(QByteArray frame);
     bool write_pending();
+    void flood_step();
     void finish();
 
     std::array<ReportValues, 4> presets_{};
@@ -105,6 +110,10 @@ private:
     bool quit_ = false;
     bool hung_up_ = false;
     std::mt19937 rng_{12345};
+    // flood: reports due at a steady rate until flood_end_
+    double flood_rate_ = 0;
+    Clock::time_point flood_start_{}, flood_end_{};
+    long long flood_sent_ = 0;
 };
 
 QByteArray report_line(const ReportValues& v) {
@@ -184,6 +193,28 @@ void VirtualModule::command(const std::string& line) {
         l += QByteArray(1024 * 1024 - l.size(), 'x');
         send(l);
         send("\n", 20);
+    } else if (line.rfind("nolf ", 0) == 0) {
+        const long long n = std::max(0LL, std::atoll(line.c_str() + 5));
+        QByteArray l = "Recv nolf ";
+        l += QByteArray(qsizetype(std::max(0LL, n - l.size())), 'x');
+        send(l.first(qsizetype(std::min<long long>(n, l.size()))));
+    } else if (line.rfind("distinct ", 0) == 0) {
+        const long long n = std::max(0LL, std::atoll(line.c_str() + 9));
+        QByteArray all;
+        for (long long i = 0; i < n; ++i) {
+            ReportValues v = presets_[0];
+            v[0] = 10 + i;
+            all += report_line(v);
+        }
+        send(all);
+    } else if (line.rfind("flood ", 0) == 0) {
+        double rate = 0, seconds = 0;
+        std::sscanf(line.c_str() + 6, "%lf %lf", &rate, &seconds);
+        flood_rate_ = std::max(0.0, rate);
+        flood_start_ = Clock::now();
+        flood_end_ =
+            flood_start_ + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+        flood_sent_ = 0;
     } else if (line == "hangup") {
         hung_up_ = true;
     } else if (line == "quit") {
@@ -256,6 +287,24 @@ bool VirtualModule::write_pending() {
     return true;
 }
 
+void VirtualModule::flood_step() {
+    if (flood_rate_ <= 0)
+        return;
+    const Clock::time_point now = std::min(Clock::now(), flood_end_);
+    const double elapsed = std::chrono::duration<double>(now - flood_start_).count();
+    const long long due = static_cast<long long>(elapsed * flood_rate_);
+    QByteArray batch;
+    for (; flood_sent_ < due; ++flood_sent_) {
+        ReportValues v = presets_[0];
+        v[3] = flood_sent_ % 256; // a value that changes, as edits on the module would
+        batch += report_line(v);
+    }
+    if (!batch.isEmpty())
+        send(batch);
+    if (Clock::now() >= flood_end_)
+        flood_rate_ = 0;
+}
+
 void VirtualModule::finish() {
     kestavo::unregister_virtual_module(entry_);
     if (slave_ >= 0)
@@ -305,6 +354,7 @@ int VirtualModule::run() {
             hold_pending_ = false;
             hold();
         }
+        flood_step();
         if (!write_pending()) {
             std::perror("kestavo-virtual-module: write");
             break;
@@ -312,8 +362,8 @@ int VirtualModule::run() {
         int timeout = 200;
         if (!out_.empty())
             timeout = out_.front().delay_ms > 0 ? 5 : 50;
-        if (hold_pending_)
-            timeout = std::min(timeout, 10);
+        if (hold_pending_ || flood_rate_ > 0)
+            timeout = std::min(timeout, flood_rate_ > 0 ? 2 : 10);
         pollfd fds[2] = {{master_, short(POLLIN | (out_.empty() ? 0 : POLLOUT)), 0},
                          {STDIN_FILENO, POLLIN, 0}};
         const int n = ::poll(fds, stdin_open_ ? 2 : 1, timeout);

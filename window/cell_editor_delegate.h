@@ -1,36 +1,44 @@
-// Puts the cell editors over the table's cells. The window decides when an
-// editor opens, commits or is dropped; this class makes the widgets, keeps
-// them laid exactly over their cells, and passes their keys and focus changes
-// on to the window.
+// The in-place editors of the mapping table: a text entry for the MIDI
+// channel and the parameter, a list of the four type names for the type.
+// Return, a choice from the list and the focus leaving the editor commit it
+// through the model; Escape closes it without a change. The delegate also
+// draws a frame around the current cell, so that the keyboard's place shows
+// while whole rows are selected.
 #pragma once
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 namespace kestavo {
 
-class EditableSerialViewer;
-
 class CellEditorDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    CellEditorDelegate(EditableSerialViewer* viewer, QObject* parent);
+    explicit CellEditorDelegate(QObject* parent = nullptr);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
-    // The window fills and commits the editors itself.
-    void setEditorData(QWidget*, const QModelIndex&) const override {}
-    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
-    // Asks the view to release an editor.
-    void release(QWidget* editor, bool revert);
+    // The one open editor, or null.
+    QWidget* open_editor() const;
+    // Commits the open editor and closes it; nothing when none is open.
+    void commit();
+    // Closes the open editor without committing it.
+    void drop();
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
-    EditableSerialViewer* viewer_;
+    void commit_editor(QWidget* editor);
+    mutable QPointer<QWidget> editor_;
 };
 
 } // namespace kestavo

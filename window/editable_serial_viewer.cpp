@@ -2,11 +2,15 @@
 
 #include "cell_editor_delegate.h"
 #include "connecting_dialog.h"
-#include "fonts.h"
+#include "data_queue.h"
+#include "inbound_dispatch.h"
+#include "language.h"
+#include "mapping_model.h"
+#include "message_log.h"
 #include "port_list.h"
-#include "text_catalogue.h"
+#include "serial_link.h"
+#include "uploader.h"
 
-#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,16 +23,14 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStandardItemModel>
 #include <QStyle>
 #include <QTableView>
-#include <QTextBlock>
-#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kestavo {
 
@@ -37,6 +39,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int POLL_INTERVAL_MS = 100;
+// The longest a poll works before it lets the window draw and take input;
+// what is left is handled by the next run, at once.
+constexpr int POLL_BUDGET_MS = 40;
 constexpr int BASE_COLUMN_WIDTHS[4] = {180, 100, 150, 80};
 
 // Puts a frame inside a margin of its own.
@@ -46,6 +51,11 @@ QWidget* with_margins(QWidget* inner, int left, int top, int right, int bottom) 
     layout->setContentsMargins(left, top, right, bottom);
     layout->addWidget(inner);
     return outer;
+}
+
+template <class W> W* named(W* widget, const QString& name) {
+    widget->setObjectName(name);
+    return widget;
 }
 
 } // namespace
@@ -61,36 +71,40 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     queue_ = options_.queue ? options_.queue : &DATA_QUEUE;
 
     // 1. language, title, size
-    current_lang_ = LANG_ZH;
-    setWindowTitle(tr_text(u"window_title"_s));
+    language_ = new Language(this);
     resize(960, 720);
 
     // 2. no connection, no editor (the members start empty)
 
     // 3. the three frames
+    model_ = new MappingModel(this);
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    build_control_bar();
-    build_table_frame();
-    build_log_frame();
-    column->addWidget(with_margins(control_frame, 10, 5, 10, 5), 0);
-    column->addWidget(with_margins(table_frame, 10, 10, 10, 10), 1);
-    column->addWidget(with_margins(log_frame, 10, 5, 10, 5), 0);
+    column->addWidget(with_margins(build_control_bar(), 10, 5, 10, 5), 0);
+    column->addWidget(with_margins(build_table_frame(), 10, 10, 10, 10), 1);
+    column->addWidget(with_margins(build_log_frame(), 10, 5, 10, 5), 0);
     setCentralWidget(central);
     set_texts();
 
-    setTabOrder(lang_combo, port_combo);
-    setTabOrder(port_combo, refresh_btn);
-    setTabOrder(refresh_btn, serial_btn);
-    setTabOrder(serial_btn, upload_btn);
-    setTabOrder(upload_btn, help_btn);
-    setTabOrder(help_btn, table);
+    setTabOrder(lang_combo_, port_combo_);
+    setTabOrder(port_combo_, refresh_btn_);
+    setTabOrder(refresh_btn_, serial_btn_);
+    setTabOrder(serial_btn_, upload_btn_);
+    setTabOrder(upload_btn_, help_btn_);
+    setTabOrder(help_btn_, table_);
+
+    dispatch_ = new InboundDispatch(*queue_, *model_, *log_text_, *language_, this);
+    connect(dispatch_, &InboundDispatch::report_loaded, this, &EditableSerialViewer::update_table);
+    connect(model_, &MappingModel::range_warning, this, &EditableSerialViewer::log_range_warning);
+    connect(model_, &MappingModel::entry_updated, this, &EditableSerialViewer::log_update);
+    uploader_ = new Uploader(*model_, *log_text_, *dialogs_, *language_, this);
+    uploader_->setParent(this);
 
     // 4. presses on the table go to the cell editors first
-    table->viewport()->installEventFilter(this);
-    table->installEventFilter(this);
+    table_->viewport()->installEventFilter(this);
+    table_->installEventFilter(this);
 
     // 5. the port list
     refresh_serial_ports();
@@ -98,7 +112,6 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     // 6. the inbound poll
     poll_timer_ = new QTimer(this);
     poll_timer_->setSingleShot(true);
-    poll_timer_->setInterval(POLL_INTERVAL_MS);
     connect(poll_timer_, &QTimer::timeout, this, &EditableSerialViewer::check_data_queue);
     check_data_queue();
 
@@ -111,150 +124,145 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
 }
 
 EditableSerialViewer::~EditableSerialViewer() {
+    uploader_->stop(false);
     is_serial_open_ = false;
     ser_.reset();
 }
 
-QString EditableSerialViewer::tr_text(const QString& key) const {
-    return text(current_lang_, key);
-}
+// ---- building -----------------------------------------------------------
 
-LabelPrefixes EditableSerialViewer::prefixes() const {
-    return {tr_text(u"preset_prefix"_s), tr_text(u"cv_prefix"_s)};
-}
-
-void EditableSerialViewer::build_control_bar() {
-    control_frame = new QGroupBox;
-    control_frame->setObjectName(u"control_frame"_s);
-    control_frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    auto* grid = new QGridLayout(control_frame);
+QWidget* EditableSerialViewer::build_control_bar() {
+    control_frame_ = named(new QGroupBox, u"control_frame"_s);
+    control_frame_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* grid = new QGridLayout(control_frame_);
     grid->setContentsMargins(5, 5, 5, 5);
     grid->setHorizontalSpacing(10);
 
-    port_label = new QLabel;
-    port_combo = new QComboBox;
-    port_combo->setObjectName(u"port_combo"_s);
+    port_label_ = named(new QLabel, u"port_label"_s);
+    port_combo_ = named(new QComboBox, u"port_combo"_s);
     // Read-only for the user, but able to keep showing a name when a refresh
     // finds no port at all.
-    port_combo->setEditable(true);
-    port_combo->lineEdit()->setReadOnly(true);
-    port_combo->lineEdit()->installEventFilter(this);
-    port_combo->setInsertPolicy(QComboBox::NoInsert);
-    port_combo->setMinimumContentsLength(16);
-    port_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    refresh_btn = new QPushButton;
-    serial_btn = new QPushButton;
-    upload_btn = new QPushButton;
-    upload_btn->setEnabled(false);
-    help_btn = new QPushButton;
-    info_label = new QLabel;
-    lang_combo = new QComboBox;
-    lang_combo->setObjectName(u"lang_combo"_s);
-    lang_combo->addItems({fixed::LANG_ENTRY_ZH, fixed::LANG_ENTRY_EN});
-    lang_combo->setMinimumContentsLength(5);
-    lang_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    port_combo_->setEditable(true);
+    port_combo_->lineEdit()->setReadOnly(true);
+    port_combo_->lineEdit()->installEventFilter(this);
+    port_combo_->setInsertPolicy(QComboBox::NoInsert);
+    port_combo_->setMinimumContentsLength(16);
+    port_combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    refresh_btn_ = named(new QPushButton, u"refresh_btn"_s);
+    serial_btn_ = named(new QPushButton, u"serial_btn"_s);
+    upload_btn_ = named(new QPushButton, u"upload_btn"_s);
+    upload_btn_->setEnabled(false);
+    help_btn_ = named(new QPushButton, u"help_btn"_s);
+    info_label_ = named(new QLabel, u"info_label"_s);
+    // The label gives way when the buttons' texts grow with a language or a
+    // state, so that the window never widens itself.
+    info_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lang_combo_ = named(new QComboBox, u"lang_combo"_s);
+    lang_combo_->addItems({fixed::LANG_ENTRY_ZH, fixed::LANG_ENTRY_EN});
+    lang_combo_->setMinimumContentsLength(5);
+    lang_combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
-    grid->addWidget(port_label, 0, 0, Qt::AlignLeft);
-    grid->addWidget(port_combo, 0, 1, Qt::AlignLeft);
-    grid->addWidget(refresh_btn, 0, 2);
-    grid->addWidget(serial_btn, 0, 3);
+    grid->addWidget(port_label_, 0, 0, Qt::AlignLeft);
+    grid->addWidget(port_combo_, 0, 1, Qt::AlignLeft);
+    grid->addWidget(refresh_btn_, 0, 2);
+    grid->addWidget(serial_btn_, 0, 3);
     grid->setColumnMinimumWidth(4, 10);
-    grid->addWidget(upload_btn, 0, 5);
-    grid->addWidget(help_btn, 0, 6);
-    grid->addWidget(info_label, 0, 7, Qt::AlignLeft);
-    grid->addWidget(lang_combo, 0, 8, Qt::AlignRight);
+    grid->addWidget(upload_btn_, 0, 5);
+    grid->addWidget(help_btn_, 0, 6);
+    grid->addWidget(info_label_, 0, 7, Qt::AlignLeft);
+    grid->addWidget(lang_combo_, 0, 8, Qt::AlignRight);
     grid->setColumnStretch(7, 1);
 
-    connect(refresh_btn, &QPushButton::clicked, this, &EditableSerialViewer::refresh_serial_ports);
-    connect(serial_btn, &QPushButton::clicked, this, &EditableSerialViewer::toggle_serial);
-    connect(upload_btn, &QPushButton::clicked, this, &EditableSerialViewer::upload_config);
-    connect(help_btn, &QPushButton::clicked, this, &EditableSerialViewer::use_tips);
-    connect(lang_combo, &QComboBox::activated, this, &EditableSerialViewer::switch_language);
+    connect(refresh_btn_, &QPushButton::clicked, this, &EditableSerialViewer::refresh_serial_ports);
+    connect(serial_btn_, &QPushButton::clicked, this, &EditableSerialViewer::toggle_serial);
+    connect(upload_btn_, &QPushButton::clicked, this, &EditableSerialViewer::upload_config);
+    connect(help_btn_, &QPushButton::clicked, this, &EditableSerialViewer::use_tips);
+    connect(lang_combo_, &QComboBox::activated, this, &EditableSerialViewer::switch_language);
+    return control_frame_;
 }
 
-void EditableSerialViewer::build_table_frame() {
-    table_frame = new QGroupBox;
-    table_frame->setObjectName(u"table_frame"_s);
-    auto* layout = new QVBoxLayout(table_frame);
+QWidget* EditableSerialViewer::build_table_frame() {
+    table_frame_ = named(new QGroupBox, u"table_frame"_s);
+    auto* layout = new QVBoxLayout(table_frame_);
     layout->setContentsMargins(5, 5, 5, 5);
 
-    table_model = new QStandardItemModel(0, 4, this);
-    table = new QTableView;
-    table->setObjectName(u"table"_s);
-    table->setModel(table_model);
-    table->verticalHeader()->hide();
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setSortingEnabled(false);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setWordWrap(false);
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The table keeps the keyboard for arrows and Enter, but a click on it
-    // leaves the focus where it is, so that a click on another cell can drop
-    // an open editor without committing it.
-    table->setFocusPolicy(Qt::TabFocus);
-    table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    table->horizontalHeader()->setSectionsClickable(false);
-    table->horizontalHeader()->setHighlightSections(false);
+    table_ = named(new QTableView, u"table"_s);
+    delegate_ = new CellEditorDelegate(table_);
+    // An editor over rows that a report replaces goes without committing. This
+    // runs before the view's own handling, which would commit it while moving
+    // the current cell away from the removed rows.
+    connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) {
+                const int row = editor() ? table_->currentIndex().row() : -1;
+                if (row >= first && row <= last)
+                    delegate_->drop();
+            });
+    table_->setModel(model_);
+    table_->verticalHeader()->hide();
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setSortingEnabled(false);
+    // Editors open from on_cell_click and the keys in eventFilter only.
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setWordWrap(false);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The table keeps the keyboard for arrows, Enter, F2 and Ctrl+C, but a
+    // click on it leaves the focus where it is, so that a click on another
+    // cell can drop an open editor without committing it.
+    table_->setFocusPolicy(Qt::TabFocus);
+    table_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    table_->horizontalHeader()->setSectionsClickable(false);
+    table_->horizontalHeader()->setHighlightSections(false);
     for (int c = 0; c < 4; ++c)
-        table->setColumnWidth(c, BASE_COLUMN_WIDTHS[c]);
-    table_scroll = table->verticalScrollBar();
-    delegate_ = new CellEditorDelegate(this, table);
-    table->setItemDelegate(delegate_);
-    layout->addWidget(table);
+        table_->setColumnWidth(c, BASE_COLUMN_WIDTHS[c]);
+    table_->verticalScrollBar()->setObjectName(u"table_scroll"_s);
+    table_->setItemDelegate(delegate_);
+    layout->addWidget(table_);
+    return table_frame_;
 }
 
-void EditableSerialViewer::build_log_frame() {
-    log_frame = new QGroupBox;
-    log_frame->setObjectName(u"log_frame"_s);
-    log_frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    auto* layout = new QVBoxLayout(log_frame);
+QWidget* EditableSerialViewer::build_log_frame() {
+    log_frame_ = named(new QGroupBox, u"log_frame"_s);
+    log_frame_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* layout = new QVBoxLayout(log_frame_);
     layout->setContentsMargins(5, 20, 5, 20);
-    log_text = new QPlainTextEdit;
-    log_text->setObjectName(u"log_text"_s);
-    log_text->setReadOnly(true);
-    log_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    log_text->setFont(log_font());
-    log_text->setFocusPolicy(Qt::ClickFocus);
-    log_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    const QFontMetrics fm(log_text->font());
-    const int margins =
-        int(log_text->document()->documentMargin() * 2) + log_text->frameWidth() * 2;
-    log_text->setFixedHeight(fm.lineSpacing() * 8 + margins);
-    layout->addWidget(log_text);
+    log_text_ = new MessageLog(*language_);
+    layout->addWidget(log_text_);
+    return log_frame_;
 }
 
 void EditableSerialViewer::set_texts() {
-    setWindowTitle(tr_text(u"window_title"_s));
-    control_frame->setTitle(tr_text(u"control_frame_text"_s));
-    table_frame->setTitle(tr_text(u"table_frame_text"_s));
-    log_frame->setTitle(tr_text(u"log_frame_text"_s));
-    port_label->setText(tr_text(u"port_label"_s));
-    refresh_btn->setText(tr_text(u"refresh_btn"_s));
-    serial_btn->setText(
-        tr_text(is_serial_open_ ? u"serial_btn_disconnect"_s : u"serial_btn_connect"_s));
-    upload_btn->setText(tr_text(u"upload_btn"_s));
-    help_btn->setText(tr_text(u"help_btn"_s));
-    info_label->setText(tr_text(u"info_label"_s));
-    table_model->setHorizontalHeaderLabels({tr_text(u"table_col1"_s), tr_text(u"table_col2"_s),
-                                            tr_text(u"table_col3"_s), tr_text(u"table_col4"_s)});
+    const Language& l = *language_;
+    setWindowTitle(l.text(u"window_title"_s));
+    control_frame_->setTitle(l.text(u"control_frame_text"_s));
+    table_frame_->setTitle(l.text(u"table_frame_text"_s));
+    log_frame_->setTitle(l.text(u"log_frame_text"_s));
+    port_label_->setText(l.text(u"port_label"_s));
+    refresh_btn_->setText(l.text(u"refresh_btn"_s));
+    serial_btn_->setText(
+        l.text(is_serial_open_ ? u"serial_btn_disconnect"_s : u"serial_btn_connect"_s));
+    upload_btn_->setText(l.text(u"upload_btn"_s));
+    help_btn_->setText(l.text(u"help_btn"_s));
+    info_label_->setText(l.text(u"info_label"_s));
+    const QString headings[4] = {l.text(u"table_col1"_s), l.text(u"table_col2"_s),
+                                 l.text(u"table_col3"_s), l.text(u"table_col4"_s)};
     for (int c = 0; c < 4; ++c)
-        table_model->horizontalHeaderItem(c)->setToolTip(
-            table_model->horizontalHeaderItem(c)->text());
+        model_->setHeaderData(c, Qt::Horizontal, headings[c]);
+    model_->set_prefixes({l.text(u"preset_prefix"_s), l.text(u"cv_prefix"_s)});
     fit_columns();
 }
 
 void EditableSerialViewer::fit_columns() {
     // Each column is at least its base width and wide enough for its heading;
     // the width left over is shared in proportion to the base widths.
-    QHeaderView* header = table->horizontalHeader();
+    QHeaderView* header = table_->horizontalHeader();
     int needed[4];
     int total = 0;
     int base_total = 0;
     for (int c = 0; c < 4; ++c) {
-        const QString heading = table_model->headerData(c, Qt::Horizontal).toString();
+        const QString heading = model_->headerData(c, Qt::Horizontal).toString();
         const int hint =
             header->fontMetrics().horizontalAdvance(heading) +
             4 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
@@ -262,12 +270,12 @@ void EditableSerialViewer::fit_columns() {
         total += needed[c];
         base_total += BASE_COLUMN_WIDTHS[c];
     }
-    const int extra = std::max(0, table->viewport()->width() - total);
+    const int extra = std::max(0, table_->viewport()->width() - total);
     int given = 0;
     for (int c = 0; c < 4; ++c) {
         const int share = c < 3 ? extra * BASE_COLUMN_WIDTHS[c] / base_total : extra - given;
         given += share;
-        table->setColumnWidth(c, needed[c] + share);
+        table_->setColumnWidth(c, needed[c] + share);
     }
 }
 
@@ -292,107 +300,73 @@ void EditableSerialViewer::load_icon() {
         log(fixed::ICON_FAILED + failure, true);
 }
 
-QString EditableSerialViewer::port_var() const {
-    return port_combo->currentText();
+// ---- state --------------------------------------------------------------
+
+const QString& EditableSerialViewer::current_lang() const {
+    return language_->code();
 }
+
+QWidget* EditableSerialViewer::editor() const {
+    return delegate_->open_editor();
+}
+
+const ConfigStore& EditableSerialViewer::config_data() const {
+    return model_->store();
+}
+
+QString EditableSerialViewer::port_var() const {
+    return port_combo_->currentText();
+}
+
+bool EditableSerialViewer::uploading() const {
+    return uploader_->running();
+}
+
+// ---- start-up and dispatch ----------------------------------------------
 
 void EditableSerialViewer::refresh_serial_ports() {
     const QStringList ports =
         options_.enumerate_ports ? options_.enumerate_ports() : enumerate_ports();
-    const QString shown = port_combo->currentText();
-    port_combo->clear();
-    port_combo->addItems(ports);
+    const QString shown = port_combo_->currentText();
+    port_combo_->clear();
+    port_combo_->addItems(ports);
     if (!ports.isEmpty())
-        port_combo->setCurrentIndex(int(ports.size()) - 1);
+        port_combo_->setCurrentIndex(int(ports.size()) - 1);
     else
-        port_combo->setEditText(shown); // nothing found: the shown name stays
-    log(current_lang_ == LANG_EN ? fixed::PORTS_REFRESHED_EN : fixed::PORTS_REFRESHED_ZH);
+        port_combo_->setEditText(shown); // nothing found: the shown name stays
+    log(current_lang() == LANG_EN ? fixed::PORTS_REFRESHED_EN : fixed::PORTS_REFRESHED_ZH);
 }
 
 void EditableSerialViewer::log(const QString& content, bool is_error, const QString& source) {
-    // The text goes in as plain text: lines from the module are shown as
-    // they came, never read as markup. The pane is read-only for the user
-    // only, so no switch of its state is needed to append.
-    const QString stamp = is_error ? u"ERROR"_s : QTime::currentTime().toString(u"HH:mm:ss"_s);
-    const QString line = u"["_s + source + u"] ["_s + stamp + u"] "_s + content + u'\n';
-    QTextCharFormat format;
-    if (is_error)
-        format.setForeground(QColor(u"red"_s));
-    QTextCursor cursor(log_text->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(line, format);
-    log_text->verticalScrollBar()->setValue(log_text->verticalScrollBar()->maximum());
+    log_text_->log(content, is_error, source);
 }
 
 void EditableSerialViewer::check_data_queue() {
-    while (auto entry = queue_->take()) {
-        if (entry->kind == InboundEntry::ReceiveFailure) {
-            log(entry->text, true, entry->source);
-            continue;
-        }
-        const QString& line = entry->text;
-        const LineClass cls = classify_line(line);
-        if (cls == LineClass::Acknowledgement) {
-            log(format_text(current_lang_, u"module_recv_log"_s, {{u"data"_s, line}}), false,
-                fixed::SOURCE_MODULE);
-        } else if (cls == LineClass::PresetReport) {
-            log(format_text(current_lang_, u"helper_recv_log"_s, {{u"data"_s, line}}), false,
-                fixed::SOURCE_MODULE);
-            const ParseResult result = config_data_.parse_data(line, prefixes());
-            switch (result.outcome) {
-            case ReportCheck::LengthError:
-                log(format_text(current_lang_, u"data_length_error"_s,
-                                {{u"len_num"_s, QString::number(result.field_count)},
-                                 {u"raw_data"_s, line}}),
-                    true);
-                break;
-            case ReportCheck::FormatError:
-                log(format_text(current_lang_, u"data_format_error"_s, {{u"raw_data"_s, line}}),
-                    true);
-                break;
-            case ReportCheck::Report:
-                update_table(result.rows, result.mode_tag);
-                break;
-            case ReportCheck::NotReport:
-                break;
-            }
-        }
-    }
-    poll_timer_->start();
+    const bool more = dispatch_->drain(POLL_BUDGET_MS);
+    poll_timer_->start(more ? 0 : POLL_INTERVAL_MS);
 }
 
-void EditableSerialViewer::update_table(const QList<TableRow>& table_rows,
-                                        const QString& mode_tag) {
-    const auto preset = tag_number(mode_tag);
-    for (int row = table_model->rowCount() - 1; row >= 0; --row) {
-        const auto ref = read_row_label(table_model->item(row, COL_PRESET_CV)->text());
-        if (ref && preset && ref->preset == *preset) {
-            // An editor open over a replaced row goes with it, uncommitted.
-            if (editor_ && editor_index_.row() == row)
-                drop_editor();
-            table_model->removeRow(row);
-        }
-    }
-    for (const TableRow& r : table_rows) {
-        QList<QStandardItem*> items{
-            new QStandardItem(r.preset_cv), new QStandardItem(QString::number(r.midi_ch)),
-            new QStandardItem(r.msg_type), new QStandardItem(QString::number(r.param))};
-        for (int c = 0; c < items.size(); ++c) {
-            items[c]->setTextAlignment(Qt::AlignCenter);
-            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-            if (c != COL_PRESET_CV)
-                flags |= Qt::ItemIsEditable;
-            items[c]->setFlags(flags);
-        }
-        table_model->appendRow(items);
-    }
-    log(format_text(
-        current_lang_, u"load_config_log"_s,
-        {{u"mode_tag"_s, mode_tag}, {u"len_rows"_s, QString::number(table_rows.size())}}));
-    upload_btn->setEnabled(true);
+void EditableSerialViewer::update_table(const QString& mode_tag, int len_rows) {
+    // The model has put the rows in already.
+    log(language_->format(u"load_config_log"_s,
+                          {{u"mode_tag"_s, mode_tag}, {u"len_rows"_s, QString::number(len_rows)}}));
+    upload_btn_->setEnabled(true);
+}
+
+void EditableSerialViewer::log_range_warning(int column, const QString& entered) {
+    log(language_->format(column == MappingModel::COL_MIDI_CH ? u"midi_range_warning"_s
+                                                              : u"param_range_warning"_s,
+                          {{u"old_val"_s, entered}}),
+        true);
+}
+
+void EditableSerialViewer::log_update(const QString& label, const CvEntry& entry) {
+    log(language_->format(u"update_config_log"_s,
+                          {{u"preset_cv"_s, label}, {u"config_data"_s, entry_text(entry)}}));
 }
 
 void EditableSerialViewer::on_close() {
+    uploader_->stop(false); // no frame goes out after the window
     if (is_serial_open_ && ser_ && ser_->is_open()) {
         is_serial_open_ = false;
         ser_->close();
@@ -404,33 +378,159 @@ void EditableSerialViewer::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+// ---- connection, upload and help ----------------------------------------
+
+void EditableSerialViewer::toggle_serial() {
+    if (is_serial_open_) {
+        disconnect_port();
+        return;
+    }
+    const QString port = port_var();
+    if (port.isEmpty()) {
+        dialogs_->warning(this, language_->text(u"connect_warning_title"_s),
+                          language_->text(u"connect_warning_text"_s));
+        return;
+    }
+
+    loading_ = new ConnectingDialog(this, language_->text(u"loading_title"_s),
+                                    language_->text(u"loading_text"_s));
+    loading_->setAttribute(Qt::WA_DeleteOnClose);
+    loading_->adjustSize();
+    const QRect main = geometry();
+    const int w = loading_->width();
+    const int h = loading_->height();
+    loading_->move(main.width() / 2 + main.x() - w / 2, main.height() / 2 + main.y() - h / 2);
+    loading_->show();
+    QApplication::processEvents(); // draw it before the port is opened
+
+    QString error;
+    ser_ = SerialLink::open(port, *queue_, &error);
+    if (!ser_) {
+        if (loading_)
+            loading_->finish();
+        receive_thread_ = nullptr;
+        is_serial_open_ = false;
+        dialogs_->error(this, language_->text(u"connect_error_title"_s),
+                        language_->text(u"connect_error_text"_s) + error);
+        log(fixed::OPEN_FAILED + error, true);
+        return;
+    }
+    is_serial_open_ = true;
+    serial_btn_->setText(language_->text(u"serial_btn_disconnect"_s));
+    tip_timer_->start(options_.tip_delay_ms);
+    receive_thread_ = ser_->receive_thread();
+}
+
+void EditableSerialViewer::disconnect_port() {
+    // The flag first, so that the receiver does not report the close as a
+    // failure; an upload under way stops before its next frame.
+    is_serial_open_ = false;
+    uploader_->stop(true);
+    if (ser_ && ser_->is_open())
+        ser_->close();
+    serial_btn_->setText(language_->text(u"serial_btn_connect"_s));
+    upload_btn_->setEnabled(false);
+    log(language_->text(u"serial_closed_log"_s));
+}
+
+void EditableSerialViewer::show_next_tip() {
+    if (loading_)
+        loading_->finish();
+    dialogs_->information(this, language_->text(u"connect_success_title"_s),
+                          language_->text(u"connect_success_text"_s));
+    log(fixed::CONNECTED + (ser_ ? ser_->port_name() : port_var()));
+}
+
+void EditableSerialViewer::upload_config() {
+    if (uploader_->running())
+        return;
+    if (!(is_serial_open_ && ser_ && ser_->is_open())) {
+        dialogs_->warning(this, language_->text(u"upload_warning_title"_s),
+                          language_->text(u"upload_warning_text"_s));
+        return;
+    }
+    delegate_->commit(); // an edit still open goes out with the upload
+    uploader_->start(ser_.get());
+}
+
+void EditableSerialViewer::use_tips() {
+    dialogs_->information(this, language_->text(u"help_title"_s),
+                          language_->text(u"help_content"_s));
+}
+
+// ---- cell editors -------------------------------------------------------
+
+bool EditableSerialViewer::on_cell_click(const QPoint& viewport_pos) {
+    const QModelIndex index = table_->indexAt(viewport_pos);
+    if (!index.isValid() || index.column() == MappingModel::COL_PRESET_CV) {
+        // Not an editable cell: the table takes the focus, as a click on it
+        // does, and an open editor commits as its focus leaves.
+        table_->setFocus(Qt::MouseFocusReason);
+        return false;
+    }
+    // The press is taken here, so that the table's own handling cannot move
+    // the focus out of the new editor.
+    return open_editor_at(index);
+}
+
+bool EditableSerialViewer::open_editor_at(const QModelIndex& index) {
+    if (!index.isValid() || !(index.flags() & Qt::ItemIsEditable))
+        return false;
+    delegate_->drop(); // another cell: the open editor goes without commit
+    table_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
+    table_->edit(index);
+    return true;
+}
+
+void EditableSerialViewer::save_entry() {
+    if (qobject_cast<QLineEdit*>(editor()))
+        delegate_->commit();
+}
+
+void EditableSerialViewer::save_combobox() {
+    if (qobject_cast<QComboBox*>(editor()))
+        delegate_->commit();
+}
+
+void EditableSerialViewer::cancel_editor() {
+    delegate_->drop();
+}
+
 bool EditableSerialViewer::eventFilter(QObject* watched, QEvent* event) {
-    if (!table) // still being built
+    if (!table_) // still being built
         return QMainWindow::eventFilter(watched, event);
-    if (watched == table->viewport()) {
+    if (watched == table_->viewport()) {
         if (event->type() == QEvent::Resize)
             fit_columns();
         if ((event->type() == QEvent::MouseButtonPress ||
              event->type() == QEvent::MouseButtonDblClick) &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
-            if (event->type() == QEvent::MouseButtonDblClick) {
-                // The press before it has normally opened the editor already.
-                const QModelIndex index = table->indexAt(pos);
-                if (editor_ && editor_index_ == index)
-                    return true;
-            }
+            // The press before a double click has normally opened the editor.
+            if (event->type() == QEvent::MouseButtonDblClick && editor() &&
+                table_->indexAt(pos) == table_->currentIndex())
+                return true;
             return on_cell_click(pos);
         }
-    } else if (watched == table && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F2)
-            return open_editor_at(table->currentIndex());
-    } else if (watched == port_combo->lineEdit() && event->type() == QEvent::MouseButtonPress) {
-        port_combo->showPopup();
+    } else if (watched == table_ && event->type() == QEvent::KeyPress && !editor()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2)
+            return open_editor_at(table_->currentIndex());
+    } else if (watched == port_combo_->lineEdit() && event->type() == QEvent::MouseButtonPress) {
+        port_combo_->showPopup();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- language -----------------------------------------------------------
+
+void EditableSerialViewer::switch_language(int index) {
+    language_->set_code(lang_combo_->itemText(index) == fixed::LANG_ENTRY_ZH ? LANG_ZH : LANG_EN);
+    set_texts(); // the row labels follow through the model
+    log(fixed::LANGUAGE_SWITCHED + (current_lang() == LANG_EN ? u"English"_s : u"中文"_s) +
+        u" successfully"_s);
 }
 
 } // namespace kestavo

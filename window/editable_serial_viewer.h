@@ -1,17 +1,14 @@
-// The editor's one window: control bar, mapping table and message log, the
-// inbound dispatch, the connect, upload and help flows, the in-place cell
-// editors and language switching.
+// The editor's one window. It builds the control bar, the mapping table and
+// the message log, wires them to the mapping model, the inbound dispatch and
+// the uploader, and keeps the user's operations as entry points: connecting,
+// uploading, help, the cell editors and language switching.
 #pragma once
 
-#include "config_store.h"
 #include "connecting_dialog.h"
-#include "data_queue.h"
 #include "dialogs.h"
-#include "serial_link.h"
 #include "text_catalogue.h"
 
 #include <QMainWindow>
-#include <QPersistentModelIndex>
 #include <QPointer>
 
 #include <functional>
@@ -20,11 +17,7 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QScrollBar;
-class QStandardItemModel;
 class QTableView;
 class QThread;
 class QTimer;
@@ -32,13 +25,22 @@ class QTimer;
 namespace kestavo {
 
 class CellEditorDelegate;
+class ConfigStore;
+struct CvEntry;
+class DataQueue;
+class InboundDispatch;
+class Language;
+class MappingModel;
+class MessageLog;
+class SerialLink;
+class Uploader;
 
 struct ViewerOptions {
-    Dialogs* dialogs = nullptr; // null: real message boxes
-    DataQueue* queue = &DATA_QUEUE;
+    Dialogs* dialogs = nullptr;                   // null: real message boxes
+    DataQueue* queue = nullptr;                   // null: DATA_QUEUE
     QString icon_path;                            // empty: res/icon.ico beside the program
     int tip_delay_ms = 6000;                      // from a successful open to the hold tip
-    std::function<QStringList()> enumerate_ports; // null: the system's ports
+    std::function<QStringList()> enumerate_ports; // null: the platform's ports
 };
 
 class EditableSerialViewer : public QMainWindow {
@@ -52,7 +54,7 @@ public:
     void log(const QString& content, bool is_error = false,
              const QString& source = fixed::SOURCE_HELPER);
     void check_data_queue();
-    void update_table(const QList<TableRow>& table_rows, const QString& mode_tag);
+    void update_table(const QString& mode_tag, int len_rows);
     void on_close();
 
     // Connection, upload and help
@@ -63,78 +65,68 @@ public:
 
     // Cell editors
     bool on_cell_click(const QPoint& viewport_pos);
-    void create_entry_editor(const QModelIndex& index, const QString& current_value);
-    void create_combobox_editor(const QModelIndex& index, const QString& current_value);
-    void save_entry();
-    void save_combobox();
-    void cancel_editor();
     bool open_editor_at(const QModelIndex& index);
+    void save_entry();    // commits the open text editor
+    void save_combobox(); // commits the open type list
+    void cancel_editor();
 
     // Language
     void switch_language(int index);
 
     // State, read by tests and by the benchmarks
-    const QString& current_lang() const { return current_lang_; }
+    const QString& current_lang() const;
     bool is_serial_open() const { return is_serial_open_; }
     SerialLink* ser() const { return ser_.get(); }
     QThread* receive_thread() const { return receive_thread_; }
-    QWidget* editor() const { return editor_; }
-    ConfigStore& config_data() { return config_data_; }
+    QWidget* editor() const;
+    const ConfigStore& config_data() const;
+    MappingModel* mapping() const { return model_; }
     QString port_var() const;
     ConnectingDialog* connecting_dialog() const { return loading_; }
-
-    // Widgets
-    QGroupBox* control_frame = nullptr;
-    QComboBox* lang_combo = nullptr;
-    QLabel* port_label = nullptr;
-    QComboBox* port_combo = nullptr;
-    QPushButton* refresh_btn = nullptr;
-    QPushButton* serial_btn = nullptr;
-    QPushButton* upload_btn = nullptr;
-    QPushButton* help_btn = nullptr;
-    QLabel* info_label = nullptr;
-    QGroupBox* table_frame = nullptr;
-    QTableView* table = nullptr;
-    QScrollBar* table_scroll = nullptr;
-    QStandardItemModel* table_model = nullptr;
-    QGroupBox* log_frame = nullptr;
-    QPlainTextEdit* log_text = nullptr;
-
-    static constexpr int COL_PRESET_CV = 0, COL_MIDI_CH = 1, COL_MSG_TYPE = 2, COL_PARAM = 3;
+    bool uploading() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class CellEditorDelegate;
-    QString tr_text(const QString& key) const;
-    LabelPrefixes prefixes() const;
-    void build_control_bar();
-    void build_table_frame();
-    void build_log_frame();
+    QWidget* build_control_bar();
+    QWidget* build_table_frame();
+    QWidget* build_log_frame();
     void set_texts();
     void fit_columns();
     void load_icon();
-    void close_editor_widget(QWidget* widget, bool revert);
-    void drop_editor();
-    void on_editor_focus_out(QWidget* widget, Qt::FocusReason reason);
+    void log_range_warning(int column, const QString& entered);
+    void log_update(const QString& label, const CvEntry& entry);
+    void disconnect_port();
 
     ViewerOptions options_;
     std::unique_ptr<Dialogs> own_dialogs_;
     Dialogs* dialogs_ = nullptr;
     DataQueue* queue_ = nullptr;
+    Language* language_ = nullptr;
+    MappingModel* model_ = nullptr;
+    InboundDispatch* dispatch_ = nullptr;
+    Uploader* uploader_ = nullptr;
 
-    QString current_lang_;
-    ConfigStore config_data_;
     std::unique_ptr<SerialLink> ser_;
     bool is_serial_open_ = false;
     QThread* receive_thread_ = nullptr;
 
-    QPointer<QWidget> editor_;
-    QPersistentModelIndex editor_index_;
-    bool dropping_editor_ = false;
+    QGroupBox* control_frame_ = nullptr;
+    QComboBox* lang_combo_ = nullptr;
+    QLabel* port_label_ = nullptr;
+    QComboBox* port_combo_ = nullptr;
+    QPushButton* refresh_btn_ = nullptr;
+    QPushButton* serial_btn_ = nullptr;
+    QPushButton* upload_btn_ = nullptr;
+    QPushButton* help_btn_ = nullptr;
+    QLabel* info_label_ = nullptr;
+    QGroupBox* table_frame_ = nullptr;
+    QTableView* table_ = nullptr;
     CellEditorDelegate* delegate_ = nullptr;
+    QGroupBox* log_frame_ = nullptr;
+    MessageLog* log_text_ = nullptr;
 
     QPointer<ConnectingDialog> loading_;
     QTimer* poll_timer_ = nullptr;

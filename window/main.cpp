@@ -1,12 +1,23 @@
 // kestavo-editor: edits and uploads the CV-to-MIDI mapping of a Kestavo module.
 #include "editable_serial_viewer.h"
+#include "port_list.h"
+#include "virtual_module_registry.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kestavo-editor"));
-    kestavo::EditableSerialViewer window;
+    kestavo::ViewerOptions options;
+    // The platform's ports, then the virtual modules running for this user.
+    options.enumerate_ports = [] {
+        QStringList ports = kestavo::enumerate_ports();
+        for (const QString& device : kestavo::list_virtual_modules())
+            if (!ports.contains(device))
+                ports << device;
+        return ports;
+    };
+    kestavo::EditableSerialViewer window(options);
     window.show();
     return app.exec();
 }

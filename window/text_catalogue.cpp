@@ -124,6 +124,14 @@ TextTable build_added_zh() {
         {u"field_midi_ch"_s, u"MIDI通道"_s},
         {u"field_msg_type"_s, u"消息类型"_s},
         {u"field_param"_s, u"参数"_s},
+        {u"data_range_error"_s,
+         u"数据范围错误：第{field}个数字{value}超出64位整数范围 → {raw_data}"_s},
+        {u"line_too_long_error"_s,
+         u"模块发来的一行超过{max}字节，已丢弃该行直到其换行符 → {start}…"_s},
+        {u"lines_dropped_error"_s, u"模块发送过快，{count}行来不及显示，已丢弃"_s},
+        {u"log_trimmed_note"_s, u"较早的日志行已删除，只保留最新的{count}行"_s},
+        {u"log_shortened_mark"_s, u"…（已截断，共{len}个字符）"_s},
+        {u"upload_stopped_log"_s, u"上传已中止：{mode}及之后的预设未发送"_s},
     };
 }
 
@@ -136,6 +144,17 @@ TextTable build_added_en() {
         {u"field_midi_ch"_s, u"MIDI channel"_s},
         {u"field_msg_type"_s, u"message type"_s},
         {u"field_param"_s, u"parameter"_s},
+        {u"data_range_error"_s,
+         u"Data range error: number {field} ({value}) does not fit in a 64-bit integer → {raw_data}"_s},
+        {u"line_too_long_error"_s,
+         u"A line from the module was longer than {max} bytes and was dropped up to its line feed → {start}…"_s},
+        {u"lines_dropped_error"_s,
+         u"The module sent faster than lines could be shown; {count} lines were dropped"_s},
+        {u"log_trimmed_note"_s,
+         u"Older log lines were removed; the newest {count} lines are kept"_s},
+        {u"log_shortened_mark"_s, u"… (shortened, {len} characters in all)"_s},
+        {u"upload_stopped_log"_s,
+         u"Upload stopped: {mode} and the presets after it were not sent"_s},
     };
 }
 
@@ -157,8 +176,13 @@ QString text(const QString& lang, const QString& key) {
     if (auto it = t.constFind(key); it != t.constEnd())
         return *it;
     const TextTable& a = ADDED_TEXT_MAP[l];
-    auto ia = a.constFind(key);
-    return ia != a.constEnd() ? *ia : key;
+    if (auto ia = a.constFind(key); ia != a.constEnd())
+        return *ia;
+    // A key without a text is a fault of the program (the catalogue test
+    // checks every key the code uses); it is reported and marked, never passed
+    // off as a text.
+    qCritical("kestavo: no text for key %s", qPrintable(key));
+    return u"<"_s + key + u">"_s;
 }
 
 QString fill_placeholders(const QString& pattern, const Placeholders& values) {

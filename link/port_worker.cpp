@@ -1,0 +1,249 @@
+#include "port_worker.h"
+
+#include "protocol.h"
+
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QTimer>
+
+namespace kestavo {
+
+namespace {
+constexpr int WRITE_TIMEOUT_MS = 5000;
+} // namespace
+
+PortWorker::PortWorker(DataQueue& queue, std::atomic<bool>& active)
+    : queue_(queue), active_(active) {}
+
+bool PortWorker::open_port(const QString& name, QString* error) {
+    name_ = name;
+    port_ = new QSerialPort(this);
+    line_timer_ = new QTimer(this);
+    line_timer_->setSingleShot(true);
+    line_timer_->setTimerType(Qt::PreciseTimer);
+    line_timer_->setInterval(READ_TIMEOUT_MS);
+    connect(line_timer_, &QTimer::timeout, this, &PortWorker::flush_partial_line);
+
+    port_->setPortName(name);
+    port_->setBaudRate(BAUDRATE);
+    port_->setDataBits(QSerialPort::Data8);
+    port_->setParity(QSerialPort::NoParity);
+    port_->setStopBits(QSerialPort::OneStop);
+    port_->setFlowControl(QSerialPort::NoFlowControl);
+    // Qt stops reading the device while this much waits unread, so a flood
+    // cannot grow the buffer; the receiver takes everything at each readyRead.
+    port_->setReadBufferSize(64 * 1024);
+    if (!port_->open(QIODevice::ReadWrite)) {
+        *error = describe(port_->error());
+        delete port_;
+        port_ = nullptr;
+        return false;
+    }
+    // Pseudo-terminals have no modem lines; setting them fails there with
+    // UnsupportedOperationError while the port works. Any other failure is real.
+    const auto modem_line_ok = [this](bool ok) {
+        const bool tolerated = ok || port_->error() == QSerialPort::UnsupportedOperationError;
+        port_->clearError();
+        return tolerated;
+    };
+    if (!modem_line_ok(port_->setDataTerminalReady(true)) ||
+        !modem_line_ok(port_->setRequestToSend(true))) {
+        *error = QStringLiteral("cannot assert DTR and RTS on %1").arg(name);
+        port_->close();
+        delete port_;
+        port_ = nullptr;
+        return false;
+    }
+    port_->clear(QSerialPort::AllDirections);
+    port_->clearError();
+    connect(port_, &QSerialPort::readyRead, this, &PortWorker::on_ready_read);
+    connect(port_, &QSerialPort::errorOccurred, this, &PortWorker::on_error);
+    reading_ = true;
+    return true;
+}
+
+bool PortWorker::write_bytes(const QByteArray& bytes, QString* error) {
+    if (failed_ || !port_ || !port_->isOpen()) {
+        *error = failed_ ? QStringLiteral("the port stopped working: %1").arg(failure_)
+                         : QStringLiteral("the port is not open");
+        return false;
+    }
+    const qint64 n = port_->write(bytes);
+    if (n != bytes.size()) {
+        *error = describe(port_->error());
+        discard_output();
+        return false;
+    }
+    // A write is complete once the bytes have left Qt's buffer. The wait runs
+    // this thread's event loop rather than waitForBytesWritten(): the latter
+    // reads the port itself and can raise a spurious read error when the
+    // receiver has already taken the bytes. It is bounded so that a stuck
+    // device cannot freeze the window.
+    if (port_->bytesToWrite() == 0)
+        return true;
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QString write_error;
+    connect(port_, &QSerialPort::bytesWritten, &loop, [&] {
+        if (port_->bytesToWrite() == 0)
+            loop.quit();
+    });
+    connect(port_, &QSerialPort::errorOccurred, &loop, [&](QSerialPort::SerialPortError e) {
+        if (e == QSerialPort::WriteError || e == QSerialPort::ResourceError) {
+            write_error = describe(e);
+            loop.quit();
+        }
+    });
+    connect(port_, &QIODevice::aboutToClose, &loop, &QEventLoop::quit);
+    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timeout.start(WRITE_TIMEOUT_MS);
+    loop.exec();
+    if (!write_error.isEmpty()) {
+        *error = write_error;
+        discard_output();
+        return false;
+    }
+    if (failed_ || !port_ || !port_->isOpen()) {
+        *error = QStringLiteral("the port stopped working: %1").arg(failure_);
+        return false;
+    }
+    if (port_->bytesToWrite() > 0) {
+        *error =
+            QStringLiteral("the write did not complete within %1 s").arg(WRITE_TIMEOUT_MS / 1000);
+        discard_output();
+        return false;
+    }
+    return true;
+}
+
+void PortWorker::discard_output() {
+    // A write reported as failed must not reach the device later: what is
+    // left in Qt's buffer and in the system's output queue is thrown away,
+    // so that the next write starts clean.
+    if (port_ && port_->isOpen())
+        port_->clear(QSerialPort::Output);
+    if (port_)
+        port_->clearError();
+}
+
+void PortWorker::close_port() {
+    reading_ = false;
+    if (line_timer_)
+        line_timer_->stop();
+    if (port_) {
+        port_->disconnect(this);
+        port_->close();
+        delete port_;
+        port_ = nullptr;
+    }
+    cutter_.clear();
+}
+
+void PortWorker::on_ready_read() {
+    if (!reading_ || !port_)
+        return;
+    handle_pieces(cutter_.feed(port_->readAll()));
+    // A partial line is cut when the read timeout passes without a byte.
+    if (!cutter_.in_line())
+        line_timer_->stop();
+    else
+        line_timer_->start();
+}
+
+void PortWorker::flush_partial_line() {
+    if (!reading_ || !port_)
+        return;
+    // When this thread was held up, bytes that came in time may still wait in
+    // the system's buffer; they are read before the line is cut.
+    if (port_->waitForReadyRead(0)) {
+        port_->clearError();
+        return; // on_ready_read has run and re-armed the timer
+    }
+    port_->clearError();
+    if (!reading_)
+        return;
+    handle_pieces(cutter_.flush());
+}
+
+void PortWorker::handle_pieces(const QList<LineCutter::Piece>& pieces) {
+    for (const LineCutter::Piece& piece : pieces) {
+        if (piece.kind == LineCutter::Piece::Overlong) {
+            queue_.put(
+                {InboundEntry::LineTooLong, decode_line(piece.bytes), QStringLiteral("Helper")});
+            continue;
+        }
+        const QString line = decode_line(piece.bytes);
+        if (is_forwarded_line(line))
+            queue_.put({InboundEntry::Line, line, QStringLiteral("Module")});
+    }
+}
+
+void PortWorker::on_error(QSerialPort::SerialPortError error) {
+    switch (error) {
+    case QSerialPort::NoError:
+    case QSerialPort::TimeoutError:
+    case QSerialPort::UnsupportedOperationError: // modem lines on a pty
+    case QSerialPort::WriteError:                // reported by the write itself
+        return;
+    default:
+        break;
+    }
+    if (failed_ || !reading_)
+        return;
+    fail(describe(error));
+}
+
+void PortWorker::fail(const QString& description) {
+    // Qt keeps its read notifier armed after a hang-up and would signal the
+    // error again and again; stop at the first one and release the device.
+    failed_ = true;
+    failure_ = description;
+    reading_ = false;
+    line_timer_->stop();
+    if (active_.load())
+        queue_.put({InboundEntry::ReceiveFailure,
+                    QStringLiteral("Serial receive error: ") + description,
+                    QStringLiteral("Helper")});
+    port_->disconnect(this);
+    // Closing inside Qt's own notification handler is not safe; do it next.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (port_)
+                port_->close();
+        },
+        Qt::QueuedConnection);
+}
+
+QString PortWorker::describe(QSerialPort::SerialPortError error) const {
+    // Qt's errorString() can be left over from an earlier call (a hang-up on a
+    // pty reports the modem-line failure again), so the text is chosen by the
+    // error kind and Qt's string is added only where it is fresh.
+    const QString detail = port_ ? port_->errorString() : QString();
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError:
+        return QStringLiteral("the port %1 does not exist (%2)").arg(name_, detail);
+    case QSerialPort::PermissionError:
+        return QStringLiteral("the port %1 is busy or access is denied; another program may "
+                              "be using it (%2)")
+            .arg(name_, detail);
+    case QSerialPort::OpenError:
+        return QStringLiteral("the port %1 is already open (%2)").arg(name_, detail);
+    case QSerialPort::ResourceError:
+        return QStringLiteral("the device was removed or became unavailable");
+    case QSerialPort::ReadError:
+        return QStringLiteral("the device stopped answering: the cable may have been pulled "
+                              "or the device hung up");
+    case QSerialPort::WriteError:
+        return QStringLiteral("writing to the device failed (%1)").arg(detail);
+    case QSerialPort::TimeoutError:
+        return QStringLiteral("the operation timed out");
+    case QSerialPort::NotOpenError:
+        return QStringLiteral("the port is not open");
+    default:
+        return detail.isEmpty() ? QStringLiteral("unknown serial port error") : detail;
+    }
+}
+
+} // namespace kestavo

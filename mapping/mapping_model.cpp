@@ -1,0 +1,159 @@
+#include "mapping_model.h"
+
+namespace kestavo {
+
+MappingModel::MappingModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void MappingModel::set_prefixes(const LabelPrefixes& prefixes) {
+    prefixes_ = prefixes;
+    if (!loaded_.empty())
+        emit dataChanged(index(0, COL_PRESET_CV), index(rowCount() - 1, COL_PRESET_CV),
+                         {Qt::DisplayRole, Qt::EditRole});
+}
+
+ParseResult MappingModel::load_report(const QString& line) {
+    ParseResult result = store_.parse_data(line, prefixes_);
+    if (result.outcome == ReportCheck::Report)
+        replace_rows(result.mode_tag, result.preset);
+    return result;
+}
+
+void MappingModel::replace_rows(const QString& tag, std::int64_t number) {
+    // The rows of a preset loaded again go, and its new rows come at the end.
+    // They are removed and inserted rather than changed in place, so that an
+    // editor open over one of them closes and cannot write through it.
+    if (const auto it = position_.constFind(tag); it != position_.constEnd()) {
+        const size_t at = *it;
+        const int first = int(at) * CV_COUNT;
+        beginRemoveRows({}, first, first + CV_COUNT - 1);
+        loaded_.erase(loaded_.begin() + qsizetype(at));
+        position_.remove(tag);
+        for (size_t i = at; i < loaded_.size(); ++i)
+            position_[loaded_[i].tag] = i;
+        endRemoveRows();
+    }
+    const int first = rowCount();
+    beginInsertRows({}, first, first + CV_COUNT - 1);
+    position_.insert(tag, loaded_.size());
+    loaded_.push_back({tag, number});
+    endInsertRows();
+}
+
+bool MappingModel::fill_with_defaults_if_empty(const QString& tag) {
+    if (!store_.is_empty(tag))
+        return false;
+    store_.fill_with_defaults(tag);
+    if (const auto it = position_.constFind(tag); it != position_.constEnd()) {
+        const int first = int(*it) * CV_COUNT;
+        emit dataChanged(index(first, 0), index(first + CV_COUNT - 1, COLUMN_COUNT - 1));
+    }
+    return true;
+}
+
+QString MappingModel::row_tag(int row) const {
+    return loaded_[size_t(row / CV_COUNT)].tag;
+}
+
+QString MappingModel::row_label(int row) const {
+    return make_row_label(prefixes_, loaded_[size_t(row / CV_COUNT)].number, row_cv(row) + 1);
+}
+
+int MappingModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(loaded_.size()) * CV_COUNT;
+}
+
+int MappingModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : COLUMN_COUNT;
+}
+
+QVariant MappingModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    if (index.column() == COL_PRESET_CV)
+        return row_label(index.row());
+    const CvEntry* e = store_.entry(row_tag(index.row()), row_cv(index.row()));
+    if (!e)
+        return {};
+    switch (index.column()) {
+    case COL_MIDI_CH:
+        return QString::number(e->midi_ch);
+    case COL_MSG_TYPE:
+        return msg_type_name(e->msg_type);
+    default:
+        return QString::number(e->param);
+    }
+}
+
+Qt::ItemFlags MappingModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() != COL_PRESET_CV)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant MappingModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= COLUMN_COUNT)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return headers_[size_t(section)];
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    return {};
+}
+
+bool MappingModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                                 int role) {
+    if (orientation != Qt::Horizontal || section < 0 || section >= COLUMN_COUNT ||
+        (role != Qt::EditRole && role != Qt::DisplayRole))
+        return false;
+    headers_[size_t(section)] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+bool MappingModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) ||
+        index.column() == COL_PRESET_CV)
+        return false;
+    const int col = index.column();
+    std::int64_t stored = 0;
+    if (col == COL_MSG_TYPE) {
+        const auto code = MSG_TYPE_REVERSE.find(value.toString());
+        if (code == MSG_TYPE_REVERSE.end())
+            return false; // Unknown(n) or any other text: never a made-up code
+        stored = code->second;
+    } else {
+        bool out_of_range = false;
+        QString entered;
+        if (value.typeId() == QMetaType::QString) {
+            const DecimalReading r = read_decimal(trim_unicode(value.toString()));
+            stored = r.status == DecimalReading::Ok ? r.value : 1; // not a number: 1, silently
+            entered = r.status == DecimalReading::Overflow ? r.plain : QString::number(stored);
+            out_of_range = r.status == DecimalReading::Overflow;
+        } else {
+            stored = value.toLongLong();
+            entered = QString::number(stored);
+        }
+        const bool channel = col == COL_MIDI_CH;
+        if (channel ? (stored < 1 || stored > 16) : (stored < 0 || stored > 255))
+            out_of_range = true;
+        if (out_of_range) {
+            emit range_warning(col, entered);
+            stored = 1;
+        }
+    }
+    const auto entry = store_.set_field(row_tag(index.row()), row_cv(index.row()), col, stored);
+    if (!entry)
+        return false;
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    emit entry_updated(row_label(index.row()), *entry);
+    return true;
+}
+
+} // namespace kestavo

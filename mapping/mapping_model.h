@@ -1,0 +1,78 @@
+// The mapping as a table: one row per loaded (preset, CV) pair, in the order
+// the presets were loaded, over the store that holds every value.
+#pragma once
+
+#include "config_store.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+
+#include <array>
+#include <vector>
+
+namespace kestavo {
+
+class MappingModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { COL_PRESET_CV = 0, COL_MIDI_CH = 1, COL_MSG_TYPE = 2, COL_PARAM = 3 };
+    static constexpr int COLUMN_COUNT = 4;
+
+    explicit MappingModel(QObject* parent = nullptr);
+
+    const ConfigStore& store() const { return store_; }
+
+    // The prefixes of the row labels; a change relabels every row.
+    void set_prefixes(const LabelPrefixes& prefixes);
+    const LabelPrefixes& prefixes() const { return prefixes_; }
+
+    // Checks a received report and, when it is one, stores it and replaces
+    // that preset's rows by eight new ones at the end. The cost does not
+    // depend on how many rows the table holds.
+    ParseResult load_report(const QString& line);
+
+    // Fills a preset with default entries if it is still empty; true if it did.
+    bool fill_with_defaults_if_empty(const QString& tag);
+
+    // The preset tag and CV index (0..7) of a row.
+    QString row_tag(int row) const;
+    int row_cv(int row) const { return row % CV_COUNT; }
+    QString row_label(int row) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
+
+    // An edit of one cell, with the rules of the editors: channel and
+    // parameter are read from text (Unicode digits, white space trimmed; text
+    // that is no number gives 1) or taken as a number, and a value out of
+    // range becomes 1 after range_warning; the type is set by its name, and a
+    // name without a code changes nothing. A change goes into the store and
+    // is announced by entry_updated, even when the value stays as it was.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+signals:
+    // column: COL_MIDI_CH or COL_PARAM; entered: the number as entered.
+    void range_warning(int column, const QString& entered);
+    void entry_updated(const QString& label, const kestavo::CvEntry& entry);
+
+private:
+    struct LoadedPreset {
+        QString tag;
+        std::int64_t number = 0;
+    };
+    void replace_rows(const QString& tag, std::int64_t number);
+
+    ConfigStore store_;
+    LabelPrefixes prefixes_{QStringLiteral("preset"), QStringLiteral("CV")};
+    std::vector<LoadedPreset> loaded_; // load order; CV_COUNT rows each
+    QHash<QString, size_t> position_;  // tag to its place in loaded_
+    std::array<QString, COLUMN_COUNT> headers_;
+};
+
+} // namespace kestavo

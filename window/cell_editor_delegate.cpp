@@ -1,0 +1,157 @@
+#include "cell_editor_delegate.h"
+
+#include "config_store.h"
+#include "mapping_model.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace kestavo {
+
+using namespace Qt::StringLiterals;
+
+CellEditorDelegate::CellEditorDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                          const QModelIndex& index) const {
+    QWidget* editor = nullptr;
+    if (index.column() == MappingModel::COL_MSG_TYPE) {
+        auto* combo = new QComboBox(parent);
+        combo->setObjectName(u"type_editor"_s);
+        combo->setFocusPolicy(Qt::StrongFocus);
+        // A choice from the list, by mouse or arrow keys, commits at once.
+        auto* self = const_cast<CellEditorDelegate*>(this);
+        connect(combo, &QComboBox::activated, self, [self, combo] {
+            if (self->editor_ == combo)
+                self->commit_editor(combo);
+        });
+        editor = combo;
+    } else {
+        auto* entry = new QLineEdit(parent);
+        entry->setObjectName(u"entry_editor"_s);
+        entry->setAlignment(Qt::AlignCenter);
+        editor = entry;
+    }
+    editor_ = editor;
+    return editor;
+}
+
+void CellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    const QString value = index.data(Qt::EditRole).toString();
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const QSignalBlocker quiet(combo);
+        combo->clear();
+        combo->addItems(msg_type_names());
+        int shown = combo->findText(value);
+        if (shown < 0) {
+            // A code without a name (Unknown(7)) is shown as it is; the model
+            // refuses it on commit, so it is never stored as a made-up code.
+            combo->insertItem(0, value);
+            shown = 0;
+        }
+        combo->setCurrentIndex(shown);
+    } else if (auto* entry = qobject_cast<QLineEdit*>(editor)) {
+        entry->setText(value);
+        entry->selectAll();
+    }
+}
+
+void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                      const QModelIndex& index) const {
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        model->setData(index, combo->currentText());
+    else if (auto* entry = qobject_cast<QLineEdit*>(editor))
+        model->setData(index, entry->text());
+}
+
+void CellEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                              const QModelIndex&) const {
+    editor->setGeometry(option.rect); // exactly over the cell
+}
+
+void CellEditorDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
+    QStyledItemDelegate::paint(painter, option, index);
+    // Some styles draw the focus frame only after a Tab; this one is always
+    // drawn where the keyboard is, in a colour that stands out from the
+    // selected row.
+    if (option.state & QStyle::State_HasFocus) {
+        painter->save();
+        const bool selected = option.state & QStyle::State_Selected;
+        QPen pen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Highlight));
+        pen.setWidth(2);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
+}
+
+QWidget* CellEditorDelegate::open_editor() const {
+    // An editor that the view has taken away (its row was replaced) is
+    // hidden at once and deleted later; it no longer counts as open.
+    return editor_ && editor_->isVisible() ? editor_.data() : nullptr;
+}
+
+void CellEditorDelegate::commit() {
+    if (QWidget* editor = open_editor())
+        commit_editor(editor);
+}
+
+void CellEditorDelegate::drop() {
+    if (QWidget* editor = open_editor()) {
+        editor_ = nullptr;
+        emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    }
+}
+
+void CellEditorDelegate::commit_editor(QWidget* editor) {
+    // The editor counts as closed before its value goes in, so that nothing
+    // on the way (a log line, a focus change) can commit it a second time.
+    editor_ = nullptr;
+    emit commitData(editor);
+    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event) {
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (!editor || editor != editor_)
+        return QStyledItemDelegate::eventFilter(object, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            // Committed here, so that the key does not travel on to the
+            // table; the focus goes back to the table's current cell.
+            commit_editor(editor);
+            return true;
+        case Qt::Key_Escape:
+            drop();
+            return true;
+        default:
+            return false;
+        }
+    case QEvent::FocusOut:
+        // Opening the type list's own drop-down is not leaving the editor.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+            return false;
+        if (QWidget* focus = QApplication::focusWidget()) {
+            for (QWidget* w = focus; w; w = w->parentWidget())
+                if (w == editor)
+                    return false;
+        }
+        commit_editor(editor);
+        return false;
+    default:
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+}
+
+} // namespace kestavo

@@ -1,0 +1,41 @@
+// Turns the entries of the inbound queue into log lines and table rows:
+// receive failures and notices of the receiver as error lines,
+// acknowledgements as log lines, preset reports as a receipt line and then
+// rows of the model (or an error line when the report check rejects them).
+#pragma once
+
+#include <QObject>
+
+namespace kestavo {
+
+class DataQueue;
+class Language;
+class MappingModel;
+class MessageLog;
+struct InboundEntry;
+
+class InboundDispatch : public QObject {
+    Q_OBJECT
+public:
+    InboundDispatch(DataQueue& queue, MappingModel& model, MessageLog& log,
+                    const Language& language, QObject* parent = nullptr);
+
+    // Handles queued entries in arrival order until the queue is empty or
+    // budget_ms have passed; true when entries are left over.
+    bool drain(int budget_ms);
+
+signals:
+    // A report was loaded: its preset tag and the number of rows it put in.
+    void report_loaded(const QString& mode_tag, int rows);
+
+private:
+    void handle(const InboundEntry& entry);
+    void handle_report(const QString& line);
+
+    DataQueue& queue_;
+    MappingModel& model_;
+    MessageLog& log_;
+    const Language& language_;
+};
+
+} // namespace kestavo

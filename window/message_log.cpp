@@ -1,0 +1,97 @@
+#include "message_log.h"
+
+#include "fonts.h"
+#include "language.h"
+
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTime>
+
+namespace kestavo {
+
+using namespace Qt::StringLiterals;
+
+MessageLog::MessageLog(const Language& language, QWidget* parent)
+    : QPlainTextEdit(parent), language_(language) {
+    setObjectName(u"log_text"_s);
+    setReadOnly(true);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setFont(log_font());
+    setFocusPolicy(Qt::ClickFocus);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // The log is never edited; an undo history would keep every line twice.
+    document()->setUndoRedoEnabled(false);
+    const QFontMetrics fm(font());
+    const int margins = int(document()->documentMargin() * 2) + frameWidth() * 2;
+    setFixedHeight(fm.lineSpacing() * 8 + margins);
+}
+
+QString MessageLog::escaped(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const QChar::Category cat = c.category();
+        const char16_t u = c.unicode();
+        const bool bidi = u == 0x061c || u == 0x200e || u == 0x200f ||
+                          (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069);
+        if (cat == QChar::Other_Control || cat == QChar::Separator_Line ||
+            cat == QChar::Separator_Paragraph || bidi)
+            out += u"\\u"_s + QString::number(u, 16).rightJustified(4, u'0');
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString MessageLog::shown(const QString& content) const {
+    // Shortened before escaping, so that a long line costs no more than a
+    // short one; what is kept is then escaped.
+    if (content.size() <= MAX_SHOWN_CHARS)
+        return escaped(content);
+    return escaped(QStringView(content).first(MAX_SHOWN_CHARS)) +
+           language_.format(u"log_shortened_mark"_s, {{u"len"_s, QString::number(content.size())}});
+}
+
+QString MessageLog::line_text(const QString& source, const QString& stamp,
+                              const QString& text) const {
+    return u"["_s + source + u"] ["_s + stamp + u"] "_s + text + u'\n';
+}
+
+void MessageLog::log(const QString& content, bool is_error, const QString& source) {
+    // Inserted as plain text: lines from the module are shown as they came,
+    // never read as markup. The pane is read-only for the user only.
+    const QString stamp = is_error ? u"ERROR"_s : QTime::currentTime().toString(u"HH:mm:ss"_s);
+    QTextCharFormat format;
+    if (is_error)
+        format.setForeground(QColor(u"red"_s));
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(line_text(escaped(source), stamp, shown(content)), format);
+    ++lines_;
+    if (lines_ > KEEP_LINES + TRIM_SLACK)
+        trim();
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void MessageLog::trim() {
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::Start);
+    if (!note_shown_) {
+        // Said once, at the top, where the removed lines were.
+        const QString note = line_text(
+            fixed::SOURCE_HELPER, QTime::currentTime().toString(u"HH:mm:ss"_s),
+            language_.format(u"log_trimmed_note"_s, {{u"count"_s, QString::number(KEEP_LINES)}}));
+        cursor.insertText(note, QTextCharFormat());
+        note_shown_ = true;
+    } else {
+        cursor.movePosition(QTextCursor::NextBlock);
+    }
+    // The cursor now stands at the start of the oldest line.
+    const int remove = lines_ - KEEP_LINES;
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, remove);
+    cursor.removeSelectedText();
+    lines_ -= remove;
+}
+
+} // namespace kestavo

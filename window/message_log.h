@@ -1,0 +1,46 @@
+// The message log: one line per event, "[source] [time] text", error lines
+// red with "[ERROR]" in place of the time. Whatever a line holds, it stays
+// one line: control, line and paragraph separator characters are shown as
+// escapes, and a very long text is shortened with a mark and its length. The
+// newest lines are kept; older ones go once there are too many.
+#pragma once
+
+#include "text_catalogue.h"
+
+#include <QPlainTextEdit>
+
+namespace kestavo {
+
+class Language;
+
+class MessageLog : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    static constexpr int KEEP_LINES = 10000;
+    // Lines beyond KEEP_LINES before the oldest are removed, in one go.
+    static constexpr int TRIM_SLACK = 1000;
+    static constexpr int MAX_SHOWN_CHARS = 512;
+
+    explicit MessageLog(const Language& language, QWidget* parent = nullptr);
+
+    void log(const QString& content, bool is_error = false,
+             const QString& source = fixed::SOURCE_HELPER);
+
+    // Lines now in the log, the note about removed lines not counted.
+    int line_count() const { return lines_; }
+
+    // The text as shown: the characters that could break or disguise a line
+    // written as \uXXXX.
+    static QString escaped(QStringView text);
+
+private:
+    QString shown(const QString& content) const;
+    void trim();
+    QString line_text(const QString& source, const QString& stamp, const QString& text) const;
+
+    const Language& language_;
+    int lines_ = 0;
+    bool note_shown_ = false;
+};
+
+} // namespace kestavo

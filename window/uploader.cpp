@@ -1,0 +1,131 @@
+#include "uploader.h"
+
+#include "dialogs.h"
+#include "language.h"
+#include "mapping_model.h"
+#include "message_log.h"
+#include "serial_link.h"
+
+namespace kestavo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QStringList UPLOADED_PRESETS{u"P1"_s, u"P2"_s, u"P3"_s, u"P4"_s};
+} // namespace
+
+Uploader::Uploader(MappingModel& model, MessageLog& log, Dialogs& dialogs, const Language& language,
+                   QWidget* box_parent)
+    : model_(model), log_(log), dialogs_(dialogs), language_(language), box_parent_(box_parent) {
+    pause_.setSingleShot(true);
+    pause_.setTimerType(Qt::PreciseTimer);
+    pause_.setInterval(FRAME_PAUSE_MS);
+    connect(&pause_, &QTimer::timeout, this, &Uploader::after_pause);
+}
+
+void Uploader::start(SerialLink* link) {
+    if (running() || !link)
+        return;
+    if (!ask_for_empty_presets())
+        return;
+    // Every frame is checked before the first is sent: a stored value that
+    // does not fit in a byte (only a report can bring one) stops the upload
+    // with nothing written, instead of sending a wrapped value.
+    for (const QString& tag : UPLOADED_PRESETS)
+        if (!frame_fits(tag, nullptr))
+            return;
+    link_ = link;
+    next_ = 0;
+    send_next();
+}
+
+bool Uploader::ask_for_empty_presets() {
+    for (const QString& tag : UPLOADED_PRESETS) {
+        if (!model_.store().is_empty(tag))
+            continue;
+        if (!dialogs_.question(box_parent_, language_.text(u"empty_config_title"_s),
+                               language_.format(u"empty_config_text"_s, {{u"mode"_s, tag}})))
+            return false;
+        // A report may have loaded the preset while the question was open;
+        // then it is sent as loaded and never overwritten by defaults.
+        model_.fill_with_defaults_if_empty(tag);
+    }
+    return true;
+}
+
+bool Uploader::frame_fits(const QString& tag, QByteArray* frame) {
+    const auto values = model_.store().frame_values(tag);
+    const FrameEncoding encoding = values ? encode_frame(*values) : FrameEncoding{};
+    if (encoding.ok) {
+        if (frame)
+            *frame = encoding.frame;
+        return true;
+    }
+    const FrameField where = frame_field(encoding.bad_index);
+    static const char* const FIELD_KEYS[] = {"field_midi_ch", "field_msg_type", "field_param"};
+    const QString field = where.field < 0
+                              ? language_.text(u"field_preset"_s)
+                              : language_.text(QString::fromLatin1(FIELD_KEYS[where.field]));
+    const QString message = language_.format(u"frame_range_error_text"_s,
+                                             {{u"mode"_s, tag},
+                                              {u"cv"_s, QString::number(where.cv)},
+                                              {u"field"_s, field},
+                                              {u"value"_s, QString::number(encoding.bad_value)}});
+    log_.log(message, true);
+    dialogs_.error(box_parent_, language_.text(u"frame_range_error_title"_s), message);
+    return false;
+}
+
+void Uploader::send_next() {
+    const QString& tag = UPLOADED_PRESETS[next_];
+    // Built now from the store, so that what goes out is what the table shows
+    // at this moment, a report loaded during the pauses included.
+    QByteArray frame;
+    if (!frame_fits(tag, &frame)) {
+        end();
+        return;
+    }
+    QString error;
+    if (!link_->write(frame, &error)) {
+        const QString message = language_.format(u"send_error_text"_s, {{u"mode"_s, tag}}) + error;
+        log_.log(message, true);
+        end();
+        dialogs_.error(box_parent_, language_.text(u"send_error_title"_s), message);
+        return;
+    }
+    log_.log(language_.format(u"send_config_log"_s,
+                              {{u"mode"_s, tag}, {u"data_str"_s, QString::fromLatin1(frame)}}));
+    ++next_;
+    pause_.start();
+}
+
+void Uploader::after_pause() {
+    if (!running())
+        return;
+    if (next_ < UPLOADED_PRESETS.size()) {
+        send_next();
+        return;
+    }
+    end();
+    dialogs_.information(box_parent_, language_.text(u"upload_success_title"_s),
+                         language_.text(u"upload_success_text"_s));
+}
+
+void Uploader::stop(bool report) {
+    if (!running())
+        return;
+    const int not_sent = next_;
+    end();
+    if (report && not_sent < UPLOADED_PRESETS.size())
+        log_.log(
+            language_.format(u"upload_stopped_log"_s, {{u"mode"_s, UPLOADED_PRESETS[not_sent]}}),
+            true);
+}
+
+void Uploader::end() {
+    pause_.stop();
+    link_ = nullptr;
+    emit finished();
+}
+
+} // namespace kestavo
