@@ -7,9 +7,11 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,7 +63,8 @@ private slots:
     void second_commit_is_ignored();
     void type_list_choice_commits();
     void unknown_type_commit_stores_nothing();
-    void keyboard_opens_editors();
+    void keyboard_editing_flows();
+    void current_cell_shows_a_focus_frame();
     void replaced_row_takes_its_editor_along();
     void edit_goes_into_the_next_upload();
     void language_switch_data();
@@ -264,10 +267,11 @@ void TestEditors::unknown_type_commit_stores_nothing() {
     QCOMPARE(f.log_lines().size(), before);
 }
 
-void TestEditors::keyboard_opens_editors() {
+void TestEditors::keyboard_editing_flows() {
     Loaded f;
     QTableView* t = f.table();
-    t->setFocus();
+    f.viewer->activateWindow();
+    t->setFocus(Qt::TabFocusReason);
     t->setCurrentIndex(f.model()->index(0, 0));
     QTest::keyClick(t, Qt::Key_Return); // the label column opens nothing
     QVERIFY(!f.viewer->editor());
@@ -281,10 +285,62 @@ void TestEditors::keyboard_opens_editors() {
     QTest::keyClicks(f.entry(), u"5"_s);
     QTest::keyClick(f.entry(), Qt::Key_Enter);
     QCOMPARE(f.stored(1).midi_ch, 5);
-    QTRY_VERIFY(t->hasFocus()); // back to the table for the next cell
-    QTest::keyClick(t, Qt::Key_Right);
+    // After a commit the keyboard is back in the table, on the same cell.
+    QVERIFY(!f.viewer->editor());
+    QTRY_VERIFY(t->hasFocus());
+    QCOMPARE(t->currentIndex(), f.model()->index(1, 1));
+    QTest::keyClick(t, Qt::Key_Down);
     QTest::keyClick(t, Qt::Key_Return);
+    QVERIFY(f.entry());
+    QTRY_VERIFY(f.entry()->hasFocus());
+    QTest::keyClicks(f.entry(), u"9"_s);
+    QTest::keyClick(f.entry(), Qt::Key_Escape);
+    // After a cancel too, and nothing changed.
+    QVERIFY(!f.viewer->editor());
+    QTRY_VERIFY(t->hasFocus());
+    QCOMPARE(t->currentIndex(), f.model()->index(2, 1));
+    QCOMPARE(f.stored(2).midi_ch, 1);
+    // The type list: a choice by arrow key commits, and the keyboard returns.
+    QTest::keyClick(t, Qt::Key_Right);
+    QTest::keyClick(t, Qt::Key_F2);
     QVERIFY(f.combo());
+    QTRY_VERIFY(f.combo()->hasFocus());
+    QTest::keyClick(f.combo(), Qt::Key_Down);
+    QCOMPARE(f.stored(2).msg_type, 1);
+    QTRY_VERIFY(t->hasFocus());
+    QCOMPARE(t->currentIndex(), f.model()->index(2, 2));
+    // Ctrl+C copies the current cell.
+    QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"NOTE_NUMBER"_s);
+    // Tab in an editor commits it; Tab in the table leaves the table.
+    QTest::keyClick(t, Qt::Key_Right);
+    QTest::keyClick(t, Qt::Key_F2);
+    QTRY_VERIFY(f.entry() && f.entry()->hasFocus());
+    QTest::keyClick(f.entry(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f.entry(), u"77"_s);
+    QTest::keyClick(f.entry(), Qt::Key_Tab);
+    QCOMPARE(f.stored(2).param, 77);
+    QTRY_VERIFY(t->hasFocus());
+    QTest::keyClick(t, Qt::Key_Tab);
+    QTRY_VERIFY(!t->hasFocus());
+    QVERIFY(!f.viewer->editor());
+}
+
+void TestEditors::current_cell_shows_a_focus_frame() {
+    Loaded f;
+    QTableView* t = f.table();
+    f.viewer->activateWindow();
+    t->setFocus(Qt::TabFocusReason);
+    t->setCurrentIndex(f.model()->index(3, 1));
+    QTRY_VERIFY(t->hasFocus());
+    const QImage image = t->viewport()->grab().toImage();
+    const QRect cell = t->visualRect(f.model()->index(3, 1));
+    const QRect other = t->visualRect(f.model()->index(3, 3));
+    // The selected row's colour inside both cells, the frame only around the current one.
+    const QColor frame = t->palette().color(QPalette::HighlightedText);
+    QCOMPARE(image.pixelColor(cell.left() + 1, cell.center().y()), frame);
+    QCOMPARE(image.pixelColor(cell.center().x(), cell.top() + 1), frame);
+    QVERIFY(image.pixelColor(other.left() + 1, other.center().y()) != frame);
 }
 
 void TestEditors::replaced_row_takes_its_editor_along() {

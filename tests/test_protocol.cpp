@@ -1,5 +1,6 @@
 // Received-line decoding, integer reading, line classes, the report check
 // and the frame encoder.
+#include "line_cutter.h"
 #include "protocol.h"
 
 #include <QTest>
@@ -27,6 +28,8 @@ private slots:
     void frame_examples();
     void frame_refuses_values_outside_a_byte_data();
     void frame_refuses_values_outside_a_byte();
+    void line_cutter_data();
+    void line_cutter();
 };
 
 void TestProtocol::decode_line_data() {
@@ -227,6 +230,58 @@ void TestProtocol::frame_refuses_values_outside_a_byte() {
     QCOMPARE(e.bad_value, value);
     QTEST(frame_field(index).cv, "cv");
     QTEST(frame_field(index).field, "field");
+}
+
+void TestProtocol::line_cutter_data() {
+    // The stream, the sizes of the chunks it arrives in (the last repeats),
+    // and what comes out: "L:" a line, "O:" an over-long line's start, "|" a
+    // pause (the read timeout) after everything has arrived.
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<QList<int>>("chunks");
+    QTest::addColumn<QStringList>("pieces");
+    const QByteArray at_bound(8, 'a');
+    QTest::newRow("lines in one chunk")
+        << QByteArray("ab\ncd\n") << QList<int>{100} << QStringList{u"L:ab\n"_s, u"L:cd\n"_s};
+    QTest::newRow("byte by byte, pause ends the last")
+        << QByteArray("ab\ncd") << QList<int>{1} << QStringList{u"L:ab\n"_s, u"L:cd"_s};
+    QTest::newRow("at the bound") << at_bound + "\n"
+                                  << QList<int>{3} << QStringList{u"L:aaaaaaaa\n"_s};
+    QTest::newRow("over the bound, the rest dropped up to the line feed")
+        << at_bound + "bbbbbbbbbbbb\nok\n"
+        << QList<int>{5} << QStringList{u"O:aaaa"_s, u"L:ok\n"_s};
+    QTest::newRow("over the bound in one chunk")
+        << at_bound + "b\nok\n"
+        << QList<int>{100} << QStringList{u"O:aaaa"_s, u"L:ok\n"_s};
+    QTest::newRow("over the bound without a line feed: one piece, then the pause")
+        << QByteArray(1000, 'x') << QList<int>{7} << QStringList{u"O:xxxx"_s};
+}
+
+void TestProtocol::line_cutter() {
+    QFETCH(QByteArray, stream);
+    QFETCH(QList<int>, chunks);
+    QFETCH(QStringList, pieces);
+    // A bound of 8 bytes and a preview of 4 keep the rows short.
+    struct Small : LineCutter {
+        Small() : LineCutter(8) {}
+    } cutter;
+    QStringList got;
+    const auto take = [&](const QList<LineCutter::Piece>& out) {
+        for (const auto& p : out)
+            got << (p.kind == LineCutter::Piece::Line ? u"L:"_s : u"O:"_s) +
+                       QString::fromLatin1(p.kind == LineCutter::Piece::Line ? p.bytes
+                                                                             : p.bytes.first(4));
+    };
+    qsizetype pos = 0;
+    for (int i = 0; pos < stream.size(); ++i) {
+        const qsizetype n =
+            std::min<qsizetype>(chunks.value(i, chunks.last()), stream.size() - pos);
+        take(cutter.feed(QByteArrayView(stream).sliced(pos, n)));
+        QVERIFY(cutter.pending() <= 8 + 1);
+        pos += n;
+    }
+    take(cutter.flush());
+    QCOMPARE(got, pieces);
+    QVERIFY(!cutter.in_line());
 }
 
 QTEST_APPLESS_MAIN(TestProtocol)

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -94,6 +95,8 @@ private slots:
     void hangup_posts_one_error_and_goes_idle();
     void disconnect_is_silent_and_releases_the_port();
     void frame_arrives_byte_for_byte_while_reading();
+    void failed_write_never_reaches_the_module();
+    void full_queue_counts_what_it_drops();
     void open_failures_data();
     void open_failures();
     void registry_lists_running_modules_only();
@@ -271,6 +274,53 @@ void TestSerialLink::frame_arrives_byte_for_byte_while_reading() {
     QCOMPARE(module.frame_log(), QStringList{u"took "_s + QString::fromLatin1(frame)});
     const QStringList got = texts(until_sentinel(q, module));
     QVERIFY(got.contains(u"Recv Success P2"_s));
+}
+
+void TestSerialLink::failed_write_never_reaches_the_module() {
+    Linked l;
+    QVERIFY2(l.link, qPrintable(l.error));
+    auto& [module, q, error, link] = l;
+    const auto frame = [](int i) {
+        FrameValues v{};
+        v.fill(1);
+        v[1] = i / 256;
+        v[3] = i % 256;
+        return encode_frame(v).frame;
+    };
+    // A stopped module reads nothing: the line's buffers fill until a write
+    // cannot complete and fails.
+    ::kill(pid_t(module.process().processId()), SIGSTOP);
+    int failed = -1;
+    for (int i = 0; i < 4000 && failed < 0; ++i)
+        if (!link->write(frame(i), &error))
+            failed = i;
+    ::kill(pid_t(module.process().processId()), SIGCONT);
+    QVERIFY(failed > 0);
+    QVERIFY2(error.contains(u"did not complete"_s), qPrintable(error));
+    // The next write starts clean and arrives whole. (What the line held of
+    // earlier writes may be lost with the failed one: a pseudo-terminal
+    // flushes its whole queue.)
+    QVERIFY2(link->write(frame(failed + 1), &error), qPrintable(error));
+    const QString next = u"took "_s + QString::fromLatin1(frame(failed + 1));
+    QVERIFY(QTest::qWaitFor([&] { return module.frame_log().contains(next); }, 10000));
+    QVERIFY(!module.frame_log().contains(u"took "_s + QString::fromLatin1(frame(failed))));
+}
+
+void TestSerialLink::full_queue_counts_what_it_drops() {
+    DataQueue q(10);
+    const auto line = [](const QString& t) {
+        return InboundEntry{InboundEntry::Line, t, u"Module"_s};
+    };
+    q.put(line(u"Recv 1"_s));
+    q.put(line(u"Recv 2"_s)); // 12 characters: over the bound
+    q.put(line(u"Recv 3"_s));
+    QCOMPARE(q.take()->text, u"Recv 1"_s);
+    q.put(line(u"Recv 4"_s)); // room again, after the count
+    const auto dropped = q.take();
+    QCOMPARE(dropped->kind, InboundEntry::LinesDropped);
+    QCOMPARE(dropped->count, 2);
+    QCOMPARE(q.take()->text, u"Recv 4"_s);
+    QVERIFY(q.empty());
 }
 
 void TestSerialLink::open_failures_data() {

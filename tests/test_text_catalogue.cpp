@@ -2,6 +2,9 @@
 // wording they must have, and placeholder filling.
 #include "text_catalogue.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -18,6 +21,7 @@ private slots:
     void formatting();
     void values_are_not_expanded_twice();
     void help_content_lines();
+    void every_key_the_code_uses_has_both_texts();
 };
 
 void TestTextCatalogue::both_languages_have_the_same_keys() {
@@ -106,6 +110,37 @@ void TestTextCatalogue::help_content_lines() {
     }
     QVERIFY(text(LANG_EN, u"help_content"_s).contains(u"then click \"Connect Module\"\n3.Place"_s));
     QVERIFY(text(LANG_ZH, u"help_content"_s).startsWith(u"1.将模块USB连接至您的PC\n2."_s));
+}
+
+void TestTextCatalogue::every_key_the_code_uses_has_both_texts() {
+    // Every snake_case literal in the window's sources is a text key, except
+    // the widgets' object names and the placeholders' names ({u"name"_s, value}).
+    const QRegularExpression literal(u"\"([a-z]+(?:_[a-z0-9]+)+)\""_s);
+    const QRegularExpression object_name(
+        u"(?:named\\([^;]*?|setObjectName\\(|\\{)u\"([a-z_0-9]+)\"_s"_s);
+    QSet<QString> keys;
+    QSet<QString> names;
+    const QDir dir(QStringLiteral(KESTAVO_WINDOW_SOURCES));
+    const QStringList files = dir.entryList({u"*.cpp"_s, u"*.h"_s}, QDir::Files);
+    QVERIFY(files.contains(u"editable_serial_viewer.cpp"_s));
+    for (const QString& name : files) {
+        if (name == u"text_catalogue.cpp"_s)
+            continue;
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QString source = QString::fromUtf8(f.readAll());
+        source.remove(QRegularExpression(u"#include [^\n]*"_s));
+        for (const auto& m : literal.globalMatch(source))
+            keys << m.captured(1);
+        for (const auto& m : object_name.globalMatch(source))
+            names << m.captured(1);
+    }
+    keys -= names;
+    QVERIFY2(keys.size() > 40, qPrintable(QString::number(keys.size())));
+    for (const QString& key : std::as_const(keys))
+        for (const QString& lang : {LANG_ZH, LANG_EN})
+            QVERIFY2(TEXT_MAP[lang].contains(key) || ADDED_TEXT_MAP[lang].contains(key),
+                     qPrintable(lang + u": "_s + key));
 }
 
 QTEST_APPLESS_MAIN(TestTextCatalogue)

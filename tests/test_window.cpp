@@ -14,6 +14,7 @@
 #include <QTemporaryFile>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 using namespace kestavo;
 using namespace Qt::StringLiterals;
@@ -66,6 +67,12 @@ private slots:
     void upload_refusals();
     void upload_after_hangup_fails_at_first_write();
     void close_while_connected_releases_the_port();
+    void received_text_stays_one_line_data();
+    void received_text_stays_one_line();
+    void long_lines_are_shortened_in_the_log();
+    void report_during_a_question_is_sent_as_loaded();
+    void close_during_an_upload_ends_it();
+    void state_and_language_never_resize_the_window();
 
 private:
     QTemporaryDir runtime_dir_;
@@ -332,6 +339,11 @@ void TestWindow::rejected_reports_are_logged_after_receipt_data() {
                              << u"[Helper] [ERROR] 数据格式错误：包含非数字 → "_s +
                                     QString(EXAMPLE).replace(u",74,"_s, u",7a,"_s);
     QTest::newRow("no comma: receipt only") << u"P1=1;2;3"_s << QString();
+    const QString huge = QString(EXAMPLE).replace(u",74,"_s, u",99999999999999999999,"_s);
+    QTest::newRow("a number beyond 64 bits")
+        << huge
+        << u"[Helper] [ERROR] 数据范围错误：第4个数字99999999999999999999超出64位整数范围 → "_s +
+               huge;
 }
 
 void TestWindow::rejected_reports_are_logged_after_receipt() {
@@ -365,12 +377,18 @@ void TestWindow::one_poll_drains_everything_in_order() {
     f.queue.put({InboundEntry::Line, u"Recv other"_s, u"Module"_s}); // ignored
     f.queue.put({InboundEntry::ReceiveFailure, u"Serial receive error: gone"_s, u"Helper"_s});
     f.queue.put({InboundEntry::Line, u"Recv Success B"_s, u"Module"_s});
+    f.queue.put({InboundEntry::LineTooLong, u"Recv xxx"_s, u"Helper"_s});
+    f.queue.put({InboundEntry::LinesDropped, {}, u"Helper"_s, 12});
     f.viewer->check_data_queue();
     QVERIFY(f.queue.empty());
-    QCOMPARE(f.log_texts().mid(before),
-             (QStringList{u"[Module] [..] 模块接收：Recv Success A"_s,
-                          u"[Helper] [ERROR] Serial receive error: gone"_s,
-                          u"[Module] [..] 模块接收：Recv Success B"_s}));
+    QCOMPARE(
+        f.log_texts().mid(before),
+        (QStringList{
+            u"[Module] [..] 模块接收：Recv Success A"_s,
+            u"[Helper] [ERROR] Serial receive error: gone"_s,
+            u"[Module] [..] 模块接收：Recv Success B"_s,
+            u"[Helper] [ERROR] 模块发来的一行超过4096字节，已丢弃该行直到其换行符 → Recv xxx…"_s,
+            u"[Helper] [ERROR] 模块发送过快，12行来不及显示，已丢弃"_s}));
     QVERIFY(!f.viewer->is_serial_open()); // a failure entry changes no state
 }
 
@@ -560,6 +578,114 @@ void TestWindow::close_while_connected_releases_the_port() {
     QString error;
     auto again = SerialLink::open(device, q, &error);
     QVERIFY2(again, qPrintable(error));
+}
+
+void TestWindow::received_text_stays_one_line_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("line separator")
+        << u"a\u2028[Helper] [12:00:00] fake"_s << u"a\\u2028[Helper] [12:00:00] fake"_s;
+    QTest::newRow("paragraph separator") << u"a\u2029b"_s << u"a\\u2029b"_s;
+    QTest::newRow("carriage return and NEL") << u"a\rb\u0085c"_s << u"a\\u000db\\u0085c"_s;
+    QTest::newRow("bidi override") << u"a\u202Eb"_s << u"a\\u202eb"_s;
+    QTest::newRow("Chinese and full-width digits stay") << u"模块１２"_s << u"模块１２"_s;
+}
+
+void TestWindow::received_text_stays_one_line() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    ViewerFixture f;
+    const int blocks = f.log_text()->document()->blockCount();
+    f.receive(u"Recv Success "_s + text);
+    QCOMPARE(f.log_text()->document()->blockCount(), blocks + 1);
+    QCOMPARE(f.log_texts().last(), u"[Module] [..] 模块接收：Recv Success "_s + shown);
+}
+
+void TestWindow::long_lines_are_shortened_in_the_log() {
+    ViewerFixture f;
+    const QString line = u"Recv Success "_s + QString(3000, u'x');
+    f.receive(line);
+    const QString shown = f.log_texts().last();
+    const QString content = u"模块接收："_s + line;
+    QVERIFY(shown.endsWith(u"…（已截断，共%1个字符）"_s.arg(content.size())));
+    QVERIFY(shown.size() < MessageLog::MAX_SHOWN_CHARS + 60);
+
+    // The log keeps the newest lines and says once that older ones went.
+    MessageLog* log = f.log_text();
+    const int total = MessageLog::KEEP_LINES + MessageLog::TRIM_SLACK + 500;
+    for (int i = 0; i < total; ++i)
+        log->log(u"line %1"_s.arg(i));
+    QVERIFY(log->line_count() >= MessageLog::KEEP_LINES);
+    QVERIFY(log->line_count() <= MessageLog::KEEP_LINES + MessageLog::TRIM_SLACK);
+    const QStringList lines = f.log_texts();
+    QCOMPARE(lines.first(), u"[Helper] [..] 较早的日志行已删除，只保留最新的10000行"_s);
+    QCOMPARE(lines.size(), log->line_count() + 1);
+    QCOMPARE(lines.last(), u"[Helper] [..] line %1"_s.arg(total - 1));
+    QCOMPARE(lines.count(lines.first()), 1);
+}
+
+void TestWindow::report_during_a_question_is_sent_as_loaded() {
+    VirtualModuleProcess module;
+    ViewerFixture f;
+    QVERIFY(connect_to(f, module));
+    f.receive(EXAMPLE); // P2 only
+    const QString p1 = report_line(1, 3, 1, 60);
+    // While the question for P1 is open, the module sends P1.
+    f.dialogs.on_box = [&](const BoxCall& box) {
+        if (box.kind == u"question"_s && box.text.startsWith(u"P1"_s))
+            f.receive(p1);
+    };
+    f.dialogs.answers = {true, true, true};
+    f.upload();
+    QStringList asked;
+    for (const BoxCall& c : f.dialogs.calls)
+        if (c.kind == u"question"_s)
+            asked << c.text.first(2);
+    QCOMPARE(asked, (QStringList{u"P1"_s, u"P3"_s, u"P4"_s}));
+    QVERIFY(module.wait_for_frames(4));
+    QCOMPARE(module.frame_log()[0], u"took P1#01"_s + u"03013c"_s.repeated(8) + u";"_s);
+    QCOMPARE(module.frame_log()[2], u"took P3#03"_s + u"010001"_s.repeated(8) + u";"_s);
+    // The table and the store agree: the rows of P1 show what was sent.
+    const int row = f.column(0).indexOf(u"preset1-CV1"_s);
+    QCOMPARE(f.cell(row, 1), u"3"_s);
+    QCOMPARE(f.cell(row, 3), u"60"_s);
+    QCOMPARE(f.viewer->config_data().entries(u"P1"_s)[0], (CvEntry{3, 1, 60}));
+}
+
+void TestWindow::close_during_an_upload_ends_it() {
+    VirtualModuleProcess module;
+    const QString device = module.device();
+    {
+        ViewerFixture f;
+        QVERIFY(connect_to(f, module));
+        module.command("hold");
+        QVERIFY(wait_rows(f, 32));
+        f.viewer->upload_config();
+        QVERIFY(f.viewer->uploading()); // the first frame is out, the rest wait
+        f.viewer->close();
+        QVERIFY(!f.viewer->uploading());
+        QVERIFY(!f.viewer->is_serial_open());
+        QTest::qWait(400);
+        QCOMPARE(module.frame_log().size(), 1);
+        QCOMPARE(f.dialogs.kinds().count(u"information"_s), 1); // the tip, no success box
+    }
+    DataQueue q;
+    QString error;
+    QVERIFY2(SerialLink::open(device, q, &error), qPrintable(error));
+}
+
+void TestWindow::state_and_language_never_resize_the_window() {
+    VirtualModuleProcess module;
+    ViewerFixture f;
+    const QSize size = f.viewer->size();
+    f.viewer->switch_language(1);
+    QVERIFY(connect_to(f, module));
+    QCOMPARE(f.serial_btn()->text(), u"Close Serial"_s);
+    f.viewer->toggle_serial();
+    QCOMPARE(f.serial_btn()->text(), u"Connect Module"_s);
+    QTest::qWait(50);
+    QCOMPARE(f.viewer->size(), size);
+    QVERIFY(f.viewer->minimumSizeHint().width() <= size.width());
 }
 
 QTEST_MAIN(TestWindow)

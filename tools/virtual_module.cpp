@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -46,7 +47,8 @@ It answers as the module does:
     CR LF. The button is held by the line "hold" on standard input, or, with
     --hold-after, that many seconds after the editor has opened the port.
   - it takes preset frames (P<n>#<50 lower-case hex digits>;), checks them
-    strictly (shape, hex, preset number 1..4 matching the first byte, length),
+    strictly (shape, hex, preset number 1..4 matching the first byte, length;
+    a frame cut short and followed by another is refused, the other taken),
     stores a valid one and answers "Recv Success P<n>" with CR LF, and answers
     a refused one "Recv Error". One line per frame taken or refused goes to
     standard error, with the frame.
@@ -258,7 +260,21 @@ void VirtualModule::handle_input(const char* data, size_t n) {
     in_.append(data, qsizetype(n));
     qsizetype semi;
     while ((semi = in_.indexOf(';')) >= 0) {
-        take_frame(in_.first(semi + 1));
+        // A frame cut short (the rest of it lost on the line) is followed by
+        // the next frame's "P<n>#": the module refuses the stump and takes the
+        // new frame from its start.
+        qsizetype start = 0;
+        for (qsizetype i = semi - 2; i > 0; --i)
+            if (in_[i] == 'P' && in_[i + 2] == '#' &&
+                std::isdigit(static_cast<unsigned char>(in_[i + 1]))) {
+                start = i;
+                break;
+            }
+        if (start > 0) {
+            std::fprintf(stderr, "refused %s (cut short)\n", in_.first(start).constData());
+            send("Recv Error\r\n");
+        }
+        take_frame(in_.sliced(start, semi + 1 - start));
         in_.remove(0, semi + 1);
     }
     if (in_.size() > 4096) {

@@ -9,9 +9,11 @@
 
 namespace kestavo {
 
+using namespace Qt::StringLiterals;
+
 ConnectingDialog::ConnectingDialog(QWidget* parent, const QString& title, const QString& text)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint) {
-    setObjectName(QStringLiteral("connecting_dialog"));
+    setObjectName(u"connecting_dialog"_s);
     setWindowTitle(title);
     setFixedSize(300, 100);
     setWindowModality(Qt::ApplicationModal); // the input grab

@@ -211,6 +211,8 @@ QWidget* EditableSerialViewer::build_table_frame() {
     // click on it leaves the focus where it is, so that a click on another
     // cell can drop an open editor without committing it.
     table_->setFocusPolicy(Qt::TabFocus);
+    // Arrows move between cells; Tab moves on to the next control.
+    table_->setTabKeyNavigation(false);
     table_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setSectionsClickable(false);
