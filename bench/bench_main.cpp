@@ -415,6 +415,111 @@ int bench_soak(int cycles, int hangups) {
     return ok ? 0 : 1;
 }
 
+// The window thread's longest stall: a 10 ms timer that notes how late it fires.
+struct StallMeter {
+    StallMeter() {
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            const double ms = double(clock.nsecsElapsed()) / 1e6;
+            worst = std::max(worst, ms - 10);
+            clock.restart();
+        });
+        clock.start();
+        timer.start();
+    }
+    QTimer timer;
+    QElapsedTimer clock;
+    double worst = 0;
+};
+
+long rss_kib() {
+    QFile f(u"/proc/self/status"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmRSS:"))
+            return l.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// One case of the hostile-module benchmark, in a process of its own so that
+// its peak memory is its own: connects, sends the module a command, and
+// prints the longest stall of the window thread and the growth of the peak.
+int hostile_child(const QString& name) {
+    struct Case {
+        const char* name;
+        QByteArray command;
+        int run_ms;
+        int rows; // wait for this many rows, if not 0
+    };
+    const Case cases[] = {
+        {"line-1mb", "long", 3000, 0},
+        {"nolf-5mb", "nolf 5000000", 3000, 0},
+        {"distinct-3000", "distinct 3000", 120000, 3000 * 8 + 32},
+        {"wire-flood-60s", "flood 48 60", 61000, 0},
+        {"flood-10k-10s", "flood 10000 10", 12000, 0},
+    };
+    const Case* c = nullptr;
+    for (const Case& k : cases)
+        if (name == QLatin1String(k.name))
+            c = &k;
+    if (!c)
+        return 2;
+    Connected link;
+    if (!link.start())
+        return 1;
+    link.command("hold");
+    run_until([&] { return link.viewer->mapping()->rowCount() == 32; }, 5000);
+    run_for(500);
+    const long peak0 = peak_rss_kib();
+    StallMeter meter;
+    QElapsedTimer t;
+    t.start();
+    link.command(c->command);
+    if (c->rows) {
+        while (link.viewer->mapping()->rowCount() < c->rows && t.elapsed() < c->run_ms)
+            run_for(50);
+    } else {
+        run_for(c->run_ms);
+    }
+    const double took = double(t.elapsed()) / 1000.0;
+    run_for(500); // what is left of the work after the stream
+    std::printf("result %.1f %ld %ld %.1f %d\n", meter.worst, peak_rss_kib() - peak0, rss_kib(),
+                took, link.viewer->mapping()->rowCount());
+    std::fflush(stdout);
+    return 0;
+}
+
+int bench_hostile(const QString& self, const QStringList& only) {
+    const char* const names[][2] = {
+        {"line-1mb", "one 1 MB line (goal: stall <= 200 ms)"},
+        {"nolf-5mb", "5 MB without a line feed (goal <= 200 ms)"},
+        {"distinct-3000", "3,000 distinct presets"},
+        {"wire-flood-60s", "48 reports/s for 60 s (goal <= 100 ms)"},
+        {"flood-10k-10s", "10,000 reports/s for 10 s"},
+    };
+    for (const auto& [name, label] : names) {
+        if (!only.isEmpty() && !only.contains(QLatin1String(name)))
+            continue;
+        QProcess p;
+        p.start(self, {u"--hostile-child"_s, QLatin1String(name)});
+        p.waitForFinished(200000);
+        const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
+        if (parts.size() != 6 || parts[0] != "result") {
+            std::printf("| %-44s | %19s |\n", label, "failed");
+            continue;
+        }
+        const QByteArray n = QByteArray("stall: ") + label;
+        row(n.constData(), parts[1].toDouble(), "ms",
+            u"peak memory +%1 MiB (goal <= 20), resident %2 MiB after; %3 s, %4 rows"_s
+                .arg(parts[2].toDouble() / 1024.0, 0, 'f', 1)
+                .arg(parts[3].toDouble() / 1024.0, 0, 'f', 1)
+                .arg(QString::fromLatin1(parts[4]), QString::fromLatin1(parts[5])));
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -425,6 +530,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    g_module_path = QCoreApplication::applicationDirPath() + u"/../tools/kestavo-virtual-module"_s;
+    if (argc >= 3 && qstrcmp(argv[1], "--hostile-child") == 0)
+        return hostile_child(QString::fromLatin1(argv[2]));
     g_module_path = QCoreApplication::applicationDirPath() + u"/../tools/kestavo-virtual-module"_s;
     const QString what = argc > 1 ? QString::fromLatin1(argv[1]) : u"core"_s;
     const int n = argc > 2 ? QByteArray(argv[2]).toInt() : 0;
@@ -438,6 +546,12 @@ int main(int argc, char** argv) {
         return bench_upload(n ? n : 10);
     if (what == u"idle"_s)
         return bench_idle(n ? n : 10);
+    if (what == u"hostile"_s) {
+        QStringList only;
+        for (int i = 2; i < argc; ++i)
+            only << QString::fromLatin1(argv[i]);
+        return bench_hostile(QCoreApplication::applicationFilePath(), only);
+    }
     if (what == u"soak"_s)
         return bench_soak(n ? n : 200, argc > 3 ? QByteArray(argv[3]).toInt() : 100);
     std::fprintf(stderr, "unknown benchmark %s\n", argv[1]);

@@ -19,8 +19,11 @@ QList<LineCutter::Piece> LineCutter::feed(QByteArrayView bytes) {
         }
         const qsizetype content = pending_.size() + part.size() - (lf >= 0 ? 1 : 0);
         if (content > max_) {
-            QByteArray head = pending_.first(std::min(pending_.size(), PREVIEW_BYTES));
-            head += part.first(std::min(part.size(), PREVIEW_BYTES - head.size()));
+            // The same start however the bytes were split: never more than
+            // the bound allows.
+            const qsizetype keep = std::min(PREVIEW_BYTES, max_ + 1);
+            QByteArray head = pending_.first(std::min(pending_.size(), keep));
+            head += part.first(std::min(part.size(), keep - head.size()));
             out.append({Piece::Overlong, head});
             pending_.clear();
             dropping_ = lf < 0;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (ASan and UBSan) and runs each for
-# the given number of seconds (default 60), starting from the seed corpus.
+# the given number of seconds (default 60), starting from the seed corpus, or,
+# with "runs N", until each has run N inputs (fuzz_label N/2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${1:-60}"
+limit=(-max_total_time="${1:-60}")
+if [ "${1:-}" = runs ]; then limit=(); runs="${2:?runs N}"; fi
 bash tools/setup.sh build >/dev/null
 clang_version="$(clang --version 2>/dev/null | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -1 || true)"
 if [ -z "$clang_version" ] || ! ls /usr/lib/llvm-"$clang_version"/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a >/dev/null 2>&1; then
@@ -16,12 +18,16 @@ fi
 cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DKESTAVO_BUILD_FUZZ=ON -DKESTAVO_BUILD_TESTS=OFF -DKESTAVO_BUILD_BENCH=OFF \
       -DKESTAVO_SANITIZE=address,undefined >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target fuzz_report fuzz_label
-for t in report label; do
+cmake --build build-fuzz -j"$(nproc)" --target fuzz_report fuzz_label fuzz_cutter
+for t in report label cutter; do
     work="$(mktemp -d)"
     cp tools/fuzz/corpus/"$t"/* "$work"/
-    echo "== fuzz_$t for ${seconds}s"
-    build-fuzz/tools/fuzz/fuzz_"$t" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
+    if [ -n "${runs:-}" ]; then
+        n="$runs"; [ "$t" = label ] && n=$((runs / 2))
+        limit=(-runs="$n")
+    fi
+    echo "== fuzz_$t ${limit[*]}"
+    build-fuzz/tools/fuzz/fuzz_"$t" "${limit[@]}" -max_len=4096 -print_final_stats=1 \
         "$work" 2>&1 | grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+ *DONE)|ERROR|SUMMARY|crash-" || true
     rm -rf "$work"
 done

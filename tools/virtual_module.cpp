@@ -61,7 +61,7 @@ Commands, one per line on standard input:
   garbage     send random bytes and invalid UTF-8, then a line feed
   long        send a line of one megabyte ("Recv long ..."), its line feed last
   nolf N      send N bytes ("Recv nolf xxx...") without a line feed
-  distinct N  send N reports for the presets 10, 11, ... as fast as it can
+  distinct N  send N reports "P1=10,...", "P1=11,..." (presets 10, 11, ...) at once
   flood R S   send reports for P1 at R per second for S seconds
   hangup      hang up the line as a pulled cable does, then end
   quit        end
@@ -206,7 +206,7 @@ void VirtualModule::command(const std::string& line) {
         for (long long i = 0; i < n; ++i) {
             ReportValues v = presets_[0];
             v[0] = 10 + i;
-            all += report_line(v);
+            all += "P1=" + report_line(v).sliced(report_line(v).indexOf('=') + 1);
         }
         send(all);
     } else if (line.rfind("flood ", 0) == 0) {

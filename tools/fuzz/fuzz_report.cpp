@@ -50,7 +50,7 @@ bool matches_grammar(const QString& line, ReportValues* values) {
             }
             v = v * 10 + QChar::digitValue(char32_t(c));
             if (v > (__int128(1) << 64))
-                return false; // too large: must be a format error
+                return false; // too large: not a report (a range error)
         }
         if (neg)
             v = -v;
