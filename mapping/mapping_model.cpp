@@ -11,11 +11,71 @@ void MappingModel::set_prefixes(const LabelPrefixes& prefixes) {
                          {Qt::DisplayRole, Qt::EditRole});
 }
 
-ParseResult MappingModel::load_report(const QString& line) {
+ParseResult MappingModel::load_report(const QString& line, Origin origin) {
     ParseResult result = store_.parse_data(line, prefixes_);
-    if (result.outcome == ReportCheck::Report)
+    if (result.outcome == ReportCheck::Report) {
+        if (origin == Origin::Module)
+            on_module_.insert(result.mode_tag, store_.entries(result.mode_tag));
         replace_rows(result.mode_tag, result.preset);
+        emit preset_replaced(result.mode_tag);
+    }
     return result;
+}
+
+QStringList MappingModel::loaded_tags() const {
+    QStringList tags;
+    for (const LoadedPreset& p : loaded_)
+        tags << p.tag;
+    return tags;
+}
+
+void MappingModel::mark_sent(const QString& tag) {
+    on_module_.insert(tag, store_.entries(tag));
+    preset_changed(tag);
+}
+
+void MappingModel::set_unsent_tooltip(const QString& text) {
+    unsent_tooltip_ = text;
+}
+
+void MappingModel::preset_changed(const QString& tag) {
+    if (const auto it = position_.constFind(tag); it != position_.constEnd()) {
+        const int first = int(*it) * CV_COUNT;
+        emit dataChanged(index(first, 0), index(first + CV_COUNT - 1, COLUMN_COUNT - 1));
+    }
+}
+
+int MappingModel::row_of(const QString& tag, int cv_index) const {
+    const auto it = position_.constFind(tag);
+    return it == position_.constEnd() ? -1 : int(*it) * CV_COUNT + cv_index;
+}
+
+bool MappingModel::unsent(int row, int column) const {
+    const QString tag = row_tag(row);
+    const auto it = on_module_.constFind(tag);
+    const CvEntry* now = store_.entry(tag, row_cv(row));
+    if (it == on_module_.constEnd() || !now || row_cv(row) >= it->size())
+        return true;
+    const CvEntry& then = (*it)[row_cv(row)];
+    switch (column) {
+    case COL_MIDI_CH:
+        return now->midi_ch != then.midi_ch;
+    case COL_MSG_TYPE:
+        return now->msg_type != then.msg_type;
+    default:
+        return now->param != then.param;
+    }
+}
+
+void MappingModel::set_value(const QString& tag, int cv_index, int column, std::int64_t value) {
+    const auto entry = store_.set_field(tag, cv_index, column, value);
+    if (!entry)
+        return;
+    const int row = row_of(tag, cv_index);
+    if (row < 0)
+        return;
+    emit dataChanged(index(row, column), index(row, column));
+    emit entry_updated(row_label(row), *entry);
 }
 
 void MappingModel::replace_rows(const QString& tag, std::int64_t number) {
@@ -71,6 +131,12 @@ QVariant MappingModel::data(const QModelIndex& index, int role) const {
         return {};
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
+    if (role == UnsentRole)
+        return index.column() != COL_PRESET_CV && unsent(index.row(), index.column());
+    if (role == Qt::ToolTipRole)
+        return index.column() != COL_PRESET_CV && unsent(index.row(), index.column())
+                   ? QVariant(unsent_tooltip_)
+                   : QVariant();
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     if (index.column() == COL_PRESET_CV)
@@ -148,11 +214,20 @@ bool MappingModel::setData(const QModelIndex& index, const QVariant& value, int 
             stored = 1;
         }
     }
-    const auto entry = store_.set_field(row_tag(index.row()), row_cv(index.row()), col, stored);
+    const QString tag = row_tag(index.row());
+    const CvEntry* now = store_.entry(tag, row_cv(index.row()));
+    if (!now)
+        return false;
+    const std::int64_t before = col == COL_MIDI_CH    ? now->midi_ch
+                                : col == COL_MSG_TYPE ? now->msg_type
+                                                      : now->param;
+    const auto entry = store_.set_field(tag, row_cv(index.row()), col, stored);
     if (!entry)
         return false;
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    emit dataChanged(index, index);
     emit entry_updated(row_label(index.row()), *entry);
+    if (before != stored)
+        emit edited(tag, row_cv(index.row()), col, before, stored);
     return true;
 }
 

@@ -17,6 +17,9 @@ class MappingModel : public QAbstractTableModel {
 public:
     enum Column { COL_PRESET_CV = 0, COL_MIDI_CH = 1, COL_MSG_TYPE = 2, COL_PARAM = 3 };
     static constexpr int COLUMN_COUNT = 4;
+    // A value cell whose value is not what the module last reported or was
+    // last sent (or the module's is not known): bool.
+    static constexpr int UnsentRole = Qt::UserRole + 1;
 
     explicit MappingModel(QObject* parent = nullptr);
 
@@ -26,10 +29,24 @@ public:
     void set_prefixes(const LabelPrefixes& prefixes);
     const LabelPrefixes& prefixes() const { return prefixes_; }
 
-    // Checks a received report and, when it is one, stores it and replaces
-    // that preset's rows by eight new ones at the end. The cost does not
-    // depend on how many rows the table holds.
-    ParseResult load_report(const QString& line);
+    // Checks a report and, when it is one, stores it and replaces that
+    // preset's rows by eight new ones at the end. The cost does not depend on
+    // how many rows the table holds. A report from the module is also what
+    // the module holds; one from a file is not.
+    enum class Origin { Module, File };
+    ParseResult load_report(const QString& line, Origin origin = Origin::Module);
+
+    // The loaded presets' tags, in table order.
+    QStringList loaded_tags() const;
+
+    // The module now holds what the store holds for this preset (it was sent).
+    void mark_sent(const QString& tag);
+    // The tooltip of a marked cell.
+    void set_unsent_tooltip(const QString& text);
+
+    // Sets one value as an edit does, without the editors' rules: the store,
+    // the cell and entry_updated. For undo and redo.
+    void set_value(const QString& tag, int cv_index, int column, std::int64_t value);
 
     // Fills a preset with default entries if it is still empty; true if it did.
     bool fill_with_defaults_if_empty(const QString& tag);
@@ -60,6 +77,10 @@ signals:
     // column: COL_MIDI_CH or COL_PARAM; entered: the number as entered.
     void range_warning(int column, const QString& entered);
     void entry_updated(const QString& label, const kestavo::CvEntry& entry);
+    // An edit changed a value (not emitted by set_value).
+    void edited(const QString& tag, int cv_index, int column, qint64 before, qint64 after);
+    // A report replaced a preset's values.
+    void preset_replaced(const QString& tag);
 
 private:
     struct LoadedPreset {
@@ -67,12 +88,17 @@ private:
         std::int64_t number = 0;
     };
     void replace_rows(const QString& tag, std::int64_t number);
+    void preset_changed(const QString& tag);
+    int row_of(const QString& tag, int cv_index) const;
+    bool unsent(int row, int column) const;
 
     ConfigStore store_;
     LabelPrefixes prefixes_{QStringLiteral("preset"), QStringLiteral("CV")};
     std::vector<LoadedPreset> loaded_; // load order; CV_COUNT rows each
     QHash<QString, size_t> position_;  // tag to its place in loaded_
     std::array<QString, COLUMN_COUNT> headers_;
+    QHash<QString, QList<CvEntry>> on_module_; // last reported or sent
+    QString unsent_tooltip_;
 };
 
 } // namespace kestavo

@@ -422,7 +422,7 @@ void TestEditors::language_switch() {
         emit lang->activated(1);
     }
     QCOMPARE(v.current_lang(), LANG_EN);
-    QCOMPARE(v.windowTitle(), u"Kestavo Mapping Edit & Upload Tool v1.0"_s);
+    QCOMPARE(f.shown_title(), u"Kestavo Mapping Edit & Upload Tool v1.0"_s);
     QCOMPARE(f.control_frame()->title(), u"Module Connection:"_s);
     QCOMPARE(f.table_frame()->title(), u"CV Mapping Configuration Data"_s);
     QCOMPARE(f.log_frame()->title(), u"Notification"_s);

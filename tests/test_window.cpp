@@ -86,7 +86,7 @@ void TestWindow::start_up_state() {
     ViewerFixture f;
     EditableSerialViewer& v = *f.viewer;
     QCOMPARE(v.current_lang(), LANG_ZH);
-    QCOMPARE(v.windowTitle(), u"Kestavo 映射编辑与上传工具 v1.0"_s);
+    QCOMPARE(f.shown_title(), u"Kestavo 映射编辑与上传工具 v1.0"_s);
     QCOMPARE(v.size(), QSize(960, 720));
     QCOMPARE(f.serial_btn()->text(), u"连接模块"_s);
     QCOMPARE(f.upload_btn()->text(), u"上传CV映射到模块"_s);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <deque>
@@ -33,6 +34,19 @@ public:
     }
     void warning(QWidget*, const QString& t, const QString& x) override { record("warning", t, x); }
     void error(QWidget*, const QString& t, const QString& x) override { record("error", t, x); }
+    Unsaved ask_unsaved(QWidget*, const QString& t, const QString& x) override {
+        record("unsaved", t, x);
+        return unsaved_answer;
+    }
+    QString open_file_name(QWidget*, const QString& t, const QString&) override {
+        record("open", t, {});
+        return file_answer;
+    }
+    QString save_file_name(QWidget*, const QString& t, const QString& suggested,
+                           const QString&) override {
+        record("save", t, suggested);
+        return file_answer;
+    }
     bool question(QWidget*, const QString& t, const QString& x) override {
         record("question", t, x);
         if (answers.empty())
@@ -50,6 +64,8 @@ public:
 
     std::vector<BoxCall> calls;
     std::deque<bool> answers;
+    Unsaved unsaved_answer = Unsaved::Discard;
+    QString file_answer;
     std::function<void(const BoxCall&)> on_box; // runs while the box is "shown"
 
 private:
@@ -68,6 +84,7 @@ struct ViewerFixture {
         o.icon_path = QStringLiteral(KESTAVO_ICON);
         o.tip_delay_ms = tip_delay_ms;
         o.enumerate_ports = [] { return kestavo::list_virtual_modules(); };
+        o.settings_file = settings_dir.filePath(QStringLiteral("settings.ini"));
         viewer = std::make_unique<kestavo::EditableSerialViewer>(o);
         viewer->show();
         (void)QTest::qWaitForWindowExposed(viewer.get());
@@ -97,6 +114,11 @@ struct ViewerFixture {
     QTableView* table() const { return w<QTableView>("table"); }
     kestavo::MessageLog* log_text() const { return w<kestavo::MessageLog>("log_text"); }
     kestavo::MappingModel* model() const { return viewer->mapping(); }
+    // The title as the window system shows it: "[*]" is "*" while modified.
+    QString shown_title() const {
+        return viewer->windowTitle().replace(
+            QStringLiteral("[*]"), viewer->isWindowModified() ? QStringLiteral("*") : QString());
+    }
 
     // Presses Upload (through the operation) and waits until the upload has
     // run its course.
@@ -143,6 +165,7 @@ struct ViewerFixture {
         QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, cell_center(row, col));
     }
 
+    QTemporaryDir settings_dir;
     ScriptedDialogs dialogs;
     kestavo::DataQueue queue;
     std::unique_ptr<kestavo::EditableSerialViewer> viewer;

@@ -40,7 +40,8 @@ of its end of the line as the first line on standard output and registers it
 in the per-user registry, so that kestavo-editor lists it among the ports.
 
 The module holds four presets of eight CV entries: default entries (MIDI
-channel 1, type 0, parameter 1), or the four report lines of FILE, such as
+channel 1, type 0, parameter 1), or the four report lines of FILE (a mapping
+file saved by the editor; lines that begin with "#" are comments), such as
   P1=1,1,0,74,1,0,71,2,1,60,2,2,100,3,3,0,10,0,7,16,0,1,1,0,255
 It answers as the module does:
   - when its button is held, it sends the reports P1= .. P4=, each ended by
@@ -148,7 +149,7 @@ bool VirtualModule::load_presets(const QString& path, QString* error) {
     int n = 0;
     while (!f.atEnd() && n < 4) {
         const QString line = kestavo::decode_line(f.readLine());
-        if (line.isEmpty())
+        if (line.isEmpty() || line.startsWith(u'#')) // blank lines and comments
             continue;
         const kestavo::ReportCheck c = kestavo::check_report(line);
         if (c.outcome != kestavo::ReportCheck::Report) {

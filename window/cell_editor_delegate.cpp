@@ -9,6 +9,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
 
 namespace kestavo {
 
@@ -76,6 +79,18 @@ void CellEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptio
 void CellEditorDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
     QStyledItemDelegate::paint(painter, option, index);
+    // A value not yet on the module: a corner mark, explained by the tooltip.
+    if (index.data(MappingModel::UnsentRole).toBool()) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(0xe0, 0x7b, 0x00));
+        const QRect r = option.rect;
+        const int m = std::min(10, r.height() / 2);
+        painter->drawPolygon(QPolygon({r.topRight() + QPoint(1, 0), r.topRight() + QPoint(1 - m, 0),
+                                       r.topRight() + QPoint(1, m)}));
+        painter->restore();
+    }
     // Some styles draw the focus frame only after a Tab; this one is always
     // drawn where the keyboard is, in a colour that stands out from the
     // selected row.

@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace kestavo {
@@ -30,6 +31,32 @@ bool MessageBoxDialogs::question(QWidget* parent, const QString& title, const QS
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
+}
+
+Dialogs::Unsaved MessageBoxDialogs::ask_unsaved(QWidget* parent, const QString& title,
+                                                const QString& text) {
+    QMessageBox box(QMessageBox::Warning, title, text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return Unsaved::Save;
+    case QMessageBox::Discard:
+        return Unsaved::Discard;
+    default:
+        return Unsaved::Cancel;
+    }
+}
+
+QString MessageBoxDialogs::open_file_name(QWidget* parent, const QString& title,
+                                          const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, title, {}, filter);
+}
+
+QString MessageBoxDialogs::save_file_name(QWidget* parent, const QString& title,
+                                          const QString& suggested, const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, title, suggested, filter);
 }
 
 } // namespace kestavo

@@ -15,6 +15,17 @@ public:
     virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
     // A yes/no question; true for yes.
     virtual bool question(QWidget* parent, const QString& title, const QString& text) = 0;
+
+    // Closing with unsaved edits: save them, discard them, or stay.
+    enum class Unsaved { Save, Discard, Cancel };
+    virtual Unsaved ask_unsaved(QWidget*, const QString&, const QString&) {
+        return Unsaved::Cancel;
+    }
+    // A file to open or to save to; empty when the user cancels.
+    virtual QString open_file_name(QWidget*, const QString&, const QString&) { return {}; }
+    virtual QString save_file_name(QWidget*, const QString&, const QString&, const QString&) {
+        return {};
+    }
 };
 
 // The real boxes, with QMessageBox.
@@ -24,6 +35,10 @@ public:
     void warning(QWidget* parent, const QString& title, const QString& text) override;
     void error(QWidget* parent, const QString& title, const QString& text) override;
     bool question(QWidget* parent, const QString& title, const QString& text) override;
+    Unsaved ask_unsaved(QWidget* parent, const QString& title, const QString& text) override;
+    QString open_file_name(QWidget* parent, const QString& title, const QString& filter) override;
+    QString save_file_name(QWidget* parent, const QString& title, const QString& suggested,
+                           const QString& filter) override;
 };
 
 } // namespace kestavo

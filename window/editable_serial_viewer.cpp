@@ -3,8 +3,10 @@
 #include "cell_editor_delegate.h"
 #include "connecting_dialog.h"
 #include "data_queue.h"
+#include "edit_command.h"
 #include "inbound_dispatch.h"
 #include "language.h"
+#include "mapping_file.h"
 #include "mapping_model.h"
 #include "message_log.h"
 #include "port_list.h"
@@ -14,7 +16,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,11 +28,15 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -43,6 +52,7 @@ constexpr int POLL_INTERVAL_MS = 100;
 // what is left is handled by the next run, at once.
 constexpr int POLL_BUDGET_MS = 40;
 constexpr int BASE_COLUMN_WIDTHS[4] = {180, 100, 150, 80};
+constexpr int RECENT_FILES = 5;
 
 // Puts a frame inside a margin of its own.
 QWidget* with_margins(QWidget* inner, int left, int top, int right, int bottom) {
@@ -86,7 +96,6 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     column->addWidget(with_margins(build_table_frame(), 10, 10, 10, 10), 1);
     column->addWidget(with_margins(build_log_frame(), 10, 5, 10, 5), 0);
     setCentralWidget(central);
-    set_texts();
 
     setTabOrder(lang_combo_, port_combo_);
     setTabOrder(port_combo_, refresh_btn_);
@@ -101,6 +110,13 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     connect(model_, &MappingModel::entry_updated, this, &EditableSerialViewer::log_update);
     uploader_ = new Uploader(*model_, *log_text_, *dialogs_, *language_, this);
     uploader_->setParent(this);
+    undo_stack_ = new QUndoStack(this);
+    connect(model_, &MappingModel::edited, this, &EditableSerialViewer::on_edited);
+    connect(model_, &MappingModel::preset_replaced, this,
+            &EditableSerialViewer::on_preset_replaced);
+    build_menus();
+    set_texts();
+    setAcceptDrops(true);
 
     // 4. presses on the table go to the cell editors first
     table_->viewport()->installEventFilter(this);
@@ -237,7 +253,8 @@ QWidget* EditableSerialViewer::build_log_frame() {
 
 void EditableSerialViewer::set_texts() {
     const Language& l = *language_;
-    setWindowTitle(l.text(u"window_title"_s));
+    // "[*]" shows as "*" while edits are not saved to a file.
+    setWindowTitle(l.text(u"window_title"_s) + u"[*]"_s);
     control_frame_->setTitle(l.text(u"control_frame_text"_s));
     table_frame_->setTitle(l.text(u"table_frame_text"_s));
     log_frame_->setTitle(l.text(u"log_frame_text"_s));
@@ -253,7 +270,47 @@ void EditableSerialViewer::set_texts() {
     for (int c = 0; c < 4; ++c)
         model_->setHeaderData(c, Qt::Horizontal, headings[c]);
     model_->set_prefixes({l.text(u"preset_prefix"_s), l.text(u"cv_prefix"_s)});
+    model_->set_unsent_tooltip(l.text(u"unsent_tooltip"_s));
+    file_menu_->setTitle(l.text(u"menu_file"_s));
+    edit_menu_->setTitle(l.text(u"menu_edit"_s));
+    recent_menu_->setTitle(l.text(u"menu_recent"_s));
+    open_action_->setText(l.text(u"action_open"_s));
+    save_action_->setText(l.text(u"action_save"_s));
+    save_as_action_->setText(l.text(u"action_save_as"_s));
+    quit_action_->setText(l.text(u"action_quit"_s));
+    undo_action_->setText(l.text(u"action_undo"_s));
+    redo_action_->setText(l.text(u"action_redo"_s));
     fit_columns();
+}
+
+void EditableSerialViewer::build_menus() {
+    file_menu_ = menuBar()->addMenu(QString());
+    file_menu_->setObjectName(u"file_menu"_s);
+    open_action_ = file_menu_->addAction(QString(), QKeySequence::Open, this, [this] {
+        const QString path = dialogs_->open_file_name(this, language_->text(u"file_open_title"_s),
+                                                      language_->text(u"file_filter"_s));
+        if (!path.isEmpty())
+            open_file(path);
+    });
+    save_action_ =
+        file_menu_->addAction(QString(), QKeySequence::Save, this, [this] { save_file(); });
+    save_as_action_ = file_menu_->addAction(QString(), QKeySequence(u"Ctrl+Shift+S"_s), this,
+                                            [this] { save_file_as(); });
+    recent_menu_ = file_menu_->addMenu(QString());
+    recent_menu_->setObjectName(u"recent_menu"_s);
+    file_menu_->addSeparator();
+    quit_action_ =
+        file_menu_->addAction(QString(), QKeySequence(u"Ctrl+Q"_s), this, [this] { close(); });
+
+    edit_menu_ = menuBar()->addMenu(QString());
+    edit_menu_->setObjectName(u"edit_menu"_s);
+    undo_action_ = undo_stack_->createUndoAction(this);
+    undo_action_->setShortcuts(QKeySequence::Undo);
+    redo_action_ = undo_stack_->createRedoAction(this);
+    redo_action_->setShortcuts({QKeySequence(u"Ctrl+Shift+Z"_s), QKeySequence(u"Ctrl+Y"_s)});
+    edit_menu_->addAction(undo_action_);
+    edit_menu_->addAction(redo_action_);
+    update_recent_menu();
 }
 
 void EditableSerialViewer::fit_columns() {
@@ -300,6 +357,168 @@ void EditableSerialViewer::load_icon() {
     }
     if (!failure.isEmpty())
         log(fixed::ICON_FAILED + failure, true);
+}
+
+// ---- mapping files ------------------------------------------------------
+
+bool EditableSerialViewer::open_file(const QString& path) {
+    const QString name = QDir::toNativeSeparators(path);
+    const MappingFile::Contents contents = MappingFile::read(path);
+    const MappingFile::Problem& p = contents.problem;
+    if (p.kind != MappingFile::Problem::None) {
+        const Language& l = *language_;
+        QString reason;
+        switch (p.kind) {
+        case MappingFile::Problem::Unreadable:
+            reason = p.detail;
+            break;
+        case MappingFile::Problem::TooBig:
+            reason = l.format(u"file_reason_too_big"_s, {{u"size"_s, p.detail}});
+            break;
+        case MappingFile::Problem::Binary:
+            reason = l.text(u"file_reason_binary"_s);
+            break;
+        case MappingFile::Problem::NoPresets:
+            reason = l.text(u"file_reason_empty"_s);
+            break;
+        case MappingFile::Problem::NotAReport:
+            reason = l.format(u"file_reason_not_report"_s, {{u"raw_data"_s, p.text}});
+            break;
+        case MappingFile::Problem::LengthError:
+            reason = l.format(u"data_length_error"_s,
+                              {{u"len_num"_s, p.detail}, {u"raw_data"_s, p.text}});
+            break;
+        case MappingFile::Problem::FormatError:
+            reason = l.format(u"data_format_error"_s, {{u"raw_data"_s, p.text}});
+            break;
+        case MappingFile::Problem::RangeError:
+            reason = l.format(u"data_range_error"_s, {{u"field"_s, QString::number(p.first_line)},
+                                                      {u"value"_s, p.detail},
+                                                      {u"raw_data"_s, p.text}});
+            break;
+        case MappingFile::Problem::RepeatedPreset:
+            reason = l.format(u"file_reason_repeated"_s,
+                              {{u"mode"_s, p.detail}, {u"first"_s, QString::number(p.first_line)}});
+            break;
+        case MappingFile::Problem::None:
+            break;
+        }
+        file_error(
+            p.line ? l.format(u"file_line_error"_s, {{u"file"_s, name},
+                                                     {u"line"_s, QString::number(p.line)},
+                                                     {u"reason"_s, reason}})
+                   : l.format(u"file_open_error"_s, {{u"file"_s, name}, {u"reason"_s, reason}}));
+        return false;
+    }
+    log(language_->format(u"file_opened_log"_s, {{u"file"_s, name}}));
+    for (const QString& line : contents.reports) {
+        const ParseResult r = model_->load_report(line, MappingModel::Origin::File);
+        update_table(r.mode_tag, CV_COUNT);
+    }
+    current_file_ = path;
+    setWindowModified(false);
+    remember_file(path);
+    return true;
+}
+
+bool EditableSerialViewer::save_file() {
+    return current_file_.isEmpty() ? save_file_as() : write_file(current_file_);
+}
+
+bool EditableSerialViewer::save_file_as() {
+    const QString suggested = current_file_.isEmpty() ? u"kestavo.kmap"_s : current_file_;
+    const QString path = dialogs_->save_file_name(this, language_->text(u"file_save_title"_s),
+                                                  suggested, language_->text(u"file_filter"_s));
+    return !path.isEmpty() && write_file(path);
+}
+
+bool EditableSerialViewer::write_file(const QString& path) {
+    delegate_->commit(); // an edit still open is saved with the rest
+    const QString name = QDir::toNativeSeparators(path);
+    QStringList reports;
+    for (const QString& tag : model_->loaded_tags())
+        if (const auto values = model_->store().frame_values(tag))
+            reports << MappingFile::report_line(*values);
+    QString error;
+    if (reports.isEmpty())
+        error = language_->text(u"file_reason_nothing"_s);
+    else
+        MappingFile::write(path,
+                           MappingFile::compose(reports, QCoreApplication::applicationName(),
+                                                QDate::currentDate().toString(Qt::ISODate)),
+                           &error);
+    if (!error.isEmpty()) {
+        file_error(
+            language_->format(u"file_save_error"_s, {{u"file"_s, name}, {u"reason"_s, error}}));
+        return false;
+    }
+    log(language_->format(u"file_saved_log"_s, {{u"file"_s, name}}));
+    current_file_ = path;
+    setWindowModified(false);
+    remember_file(path);
+    return true;
+}
+
+void EditableSerialViewer::file_error(const QString& message) {
+    log(message, true);
+    dialogs_->error(this, language_->text(u"file_error_title"_s), message);
+}
+
+void EditableSerialViewer::remember_file(const QString& path) {
+    QSettings settings = options_.settings_file.isEmpty()
+                             ? QSettings()
+                             : QSettings(options_.settings_file, QSettings::IniFormat);
+    QStringList recent = settings.value(u"recentFiles"_s).toStringList();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    recent.removeAll(absolute);
+    recent.prepend(absolute);
+    settings.setValue(u"recentFiles"_s, recent.mid(0, RECENT_FILES));
+    update_recent_menu();
+}
+
+void EditableSerialViewer::update_recent_menu() {
+    const QSettings settings = options_.settings_file.isEmpty()
+                                   ? QSettings()
+                                   : QSettings(options_.settings_file, QSettings::IniFormat);
+    const QStringList recent = settings.value(u"recentFiles"_s).toStringList().mid(0, RECENT_FILES);
+    recent_menu_->clear();
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
+        recent_menu_->addAction(u"&%1 %2"_s.arg(i + 1).arg(QDir::toNativeSeparators(path)), this,
+                                [this, path] { open_file(path); });
+    }
+    recent_menu_->setEnabled(!recent.isEmpty());
+}
+
+void EditableSerialViewer::on_edited(const QString& tag, int cv_index, int column, qint64 before,
+                                     qint64 after) {
+    undo_stack_->push(new EditCommand(*model_, tag, cv_index, column, before, after,
+                                      [this] { setWindowModified(true); }));
+    setWindowModified(true);
+}
+
+void EditableSerialViewer::on_preset_replaced(const QString& tag) {
+    // Undoing an edit onto values that a report or a file has just replaced
+    // would mix two mappings; the history ends where such a preset had steps.
+    for (int i = 0; i < undo_stack_->count(); ++i)
+        if (static_cast<const EditCommand*>(undo_stack_->command(i))->tag() == tag) {
+            undo_stack_->clear();
+            return;
+        }
+}
+
+void EditableSerialViewer::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.first().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void EditableSerialViewer::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.first().isLocalFile()) {
+        event->acceptProposedAction();
+        open_file(urls.first().toLocalFile());
+    }
 }
 
 // ---- state --------------------------------------------------------------
@@ -376,6 +595,23 @@ void EditableSerialViewer::on_close() {
 }
 
 void EditableSerialViewer::closeEvent(QCloseEvent* event) {
+    delegate_->commit();
+    if (isWindowModified()) {
+        switch (dialogs_->ask_unsaved(this, language_->text(u"unsaved_title"_s),
+                                      language_->text(u"unsaved_text"_s))) {
+        case Dialogs::Unsaved::Cancel:
+            event->ignore();
+            return;
+        case Dialogs::Unsaved::Save:
+            if (!save_file()) {
+                event->ignore();
+                return;
+            }
+            break;
+        case Dialogs::Unsaved::Discard:
+            break;
+        }
+    }
     on_close();
     event->accept();
 }

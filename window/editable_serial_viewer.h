@@ -14,7 +14,10 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QComboBox;
+class QMenu;
+class QUndoStack;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -41,6 +44,7 @@ struct ViewerOptions {
     QString icon_path;                            // empty: res/icon.ico beside the program
     int tip_delay_ms = 6000;                      // from a successful open to the hold tip
     std::function<QStringList()> enumerate_ports; // null: the platform's ports
+    QString settings_file;                        // recent files; empty: the user's settings
 };
 
 class EditableSerialViewer : public QMainWindow {
@@ -73,6 +77,13 @@ public:
     // Language
     void switch_language(int index);
 
+    // Mapping files
+    bool open_file(const QString& path);
+    bool save_file();    // to the file last opened or saved, else as save_file_as
+    bool save_file_as(); // asks for the file
+    const QString& current_file() const { return current_file_; }
+    QUndoStack* undo_stack() const { return undo_stack_; }
+
     // State, read by tests and by the benchmarks
     const QString& current_lang() const;
     bool is_serial_open() const { return is_serial_open_; }
@@ -88,6 +99,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QWidget* build_control_bar();
@@ -99,6 +112,13 @@ private:
     void log_range_warning(int column, const QString& entered);
     void log_update(const QString& label, const CvEntry& entry);
     void disconnect_port();
+    void build_menus();
+    void update_recent_menu();
+    void remember_file(const QString& path);
+    bool write_file(const QString& path);
+    void file_error(const QString& message);
+    void on_edited(const QString& tag, int cv_index, int column, qint64 before, qint64 after);
+    void on_preset_replaced(const QString& tag);
 
     ViewerOptions options_;
     std::unique_ptr<Dialogs> own_dialogs_;
@@ -127,6 +147,18 @@ private:
     CellEditorDelegate* delegate_ = nullptr;
     QGroupBox* log_frame_ = nullptr;
     MessageLog* log_text_ = nullptr;
+
+    QMenu* file_menu_ = nullptr;
+    QMenu* recent_menu_ = nullptr;
+    QMenu* edit_menu_ = nullptr;
+    QAction* open_action_ = nullptr;
+    QAction* save_action_ = nullptr;
+    QAction* save_as_action_ = nullptr;
+    QAction* quit_action_ = nullptr;
+    QAction* undo_action_ = nullptr;
+    QAction* redo_action_ = nullptr;
+    QUndoStack* undo_stack_ = nullptr;
+    QString current_file_;
 
     QPointer<ConnectingDialog> loading_;
     QTimer* poll_timer_ = nullptr;

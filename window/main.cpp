@@ -8,6 +8,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kestavo-editor"));
+    QApplication::setOrganizationName(QStringLiteral("kestavo"));
     kestavo::ViewerOptions options;
     // The platform's ports, then the virtual modules running for this user.
     options.enumerate_ports = [] {
@@ -19,5 +20,9 @@ int main(int argc, char** argv) {
     };
     kestavo::EditableSerialViewer window(options);
     window.show();
+    // kestavo-editor FILE opens a mapping file.
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1)
+        window.open_file(args.at(1));
     return app.exec();
 }

@@ -93,6 +93,7 @@ void Uploader::send_next() {
         dialogs_.error(box_parent_, language_.text(u"send_error_title"_s), message);
         return;
     }
+    model_.mark_sent(tag);
     log_.log(language_.format(u"send_config_log"_s,
                               {{u"mode"_s, tag}, {u"data_str"_s, QString::fromLatin1(frame)}}));
     ++next_;
