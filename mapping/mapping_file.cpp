@@ -21,11 +21,13 @@ MappingFile::Contents MappingFile::read(const QString& path) {
         p = {Problem::TooBig, 0, 0, QString::number(file.size()), {}};
         return out;
     }
-    const QByteArray bytes = file.read(MAX_BYTES + 1);
+    QByteArray bytes = file.read(MAX_BYTES + 1);
     if (bytes.size() > MAX_BYTES) { // a file that grew, or a device
         p = {Problem::TooBig, 0, 0, QString::number(bytes.size()), {}};
         return out;
     }
+    if (bytes.startsWith("\xef\xbb\xbf"))
+        bytes.remove(0, 3); // a byte order mark some editors write
     QStringDecoder strict(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     (void)strict.decode(bytes);
     if (bytes.contains('\0') || strict.hasError()) {
@@ -80,7 +82,21 @@ QByteArray MappingFile::compose(const QStringList& reports, const QString& progr
 
 bool MappingFile::write(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    // The buffer is flushed and checked before the commit: a write cut short
+    // (a full disk, a size limit) must never replace the old file, and
+    // commit() alone has been seen to accept a short write.
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
+        *error = file.error() != QFileDevice::NoError && !file.errorString().isEmpty()
+                     ? file.errorString()
+                     : u"the file could not be written in full"_s;
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
         *error = file.errorString();
         return false;
     }

@@ -421,6 +421,11 @@ bool EditableSerialViewer::open_file(const QString& path) {
     return true;
 }
 
+void EditableSerialViewer::open_arguments(const QStringList& arguments) {
+    if (arguments.size() > 1)
+        open_file(arguments.at(1));
+}
+
 bool EditableSerialViewer::save_file() {
     return current_file_.isEmpty() ? save_file_as() : write_file(current_file_);
 }

@@ -79,6 +79,8 @@ public:
 
     // Mapping files
     bool open_file(const QString& path);
+    // The program's arguments: a file name after the program's opens it.
+    void open_arguments(const QStringList& arguments);
     bool save_file();    // to the file last opened or saved, else as save_file_as
     bool save_file_as(); // asks for the file
     const QString& current_file() const { return current_file_; }

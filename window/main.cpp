@@ -20,9 +20,7 @@ int main(int argc, char** argv) {
     };
     kestavo::EditableSerialViewer window(options);
     window.show();
-    // kestavo-editor FILE opens a mapping file.
-    const QStringList args = QApplication::arguments();
-    if (args.size() > 1)
-        window.open_file(args.at(1));
+    window.open_arguments(QApplication::arguments()); // kestavo-editor FILE
+
     return app.exec();
 }

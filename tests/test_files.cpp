@@ -1,0 +1,358 @@
+// Mapping files in the real window: opening (menu, command line), saving,
+// the unsaved marker and the question on close, undo and redo, the marks of
+// values not on the module, and a file uploaded to the virtual module.
+#include "mapping_file.h"
+#include "private_runtime_dir.h"
+#include "serial_link.h"
+#include "virtual_module_process.h"
+#include "window_fixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUndoStack>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace kestavo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString EXAMPLE = u"P2=2,1,0,74,1,0,71,2,1,60,2,2,100,3,3,0,10,0,7,16,0,1,1,0,255"_s;
+
+QByteArray four_presets(const QByteArray& eol = "\n") {
+    QByteArray out;
+    for (int p = 1; p <= 4; ++p)
+        out += report_line(p, p, p - 1, 10 * p, u"P%1="_s.arg(p)).toUtf8() + eol;
+    return out;
+}
+
+bool connect_to(ViewerFixture& f, VirtualModuleProcess& m) {
+    f.viewer->refresh_serial_ports();
+    const int i = f.port_combo()->findText(m.device());
+    if (i < 0)
+        return false;
+    f.port_combo()->setCurrentIndex(i);
+    const size_t boxes = f.dialogs.calls.size();
+    f.viewer->toggle_serial();
+    return f.viewer->is_serial_open() &&
+           QTest::qWaitFor([&] { return f.dialogs.calls.size() > boxes; }, 3000);
+}
+
+} // namespace
+
+class TestFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void open_data();
+    void open();
+    void save_round_trip();
+    void failed_save_keeps_the_old_file();
+    void close_with_unsaved_edits_data();
+    void close_with_unsaved_edits();
+    void undo_and_redo_across_language_and_reload();
+    void marks_follow_the_module();
+    void opened_file_uploads_frame_for_frame();
+
+private:
+    QTemporaryDir runtime_dir_;
+    QTemporaryDir files_;
+};
+
+void TestFiles::initTestCase() {
+    QVERIFY(use_private_runtime_dir(runtime_dir_));
+    QVERIFY(files_.isValid());
+}
+
+void TestFiles::open_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("tags"); // loaded, in table order
+    QTest::addColumn<QString>("error");    // the text after the file's name
+    const QByteArray p1 = report_line(1, 1, 0, 74, u"P1="_s).toUtf8();
+    QTest::newRow("good") << four_presets() << QStringList{u"P1"_s, u"P2"_s, u"P3"_s, u"P4"_s}
+                          << QString();
+    QTest::newRow("CR LF") << four_presets("\r\n")
+                           << QStringList{u"P1"_s, u"P2"_s, u"P3"_s, u"P4"_s} << QString();
+    QTest::newRow("comments and blank lines")
+        << QByteArray("# backup\n\n" + p1 + "\n# end\n") << QStringList{u"P1"_s} << QString();
+    QTest::newRow("BOM") << QByteArray("\xef\xbb\xbf" + p1 + "\n") << QStringList{u"P1"_s}
+                         << QString();
+    QTest::newRow("24 fields") << QByteArray("# x\n" + p1.chopped(3) + "\n") << QStringList{}
+                               << u"：第2行：数据长度错误：应为25个数字，实际24个 → "_s +
+                                      QString::fromUtf8(p1.chopped(3));
+    QTest::newRow("26 fields") << QByteArray(p1 + ",1\n") << QStringList{}
+                               << u"：第1行：数据长度错误：应为25个数字，实际26个 → "_s +
+                                      QString::fromUtf8(p1 + ",1");
+    QTest::newRow("letters") << QByteArray(p1 + "\n" + p1.chopped(1) + "x\n") << QStringList{}
+                             << u"：第2行：数据格式错误：包含非数字 → "_s +
+                                    QString::fromUtf8(p1.chopped(1) + "x");
+    QTest::newRow("duplicate preset")
+        << QByteArray(p1 + "\n" + report_line(1, 2, 0, 1, u"P3="_s).toUtf8() + "\n")
+        << QStringList{} << u"：第2行：P1重复出现（第1行已有）"_s;
+    QTest::newRow("empty") << QByteArray("# nothing\n\n") << QStringList{} << u"：文件中没有预设"_s;
+    QTest::newRow("binary") << QByteArray(p1 + "\n\0\x01\x02", int(p1.size() + 4)) << QStringList{}
+                            << u"：不是文本文件（含有空字节或非UTF-8内容）"_s;
+    QTest::newRow("2 MiB") << QByteArray(2 * 1024 * 1024, '#') << QStringList{}
+                           << u"：文件超过1 MiB（2097152字节）"_s;
+    QTest::newRow("P9= is no report")
+        << QByteArray(report_line(9, 1, 0, 1, u"P9="_s).toUtf8() + "\n") << QStringList{}
+        << u"：第1行：不是预设报告 → "_s + report_line(9, 1, 0, 1, u"P9="_s);
+    QTest::newRow("preset 9 through P1=")
+        << QByteArray(report_line(9, 1, 0, 1).toUtf8() + "\n") << QStringList{u"P9"_s} << QString();
+    QTest::newRow("negative preset") << QByteArray(report_line(-1, 1, 0, 1).toUtf8() + "\n")
+                                     << QStringList{u"P-1"_s} << QString();
+}
+
+void TestFiles::open() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, tags);
+    QFETCH(QString, error);
+    const QString path = files_.filePath(u"open.kmap"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    ViewerFixture f;
+    const int before = f.log_lines().size();
+    f.dialogs.file_answer = path;
+    f.viewer->open_arguments({u"kestavo-editor"_s, path}); // as the command line does
+    QCOMPARE(f.model()->loaded_tags(), tags);
+    QCOMPARE(f.rows(), 8 * int(tags.size()));
+    if (error.isEmpty()) {
+        QVERIFY(f.dialogs.calls.empty());
+        QStringList expected{u"[Helper] [..] 已打开映射文件："_s + path};
+        for (const QString& tag : tags)
+            expected << u"[Helper] [..] 已加载%1配置（8个CV通道）"_s.arg(tag);
+        QCOMPARE(f.log_texts().mid(before), expected);
+        QVERIFY(f.upload_btn()->isEnabled());
+        QCOMPARE(f.viewer->current_file(), path);
+        QVERIFY(!f.viewer->isWindowModified());
+    } else {
+        const QString message = u"无法打开映射文件 "_s + path + error;
+        QCOMPARE(f.dialogs.kinds(), QStringList{u"error"_s});
+        QCOMPARE(f.dialogs.calls[0].title, u"文件错误"_s);
+        QCOMPARE(f.dialogs.calls[0].text, message);
+        QCOMPARE(f.log_texts().mid(before), QStringList{u"[Helper] [ERROR] "_s + message});
+        QVERIFY(!f.upload_btn()->isEnabled());
+        QVERIFY(f.viewer->current_file().isEmpty());
+    }
+}
+
+void TestFiles::save_round_trip() {
+    const QString first = files_.filePath(u"first.kmap"_s);
+    const QString second = files_.filePath(u"second.kmap"_s);
+    QStringList labels;
+    QList<QList<CvEntry>> entries;
+    {
+        ViewerFixture f;
+        f.receive(EXAMPLE);
+        f.receive(report_line(-1, 1, 7, 300));
+        QVERIFY(f.model()->setData(f.model()->index(2, 3), u"99"_s));
+        QCOMPARE(f.shown_title(), u"Kestavo 映射编辑与上传工具 v1.0*"_s);
+        f.dialogs.file_answer = first;
+        QTest::keyClick(f.viewer.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(f.dialogs.kinds(), QStringList{u"save"_s});
+        QVERIFY(!f.viewer->isWindowModified());
+        QCOMPARE(f.viewer->current_file(), first);
+        QCOMPARE(f.log_texts().last(), u"[Helper] [..] 映射已保存到："_s + first);
+        labels = f.column(0);
+        entries = {f.viewer->config_data().entries(u"P2"_s),
+                   f.viewer->config_data().entries(u"P-1"_s)};
+    }
+    QFile saved(first);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = saved.readAll().split('\n');
+    QVERIFY(lines[0].startsWith("# Kestavo mapping, saved by "));
+    QCOMPARE(lines[1], QByteArray("P2=2,1,0,74,1,0,71,2,1,99,2,2,100,3,3,0,10,0,7,16,0,1,1,0,255"));
+    QCOMPARE(lines[2], report_line(-1, 1, 7, 300).toUtf8());
+    QCOMPARE(lines.size(), 4); // and the last line feed
+
+    ViewerFixture g;
+    QVERIFY(g.viewer->open_file(first));
+    QCOMPARE(g.column(0), labels);
+    QCOMPARE(g.viewer->config_data().entries(u"P2"_s), entries[0]);
+    QCOMPARE(g.viewer->config_data().entries(u"P-1"_s), entries[1]);
+    g.dialogs.file_answer = second;
+    QVERIFY(g.viewer->save_file_as());
+    QFile again(second);
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    saved.seek(0);
+    QCOMPARE(again.readAll(), saved.readAll());
+    // Ctrl+S goes to the same file without asking.
+    g.dialogs.calls.clear();
+    QTest::keyClick(g.viewer.get(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(g.dialogs.calls.empty());
+    QCOMPARE(g.log_texts().last(), u"[Helper] [..] 映射已保存到："_s + second);
+}
+
+void TestFiles::failed_save_keeps_the_old_file() {
+    const QString path = files_.filePath(u"kept.kmap"_s);
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    old.write("# the old file\n");
+    old.close();
+    ViewerFixture f;
+    f.receive(EXAMPLE);
+    // A limit on the size of files this process writes makes the write fail,
+    // for root too.
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit small = before;
+    small.rlim_cur = 16;
+    ::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    f.dialogs.file_answer = path;
+    const bool saved = f.viewer->save_file_as();
+    setrlimit(RLIMIT_FSIZE, &before);
+    QVERIFY(!saved);
+    QCOMPARE(f.dialogs.kinds(), (QStringList{u"save"_s, u"error"_s}));
+    QVERIFY(f.dialogs.calls[1].text.startsWith(u"无法保存映射文件 "_s + path + u"："_s));
+    QCOMPARE(f.log_texts().last(), u"[Helper] [ERROR] "_s + f.dialogs.calls[1].text);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("# the old file\n"));
+    QVERIFY(f.viewer->current_file().isEmpty());
+}
+
+void TestFiles::close_with_unsaved_edits_data() {
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("no edits: closes at once")
+        << false << int(Dialogs::Unsaved::Cancel) << false << true << false;
+    QTest::newRow("save") << true << int(Dialogs::Unsaved::Save) << true << true << true;
+    QTest::newRow("discard") << true << int(Dialogs::Unsaved::Discard) << true << true << false;
+    QTest::newRow("cancel") << true << int(Dialogs::Unsaved::Cancel) << true << false << false;
+}
+
+void TestFiles::close_with_unsaved_edits() {
+    QFETCH(bool, edited);
+    QFETCH(int, answer);
+    const QString path = files_.filePath(u"close.kmap"_s);
+    QFile::remove(path);
+    ViewerFixture f;
+    f.receive(EXAMPLE);
+    if (edited) {
+        f.click_cell(0, 1);
+        QTest::keyClicks(QApplication::focusWidget(), u"7"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(f.viewer->isWindowModified());
+    }
+    f.dialogs.unsaved_answer = Dialogs::Unsaved(answer);
+    f.dialogs.file_answer = path;
+    f.dialogs.calls.clear();
+    f.viewer->close();
+    QTEST(f.dialogs.kinds().contains(u"unsaved"_s), "asked");
+    QTEST(!f.viewer->isVisible(), "closed");
+    QTEST(QFile::exists(path), "written");
+    if (QFile::exists(path)) {
+        ViewerFixture g;
+        QVERIFY(g.viewer->open_file(path));
+        QCOMPARE(g.viewer->config_data().entries(u"P2"_s)[0].midi_ch, 7);
+    }
+    f.dialogs.unsaved_answer = Dialogs::Unsaved::Discard;
+}
+
+void TestFiles::undo_and_redo_across_language_and_reload() {
+    ViewerFixture f;
+    f.receive(EXAMPLE);
+    QUndoStack* stack = f.viewer->undo_stack();
+    QVERIFY(!stack->canUndo());
+    QVERIFY(f.model()->setData(f.model()->index(2, 3), u"9"_s));
+    QVERIFY(f.model()->setData(f.model()->index(2, 3), u"9"_s)); // no change: no step
+    QVERIFY(f.model()->setData(f.model()->index(2, 2), u"NOTE_VEL"_s));
+    QCOMPARE(stack->count(), 2);
+    f.viewer->switch_language(1);
+    QTest::keyClick(f.viewer.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.viewer->config_data().entries(u"P2"_s)[2], (CvEntry{2, 1, 9}));
+    QCOMPARE(f.cell(2, 2), u"NOTE_NUMBER"_s);
+    QCOMPARE(f.log_texts().last(),
+             u"[Helper] [..] Update mapping config: Preset2-CV3 → [2, 1, 9]"_s);
+    QTest::keyClick(f.viewer.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.cell(2, 3), u"60"_s);
+    QCOMPARE(f.log_texts().last(),
+             u"[Helper] [..] Update mapping config: Preset2-CV3 → [2, 1, 60]"_s);
+    QTest::keyClick(f.viewer.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(f.cell(2, 3), u"9"_s);
+    QTest::keyClick(f.viewer.get(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(f.cell(2, 2), u"NOTE_VEL"_s);
+    QVERIFY(f.viewer->isWindowModified());
+    // Another preset's report keeps the history; one for P2 ends it.
+    f.receive(report_line(1, 1, 0, 1));
+    QCOMPARE(stack->count(), 2);
+    f.receive(EXAMPLE);
+    QVERIFY(!stack->canUndo() && !stack->canRedo());
+    QCOMPARE(f.viewer->config_data().entries(u"P2"_s)[2], (CvEntry{2, 1, 60}));
+}
+
+void TestFiles::marks_follow_the_module() {
+    VirtualModuleProcess module;
+    ViewerFixture f;
+    QVERIFY(connect_to(f, module));
+    module.command("hold");
+    QVERIFY(QTest::qWaitFor([&] { return f.rows() == 32; }, 5000));
+    const auto marked = [&] {
+        QStringList out;
+        for (int r = 0; r < f.rows(); ++r)
+            for (int c = 1; c < 4; ++c)
+                if (f.model()->index(r, c).data(MappingModel::UnsentRole).toBool())
+                    out << u"%1,%2"_s.arg(r).arg(c);
+        return out;
+    };
+    QCOMPARE(marked(), QStringList{});
+    QVERIFY(f.model()->setData(f.model()->index(5, 3), u"42"_s));
+    QCOMPARE(marked(), QStringList{u"5,3"_s});
+    QCOMPARE(f.model()->index(5, 3).data(Qt::ToolTipRole).toString(),
+             u"此值与模块上次报告或上次发送的不同（尚未上传到模块）"_s);
+    f.viewer->switch_language(1);
+    QVERIFY(f.model()->index(5, 3).data(Qt::ToolTipRole).toString().startsWith(u"This value"_s));
+    f.upload();
+    QCOMPARE(marked(), QStringList{});
+    // A file's values are marked until they have been sent.
+    const QString path = files_.filePath(u"marks.kmap"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(report_line(1, 1, 0, 1, u"P1="_s).toUtf8() + "\n" +
+               report_line(3, 5, 0, 1, u"P3="_s).toUtf8() + "\n");
+    file.close();
+    QVERIFY(f.viewer->open_file(path));
+    const QStringList after_open = marked();
+    // P3's eight channels, and P1's CV6 parameter: the module holds the 42 sent.
+    QCOMPARE(after_open.size(), 9);
+    QVERIFY(after_open.contains(u"%1,3"_s.arg(f.column(0).indexOf(u"Preset1-CV6"_s))));
+}
+
+void TestFiles::opened_file_uploads_frame_for_frame() {
+    const QString path = files_.filePath(u"upload.kmap"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("# prepared offline\n" + four_presets());
+    file.close();
+    VirtualModuleProcess module;
+    ViewerFixture f;
+    QVERIFY(f.viewer->open_file(path)); // no connection needed
+    QVERIFY(connect_to(f, module));
+    f.upload();
+    QVERIFY(module.wait_for_frames(4));
+    QStringList expected;
+    for (int p = 1; p <= 4; ++p) {
+        FrameValues v{};
+        v[0] = p;
+        for (int i = 0; i < 8; ++i) {
+            v[size_t(1 + 3 * i)] = p;
+            v[size_t(2 + 3 * i)] = p - 1;
+            v[size_t(3 + 3 * i)] = 10 * p;
+        }
+        expected << u"took "_s + QString::fromLatin1(encode_frame(v).frame);
+    }
+    QCOMPARE(module.frame_log(), expected);
+    // The virtual module reads the same file.
+    VirtualModuleProcess replay({u"--presets"_s, path});
+    QVERIFY(!replay.device().isEmpty());
+}
+
+QTEST_MAIN(TestFiles)
+#include "test_files.moc"
