@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
+#include <QToolTip>
 
 using namespace kestavo;
 
@@ -67,6 +68,14 @@ private:
     }
 };
 
+// Shows a cell's tooltip where the pointer would rest on it.
+void show_tooltip(EditableSerialViewer& w, const QModelIndex& index) {
+    auto* table = w.findChild<QTableView*>(QStringLiteral("table"));
+    const QRect cell = table->visualRect(index);
+    QToolTip::showText(table->viewport()->mapToGlobal(cell.center()),
+                       index.data(Qt::ToolTipRole).toString(), table->viewport(), cell);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -101,6 +110,11 @@ int main(int argc, char** argv) {
         e->setText(QStringLiteral("１２"));
     shot(QStringLiteral("05-zh-entry-editor"));
     w.cancel_editor();
+    // An edit: its cell is marked until it has been uploaded.
+    w.mapping()->setData(w.mapping()->index(3, 3), QStringLiteral("74"));
+    show_tooltip(w, w.mapping()->index(3, 3));
+    shot(QStringLiteral("05b-zh-marked-edit"));
+    QToolTip::hideText();
     w.open_editor_at(w.mapping()->index(5, 2));
     if (auto* c = qobject_cast<QComboBox*>(w.editor()))
         c->showPopup();
@@ -114,6 +128,9 @@ int main(int argc, char** argv) {
     w.open_editor_at(w.mapping()->index(9, 1));
     shot(QStringLiteral("07-en-entry-editor"));
     w.cancel_editor();
+    show_tooltip(w, w.mapping()->index(3, 3));
+    shot(QStringLiteral("07b-en-marked-edit"));
+    QToolTip::hideText();
     dialogs.next_name = QStringLiteral("08-en-help");
     w.use_tips();
     dialogs.next_name = QStringLiteral("09-en-upload-success");

@@ -106,6 +106,13 @@ void CellEditorDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
 }
 
+void CellEditorDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                         const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.data(MappingModel::UnsentRole).toBool())
+        option->font.setBold(true); // with the corner mark drawn in paint()
+}
+
 QWidget* CellEditorDelegate::open_editor() const {
     // An editor that the view has taken away (its row was replaced) is
     // hidden at once and deleted later; it no longer counts as open.
