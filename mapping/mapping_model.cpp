@@ -133,10 +133,18 @@ QVariant MappingModel::data(const QModelIndex& index, int role) const {
         return int(Qt::AlignCenter);
     if (role == UnsentRole)
         return index.column() != COL_PRESET_CV && unsent(index.row(), index.column());
-    if (role == Qt::ToolTipRole)
-        return index.column() != COL_PRESET_CV && unsent(index.row(), index.column())
-                   ? QVariant(unsent_tooltip_)
-                   : QVariant();
+    if (role == Qt::ToolTipRole) {
+        if (index.column() == COL_PRESET_CV)
+            return {};
+        QStringList lines;
+        const CvEntry* e = store_.entry(row_tag(index.row()), row_cv(index.row()));
+        if (index.column() == COL_PARAM && e && describe_param_)
+            lines << describe_param_(e->msg_type, e->param);
+        if (unsent(index.row(), index.column()))
+            lines << unsent_tooltip_;
+        lines.removeAll(QString());
+        return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
+    }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     if (index.column() == COL_PRESET_CV)

@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace kestavo {
@@ -43,6 +44,10 @@ public:
     void mark_sent(const QString& tag);
     // The tooltip of a marked cell.
     void set_unsent_tooltip(const QString& text);
+    // What a parameter means for a message type, for the parameter's tooltip.
+    void set_param_describer(std::function<QString(std::int64_t type, std::int64_t param)> f) {
+        describe_param_ = std::move(f);
+    }
 
     // Sets one value as an edit does, without the editors' rules: the store,
     // the cell and entry_updated. For undo and redo.
@@ -99,6 +104,7 @@ private:
     std::array<QString, COLUMN_COUNT> headers_;
     QHash<QString, QList<CvEntry>> on_module_; // last reported or sent
     QString unsent_tooltip_;
+    std::function<QString(std::int64_t, std::int64_t)> describe_param_;
 };
 
 } // namespace kestavo

@@ -70,6 +70,8 @@ private slots:
     void language_switch_data();
     void language_switch();
     void later_texts_follow_the_language();
+    void parameter_tooltips_say_what_a_value_means_data();
+    void parameter_tooltips_say_what_a_value_means();
 
 private:
     QTemporaryDir runtime_dir_;
@@ -480,6 +482,41 @@ void TestEditors::later_texts_follow_the_language() {
     f.viewer->use_tips();
     QCOMPARE(f.dialogs.calls.back().title, u"User Guide:"_s);
     QVERIFY(f.dialogs.calls.back().text.startsWith(u"1.Connect the module to your PC via USB\n"_s));
+}
+
+void TestEditors::parameter_tooltips_say_what_a_value_means_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("param");
+    QTest::addColumn<int>("lang");
+    QTest::addColumn<QString>("tooltip");
+    QTest::newRow("middle C") << 1 << 60 << 0 << u"音符C4（以60 = C4计）"_s;
+    QTest::newRow("lowest note") << 2 << 0 << 1 << u"Note C-1 (counting 60 = C4)"_s;
+    QTest::newRow("highest note") << 3 << 127 << 1 << u"Note G9 (counting 60 = C4)"_s;
+    QTest::newRow("sharp") << 1 << 61 << 1 << u"Note C#4 (counting 60 = C4)"_s;
+    QTest::newRow("beyond the notes") << 1 << 128 << 1 << u"outside the MIDI range 0-127"_s;
+    QTest::newRow("modulation") << 0 << 1 << 1 << u"Controller 1: Modulation"_s;
+    QTest::newRow("volume") << 0 << 7 << 0 << u"控制器7：音量"_s;
+    QTest::newRow("pan") << 0 << 10 << 1 << u"Controller 10: Pan"_s;
+    QTest::newRow("sustain") << 0 << 64 << 0 << u"控制器64：延音踏板"_s;
+    QTest::newRow("brightness") << 0 << 74 << 1 << u"Controller 74: Brightness (Cutoff)"_s;
+    QTest::newRow("LSB of modulation") << 0 << 33 << 1 << u"Controller 33: Modulation (LSB)"_s;
+    QTest::newRow("undefined controller") << 0 << 3 << 1 << u"Controller 3: undefined"_s;
+    QTest::newRow("beyond the controllers") << 0 << 200 << 0 << u"超出MIDI范围0-127"_s;
+    QTest::newRow("unknown type") << 7 << 5 << 1 << QString();
+}
+
+void TestEditors::parameter_tooltips_say_what_a_value_means() {
+    QFETCH(int, type);
+    QFETCH(int, param);
+    QFETCH(int, lang);
+    QFETCH(QString, tooltip);
+    ViewerFixture f;
+    f.viewer->switch_language(lang);
+    f.receive(report_line(1, 1, type, param));
+    // Reported values are what the module holds: no mark, only the meaning.
+    QCOMPARE(f.model()->index(0, 3).data(Qt::ToolTipRole).toString(), tooltip);
+    QCOMPARE(f.cell(0, 3), QString::number(param));
+    QVERIFY(f.model()->index(0, 1).data(Qt::ToolTipRole).isNull());
 }
 
 QTEST_MAIN(TestEditors)

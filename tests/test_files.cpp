@@ -306,9 +306,10 @@ void TestFiles::marks_follow_the_module() {
     QVERIFY(f.model()->setData(f.model()->index(5, 3), u"42"_s));
     QCOMPARE(marked(), QStringList{u"5,3"_s});
     QCOMPARE(f.model()->index(5, 3).data(Qt::ToolTipRole).toString(),
-             u"此值与模块上次报告或上次发送的不同（尚未上传到模块）"_s);
+             u"控制器42：声像（低位）\n此值与模块上次报告或上次发送的不同（尚未上传到模块）"_s);
     f.viewer->switch_language(1);
-    QVERIFY(f.model()->index(5, 3).data(Qt::ToolTipRole).toString().startsWith(u"This value"_s));
+    QVERIFY(
+        f.model()->index(5, 3).data(Qt::ToolTipRole).toString().endsWith(u"(not uploaded yet)"_s));
     f.upload();
     QCOMPARE(marked(), QStringList{});
     // A file's values are marked until they have been sent.

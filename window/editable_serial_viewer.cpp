@@ -9,6 +9,7 @@
 #include "mapping_file.h"
 #include "mapping_model.h"
 #include "message_log.h"
+#include "midi_names.h"
 #include "port_list.h"
 #include "serial_link.h"
 #include "uploader.h"
@@ -114,6 +115,8 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     connect(model_, &MappingModel::edited, this, &EditableSerialViewer::on_edited);
     connect(model_, &MappingModel::preset_replaced, this,
             &EditableSerialViewer::on_preset_replaced);
+    model_->set_param_describer(
+        [this](std::int64_t type, std::int64_t param) { return describe_param(type, param); });
     build_menus();
     set_texts();
     setAcceptDrops(true);
@@ -577,6 +580,21 @@ void EditableSerialViewer::update_table(const QString& mode_tag, int len_rows) {
     log(language_->format(u"load_config_log"_s,
                           {{u"mode_tag"_s, mode_tag}, {u"len_rows"_s, QString::number(len_rows)}}));
     upload_btn_->setEnabled(true);
+}
+
+QString EditableSerialViewer::describe_param(std::int64_t type, std::int64_t param) const {
+    const Language& l = *language_;
+    if (type < 0 || type > 3)
+        return {}; // Unknown(n): no meaning to give
+    if (param < 0 || param > 127)
+        return l.text(u"midi_out_of_range"_s);
+    if (type == 0) {
+        const QString name = midi_controller_name(param, l.code());
+        return l.format(u"midi_cc_tooltip"_s,
+                        {{u"number"_s, QString::number(param)},
+                         {u"name"_s, name.isEmpty() ? l.text(u"midi_cc_undefined"_s) : name}});
+    }
+    return l.format(u"midi_note_tooltip"_s, {{u"note"_s, midi_note_name(param)}});
 }
 
 void EditableSerialViewer::log_range_warning(int column, const QString& entered) {

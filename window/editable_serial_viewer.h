@@ -112,6 +112,7 @@ private:
     void fit_columns();
     void load_icon();
     void log_range_warning(int column, const QString& entered);
+    QString describe_param(std::int64_t type, std::int64_t param) const;
     void log_update(const QString& label, const CvEntry& entry);
     void disconnect_port();
     void build_menus();
