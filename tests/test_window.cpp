@@ -16,6 +16,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <csignal>
+
 using namespace kestavo;
 using namespace Qt::StringLiterals;
 
@@ -73,6 +75,8 @@ private slots:
     void report_during_a_question_is_sent_as_loaded();
     void close_during_an_upload_ends_it();
     void state_and_language_never_resize_the_window();
+    void upload_confirmations_data();
+    void upload_confirmations();
 
 private:
     QTemporaryDir runtime_dir_;
@@ -686,6 +690,52 @@ void TestWindow::state_and_language_never_resize_the_window() {
     QTest::qWait(50);
     QCOMPARE(f.viewer->size(), size);
     QVERIFY(f.viewer->minimumSizeHint().width() <= size.width());
+}
+
+void TestWindow::upload_confirmations_data() {
+    QTest::addColumn<QByteArray>("command"); // to the module before the upload
+    QTest::addColumn<QStringList>("lines");  // the confirmation's log lines
+    QTest::newRow("all confirmed")
+        << QByteArray() << QStringList{u"[Helper] [..] 模块确认了4/4个预设"_s};
+    QTest::newRow("first frame refused")
+        << QByteArray("refuse 1")
+        << QStringList{u"[Helper] [..] 模块确认了3/4个预设"_s,
+                       u"[Helper] [ERROR] P1被模块拒绝：Recv Error"_s};
+    QTest::newRow("module stopped") << QByteArray("stop")
+                                    << QStringList{u"[Helper] [..] 模块确认了0/4个预设"_s,
+                                                   u"[Helper] [ERROR] P1未得到模块确认"_s,
+                                                   u"[Helper] [ERROR] P2未得到模块确认"_s,
+                                                   u"[Helper] [ERROR] P3未得到模块确认"_s,
+                                                   u"[Helper] [ERROR] P4未得到模块确认"_s};
+}
+
+void TestWindow::upload_confirmations() {
+    QFETCH(QByteArray, command);
+    QFETCH(QStringList, lines);
+    VirtualModuleProcess module;
+    ViewerFixture f;
+    QVERIFY(connect_to(f, module));
+    module.command("hold");
+    QVERIFY(wait_rows(f, 32));
+    const pid_t pid = pid_t(module.process().processId());
+    if (command == "stop")
+        ::kill(pid, SIGSTOP);
+    else if (!command.isEmpty())
+        module.command(command);
+    QTest::qWait(100);
+    const int before = f.log_lines().size();
+    f.upload();
+    // The specified flow is unchanged: four sent lines and the success box.
+    QCOMPARE(f.dialogs.kinds().last(), u"information"_s);
+    QCOMPARE(f.dialogs.calls.back().title, u"成功"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(f.log_texts().mid(before).contains(lines.first()), 4000);
+    if (command == "stop")
+        ::kill(pid, SIGCONT);
+    QStringList got;
+    for (const QString& l : f.log_texts().mid(before))
+        if (l.contains(u"模块确认了"_s) || l.contains(u"确认"_s) || l.contains(u"拒绝"_s))
+            got << l;
+    QCOMPARE(got, lines);
 }
 
 QTEST_MAIN(TestWindow)

@@ -64,6 +64,7 @@ Commands, one per line on standard input:
   nolf N      send N bytes ("Recv nolf xxx...") without a line feed
   distinct N  send N reports "P1=10,...", "P1=11,..." (presets 10, 11, ...) at once
   flood R S   send reports for P1 at R per second for S seconds
+  refuse N    refuse the next N frames, whatever they hold ("Recv Error")
   hangup      hang up the line as a pulled cable does, then end
   quit        end
 The program also ends on SIGINT or SIGTERM and removes its registry entry.
@@ -117,6 +118,7 @@ private:
     double flood_rate_ = 0;
     Clock::time_point flood_start_{}, flood_end_{};
     long long flood_sent_ = 0;
+    long long refuse_ = 0; // frames still to refuse
 };
 
 QByteArray report_line(const ReportValues& v) {
@@ -218,6 +220,8 @@ void VirtualModule::command(const std::string& line) {
         flood_end_ =
             flood_start_ + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
         flood_sent_ = 0;
+    } else if (line.rfind("refuse ", 0) == 0) {
+        refuse_ = std::max(0LL, std::atoll(line.c_str() + 7));
     } else if (line == "hangup") {
         hung_up_ = true;
     } else if (line == "quit") {
@@ -245,6 +249,10 @@ void VirtualModule::take_frame(QByteArray frame) {
     const QByteArray bytes = QByteArray::fromHex(hex);
     if (!why && bytes[0] != frame[1] - '0')
         why = "first byte does not match the preset number";
+    if (!why && refuse_ > 0) {
+        --refuse_;
+        why = "told to refuse it";
+    }
     if (why) {
         std::fprintf(stderr, "refused %s (%s)\n", frame.constData(), why);
         send("Recv Error\r\n");

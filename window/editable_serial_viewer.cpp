@@ -111,6 +111,7 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     connect(model_, &MappingModel::entry_updated, this, &EditableSerialViewer::log_update);
     uploader_ = new Uploader(*model_, *log_text_, *dialogs_, *language_, this);
     uploader_->setParent(this);
+    connect(dispatch_, &InboundDispatch::module_answer, uploader_, &Uploader::take_answer);
     undo_stack_ = new QUndoStack(this);
     connect(model_, &MappingModel::edited, this, &EditableSerialViewer::on_edited);
     connect(model_, &MappingModel::preset_replaced, this,

@@ -50,6 +50,11 @@ void InboundDispatch::handle(const InboundEntry& entry) {
     case LineClass::Acknowledgement:
         log_.log(language_.format(u"module_recv_log"_s, {{u"data"_s, line}}), false,
                  fixed::SOURCE_MODULE);
+        emit module_answer(line);
+        break;
+    case LineClass::OtherReceiveNotice:
+        if (line.startsWith(u"Recv Error"_s))
+            emit module_answer(line); // not logged here: the uploader names what it refused
         break;
     case LineClass::PresetReport:
         log_.log(language_.format(u"helper_recv_log"_s, {{u"data"_s, line}}), false,

@@ -27,6 +27,9 @@ public:
 signals:
     // A report was loaded: its preset tag and the number of rows it put in.
     void report_loaded(const QString& mode_tag, int rows);
+    // The module answered a frame: a line that begins "Recv Success" or
+    // "Recv Error".
+    void module_answer(const QString& line);
 
 private:
     void handle(const InboundEntry& entry);

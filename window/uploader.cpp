@@ -6,6 +6,8 @@
 #include "message_log.h"
 #include "serial_link.h"
 
+#include <QRegularExpression>
+
 namespace kestavo {
 
 using namespace Qt::StringLiterals;
@@ -21,6 +23,9 @@ Uploader::Uploader(MappingModel& model, MessageLog& log, Dialogs& dialogs, const
     pause_.setTimerType(Qt::PreciseTimer);
     pause_.setInterval(FRAME_PAUSE_MS);
     connect(&pause_, &QTimer::timeout, this, &Uploader::after_pause);
+    confirm_wait_.setSingleShot(true);
+    confirm_wait_.setInterval(CONFIRM_WAIT_MS);
+    connect(&confirm_wait_, &QTimer::timeout, this, &Uploader::report_confirmations);
 }
 
 void Uploader::start(SerialLink* link) {
@@ -36,6 +41,10 @@ void Uploader::start(SerialLink* link) {
             return;
     link_ = link;
     next_ = 0;
+    // Answers are counted from the first frame on.
+    confirm_wait_.stop();
+    listening_ = true;
+    answers_ = QStringList(UPLOADED_PRESETS.size());
     send_next();
 }
 
@@ -97,6 +106,8 @@ void Uploader::send_next() {
     log_.log(language_.format(u"send_config_log"_s,
                               {{u"mode"_s, tag}, {u"data_str"_s, QString::fromLatin1(frame)}}));
     ++next_;
+    if (next_ == UPLOADED_PRESETS.size())
+        confirm_wait_.start();
     pause_.start();
 }
 
@@ -125,8 +136,61 @@ void Uploader::stop(bool report) {
 
 void Uploader::end() {
     pause_.stop();
+    if (next_ < UPLOADED_PRESETS.size()) {
+        // Not every frame went out: there is nothing to confirm.
+        listening_ = false;
+        confirm_wait_.stop();
+    }
     link_ = nullptr;
     emit finished();
+}
+
+void Uploader::take_answer(const QString& line) {
+    if (!listening_)
+        return;
+    // The text after "Recv Success" is not fixed: an answer that names a
+    // preset ("Recv Success P2") is its answer, any other answers the
+    // earliest preset sent that has none yet.
+    static const QRegularExpression named(u"\\bP([0-9]+)\\b"_s);
+    int at = -1;
+    const QRegularExpressionMatch m =
+        named.match(line, std::max<qsizetype>(0, line.indexOf(u' ', 5)));
+    if (m.hasMatch())
+        at = int(UPLOADED_PRESETS.indexOf(u"P"_s + m.captured(1)));
+    if (at < 0 || !answers_[at].isEmpty()) {
+        at = -1;
+        for (int i = 0; i < next_ && at < 0; ++i)
+            if (answers_[i].isEmpty())
+                at = i;
+    }
+    if (at < 0)
+        return;
+    answers_[at] = line;
+    if (next_ == UPLOADED_PRESETS.size() && !answers_.contains(QString()))
+        report_confirmations();
+}
+
+void Uploader::report_confirmations() {
+    if (!listening_)
+        return;
+    listening_ = false;
+    confirm_wait_.stop();
+    int confirmed = 0;
+    for (const QString& a : std::as_const(answers_))
+        confirmed += a.startsWith(u"Recv Success"_s);
+    log_.log(language_.format(u"upload_confirmed_log"_s,
+                              {{u"count"_s, QString::number(confirmed)},
+                               {u"total"_s, QString::number(UPLOADED_PRESETS.size())}}));
+    for (int i = 0; i < UPLOADED_PRESETS.size(); ++i) {
+        if (answers_[i].isEmpty())
+            log_.log(
+                language_.format(u"upload_unconfirmed_error"_s, {{u"mode"_s, UPLOADED_PRESETS[i]}}),
+                true);
+        else if (!answers_[i].startsWith(u"Recv Success"_s))
+            log_.log(language_.format(u"upload_refused_error"_s, {{u"mode"_s, UPLOADED_PRESETS[i]},
+                                                                  {u"answer"_s, answers_[i]}}),
+                     true);
+    }
 }
 
 } // namespace kestavo

@@ -23,6 +23,8 @@ class Uploader : public QObject {
     Q_OBJECT
 public:
     static constexpr int FRAME_PAUSE_MS = 100;
+    // How long the module's answers are awaited after the last frame.
+    static constexpr int CONFIRM_WAIT_MS = 2000;
 
     Uploader(MappingModel& model, MessageLog& log, Dialogs& dialogs, const Language& language,
              QWidget* box_parent);
@@ -30,6 +32,10 @@ public:
     // Runs the questions at once and starts sending; the link must be open.
     void start(SerialLink* link);
     bool running() const { return link_ != nullptr; }
+    // Still waiting for the module's answers to a finished upload.
+    bool confirming() const { return listening_; }
+    // A line from the module that begins "Recv Success" or "Recv Error".
+    void take_answer(const QString& line);
     // Stops before the next frame. With report set, says in the log which
     // presets were not sent.
     void stop(bool report);
@@ -43,6 +49,7 @@ private:
     void send_next();
     void after_pause();
     void end();
+    void report_confirmations();
 
     MappingModel& model_;
     MessageLog& log_;
@@ -52,6 +59,10 @@ private:
     SerialLink* link_ = nullptr;
     int next_ = 0;
     QTimer pause_;
+    // The module's answers: per preset, empty while none came, else the answer.
+    bool listening_ = false;
+    QStringList answers_;
+    QTimer confirm_wait_;
 };
 
 } // namespace kestavo
