@@ -92,7 +92,7 @@ void TestFiles::open_data() {
         << QByteArray(p1 + "\n" + report_line(1, 2, 0, 1, u"P3="_s).toUtf8() + "\n")
         << QStringList{} << u"：第2行：P1重复出现（第1行已有）"_s;
     QTest::newRow("empty") << QByteArray("# nothing\n\n") << QStringList{} << u"：文件中没有预设"_s;
-    QTest::newRow("binary") << QByteArray(p1 + "\n\0\x01\x02", int(p1.size() + 4)) << QStringList{}
+    QTest::newRow("binary") << QByteArray(p1 + QByteArray("\n\0\x01\x02", 4)) << QStringList{}
                             << u"：不是文本文件（含有空字节或非UTF-8内容）"_s;
     QTest::newRow("2 MiB") << QByteArray(2 * 1024 * 1024, '#') << QStringList{}
                            << u"：文件超过1 MiB（2097152字节）"_s;
