@@ -1,11 +1,27 @@
-// Port enumeration: the serial ports the platform lists.
+// Port enumeration: the serial ports the platform lists, with what it knows
+// of each.
 #pragma once
 
+#include <QList>
+#include <QString>
 #include <QStringList>
 
 namespace kestavo {
 
-// Device names of the serial ports present, in the platform's order.
-QStringList enumerate_ports();
+struct PortInfo {
+    QString name; // the device name the port list shows (COM3, /dev/ttyUSB0)
+    QString description;
+    QString manufacturer;
+    QString serial_number;
+    int vendor_id = -1; // USB ids; -1 where unknown
+    int product_id = -1;
+};
+
+// The serial ports present, in the platform's order.
+QList<PortInfo> enumerate_ports();
+
+// Ports known only by name (virtual modules, tests).
+QList<PortInfo> ports_named(const QStringList& names);
+QStringList port_names(const QList<PortInfo>& ports);
 
 } // namespace kestavo

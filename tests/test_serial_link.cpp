@@ -355,7 +355,7 @@ void TestSerialLink::registry_lists_running_modules_only() {
     {
         VirtualModuleProcess module;
         device = module.device();
-        QVERIFY(!enumerate_ports().contains(device)); // the platform's list alone
+        QVERIFY(!port_names(enumerate_ports()).contains(device)); // the platform's list alone
         QVERIFY(list_virtual_modules().contains(device));
         // A stale entry (a process that is gone) and one that does not point
         // at a terminal are skipped.

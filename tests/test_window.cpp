@@ -75,6 +75,7 @@ private slots:
     void report_during_a_question_is_sent_as_loaded();
     void close_during_an_upload_ends_it();
     void state_and_language_never_resize_the_window();
+    void port_details_and_ports_that_come_and_go();
     void upload_confirmations_data();
     void upload_confirmations();
 
@@ -133,7 +134,7 @@ void TestWindow::icon_failure_is_logged_once() {
     o.dialogs = &dialogs;
     o.queue = &queue;
     o.icon_path = u"/nonexistent/res/icon.ico"_s;
-    o.enumerate_ports = [] { return QStringList(); };
+    o.enumerate_ports = [] { return QList<PortInfo>(); };
     EditableSerialViewer v(o);
     auto* log = v.findChild<MessageLog*>(u"log_text"_s);
     const QStringList lines = log->toPlainText().split(u'\n', Qt::SkipEmptyParts);
@@ -690,6 +691,49 @@ void TestWindow::state_and_language_never_resize_the_window() {
     QTest::qWait(50);
     QCOMPARE(f.viewer->size(), size);
     QVERIFY(f.viewer->minimumSizeHint().width() <= size.width());
+}
+
+void TestWindow::port_details_and_ports_that_come_and_go() {
+    VirtualModuleProcess module;
+    auto ports = std::make_shared<QList<PortInfo>>(QList<PortInfo>{
+        {u"/dev/ttyUSB0"_s, u"CP2102 USB to UART"_s, u"Silicon Labs"_s, u"0001"_s, 0x10c4, 0xea60},
+        {module.device(), {}, {}, {}, -1, -1}});
+    ViewerFixture f(30, [&](ViewerOptions& o) {
+        o.enumerate_ports = [ports] { return *ports; };
+        o.port_poll_ms = 20;
+    });
+    QComboBox* combo = f.port_combo();
+    QCOMPARE(combo->itemText(0), u"/dev/ttyUSB0"_s);
+    QCOMPARE(combo->itemData(0, Qt::ToolTipRole).toString(),
+             u"设备：/dev/ttyUSB0\n描述：CP2102 USB to UART\n制造商：Silicon Labs\n序列号：0001\n"
+             "USB VID:PID：10c4:ea60"_s);
+    QCOMPARE(combo->currentText(), module.device()); // the last, as specified
+    QCOMPARE(combo->toolTip(),
+             u"设备：%1\n描述：未知\n制造商：未知\n序列号：未知\nUSB VID:PID：未知"_s.arg(
+                 module.device()));
+    QVERIFY(connect_to(f, module));
+    const int before = f.log_lines().size();
+
+    // A port comes: one line, the selection stays.
+    ports->prepend({u"/dev/ttyACM0"_s, {}, {}, {}, -1, -1});
+    QTRY_COMPARE(combo->count(), 3);
+    QCOMPARE(combo->currentText(), module.device());
+    QTest::qWait(100); // more polls, no change, no more lines
+    QCOMPARE(f.log_texts().mid(before),
+             QStringList{u"[Helper] [..] 端口列表已变化：新增 /dev/ttyACM0；移除 无"_s});
+    // The connected port goes from the list: the connection is not touched.
+    ports->removeLast();
+    QTRY_COMPARE(combo->count(), 2);
+    QCOMPARE(combo->currentText(), u"/dev/ttyUSB0"_s);
+    QCOMPARE(f.log_texts().last(),
+             u"[Helper] [..] 端口列表已变化：新增 无；移除 "_s + module.device());
+    QVERIFY(f.viewer->is_serial_open());
+    QCOMPARE(f.viewer->ser()->port_name(), module.device());
+    QString error;
+    QVERIFY2(f.viewer->ser()->write("P1#00;", &error), qPrintable(error));
+    // The tooltips follow the language.
+    f.viewer->switch_language(1);
+    QVERIFY(combo->toolTip().startsWith(u"Device: /dev/ttyUSB0\nDescription: CP2102"_s));
 }
 
 void TestWindow::upload_confirmations_data() {

@@ -77,14 +77,18 @@ private:
 };
 
 struct ViewerFixture {
-    explicit ViewerFixture(int tip_delay_ms = 30) {
+    explicit ViewerFixture(int tip_delay_ms = 30,
+                           const std::function<void(kestavo::ViewerOptions&)>& tweak = {}) {
         kestavo::ViewerOptions o;
         o.dialogs = &dialogs;
         o.queue = &queue;
         o.icon_path = QStringLiteral(KESTAVO_ICON);
         o.tip_delay_ms = tip_delay_ms;
-        o.enumerate_ports = [] { return kestavo::list_virtual_modules(); };
+        o.enumerate_ports = [] { return kestavo::ports_named(kestavo::list_virtual_modules()); };
+        o.port_poll_ms = 0;
         o.settings_file = settings_dir.filePath(QStringLiteral("settings.ini"));
+        if (tweak)
+            tweak(o);
         viewer = std::make_unique<kestavo::EditableSerialViewer>(o);
         viewer->show();
         (void)QTest::qWaitForWindowExposed(viewer.get());

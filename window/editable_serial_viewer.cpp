@@ -135,6 +135,14 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     connect(poll_timer_, &QTimer::timeout, this, &EditableSerialViewer::check_data_queue);
     check_data_queue();
 
+    port_poll_ = new QTimer(this);
+    connect(port_poll_, &QTimer::timeout, this, &EditableSerialViewer::follow_ports);
+    if (options_.port_poll_ms > 0)
+        port_poll_->start(options_.port_poll_ms);
+    connect(port_combo_, &QComboBox::currentIndexChanged, this, [this] {
+        port_combo_->setToolTip(port_combo_->currentData(Qt::ToolTipRole).toString());
+    });
+
     tip_timer_ = new QTimer(this);
     tip_timer_->setSingleShot(true);
     connect(tip_timer_, &QTimer::timeout, this, &EditableSerialViewer::show_next_tip);
@@ -555,16 +563,74 @@ bool EditableSerialViewer::uploading() const {
 // ---- start-up and dispatch ----------------------------------------------
 
 void EditableSerialViewer::refresh_serial_ports() {
-    const QStringList ports =
-        options_.enumerate_ports ? options_.enumerate_ports() : enumerate_ports();
+    const QList<PortInfo> ports = list_ports();
     const QString shown = port_combo_->currentText();
-    port_combo_->clear();
-    port_combo_->addItems(ports);
-    if (!ports.isEmpty())
-        port_combo_->setCurrentIndex(int(ports.size()) - 1);
-    else
+    fill_port_list(ports, {});
+    if (ports.isEmpty())
         port_combo_->setEditText(shown); // nothing found: the shown name stays
     log(current_lang() == LANG_EN ? fixed::PORTS_REFRESHED_EN : fixed::PORTS_REFRESHED_ZH);
+}
+
+QList<PortInfo> EditableSerialViewer::list_ports() const {
+    return options_.enumerate_ports ? options_.enumerate_ports() : enumerate_ports();
+}
+
+void EditableSerialViewer::fill_port_list(const QList<PortInfo>& ports, const QString& keep) {
+    // The last port is selected, or the one to keep while it is present.
+    ports_ = ports;
+    const QSignalBlocker quiet(port_combo_);
+    port_combo_->clear();
+    for (const PortInfo& p : ports) {
+        port_combo_->addItem(p.name);
+        port_combo_->setItemData(port_combo_->count() - 1, port_tooltip(p), Qt::ToolTipRole);
+    }
+    const int kept = keep.isEmpty() ? -1 : port_combo_->findText(keep);
+    if (kept >= 0)
+        port_combo_->setCurrentIndex(kept);
+    else if (!ports.isEmpty())
+        port_combo_->setCurrentIndex(int(ports.size()) - 1);
+    port_combo_->setToolTip(port_combo_->currentData(Qt::ToolTipRole).toString());
+}
+
+void EditableSerialViewer::follow_ports() {
+    // Only the list follows; an open connection keeps its port. Nothing
+    // changes under an open drop-down.
+    if (port_combo_->view()->isVisible())
+        return;
+    const QList<PortInfo> ports = list_ports();
+    const QStringList now = port_names(ports);
+    const QStringList before = port_names(ports_);
+    if (QSet<QString>(now.begin(), now.end()) == QSet<QString>(before.begin(), before.end()))
+        return;
+    QStringList added, removed;
+    for (const QString& n : now)
+        if (!before.contains(n))
+            added << n;
+    for (const QString& n : before)
+        if (!now.contains(n))
+            removed << n;
+    const QString shown = port_combo_->currentText();
+    fill_port_list(ports, shown);
+    if (ports.isEmpty())
+        port_combo_->setEditText(shown);
+    const QString none = language_->text(u"port_none"_s);
+    log(language_->format(u"port_list_changed_log"_s,
+                          {{u"added"_s, added.isEmpty() ? none : added.join(u", "_s)},
+                           {u"removed"_s, removed.isEmpty() ? none : removed.join(u", "_s)}}));
+}
+
+QString EditableSerialViewer::port_tooltip(const PortInfo& p) const {
+    const QString unknown = language_->text(u"port_unknown"_s);
+    const auto or_unknown = [&](const QString& v) { return v.isEmpty() ? unknown : v; };
+    const QString usb =
+        p.vendor_id >= 0 && p.product_id >= 0
+            ? u"%1:%2"_s.arg(p.vendor_id, 4, 16, QChar(u'0')).arg(p.product_id, 4, 16, QChar(u'0'))
+            : unknown;
+    return language_->format(u"port_tooltip"_s, {{u"name"_s, p.name},
+                                                 {u"description"_s, or_unknown(p.description)},
+                                                 {u"manufacturer"_s, or_unknown(p.manufacturer)},
+                                                 {u"serial"_s, or_unknown(p.serial_number)},
+                                                 {u"usb"_s, usb}});
 }
 
 void EditableSerialViewer::log(const QString& content, bool is_error, const QString& source) {
@@ -790,7 +856,8 @@ bool EditableSerialViewer::eventFilter(QObject* watched, QEvent* event) {
 
 void EditableSerialViewer::switch_language(int index) {
     language_->set_code(lang_combo_->itemText(index) == fixed::LANG_ENTRY_ZH ? LANG_ZH : LANG_EN);
-    set_texts(); // the row labels follow through the model
+    set_texts();                                        // the row labels follow through the model
+    fill_port_list(ports_, port_combo_->currentText()); // the ports' tooltips
     log(fixed::LANGUAGE_SWITCHED + (current_lang() == LANG_EN ? u"English"_s : u"中文"_s) +
         u" successfully"_s);
 }

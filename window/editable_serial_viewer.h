@@ -6,6 +6,7 @@
 
 #include "connecting_dialog.h"
 #include "dialogs.h"
+#include "port_list.h"
 #include "text_catalogue.h"
 
 #include <QMainWindow>
@@ -39,12 +40,13 @@ class SerialLink;
 class Uploader;
 
 struct ViewerOptions {
-    Dialogs* dialogs = nullptr;                   // null: real message boxes
-    DataQueue* queue = nullptr;                   // null: DATA_QUEUE
-    QString icon_path;                            // empty: res/icon.ico beside the program
-    int tip_delay_ms = 6000;                      // from a successful open to the hold tip
-    std::function<QStringList()> enumerate_ports; // null: the platform's ports
-    QString settings_file;                        // recent files; empty: the user's settings
+    Dialogs* dialogs = nullptr;                       // null: real message boxes
+    DataQueue* queue = nullptr;                       // null: DATA_QUEUE
+    QString icon_path;                                // empty: res/icon.ico beside the program
+    int tip_delay_ms = 6000;                          // from a successful open to the hold tip
+    std::function<QList<PortInfo>()> enumerate_ports; // null: the platform's ports
+    int port_poll_ms = 2000; // how often the port list follows ports that come and go; 0: never
+    QString settings_file;   // recent files; empty: the user's settings
 };
 
 class EditableSerialViewer : public QMainWindow {
@@ -116,6 +118,10 @@ private:
     void log_update(const QString& label, const CvEntry& entry);
     void disconnect_port();
     void build_menus();
+    QList<PortInfo> list_ports() const;
+    void fill_port_list(const QList<PortInfo>& ports, const QString& keep);
+    void follow_ports();
+    QString port_tooltip(const PortInfo& port) const;
     void update_recent_menu();
     void remember_file(const QString& path);
     bool write_file(const QString& path);
@@ -166,6 +172,8 @@ private:
     QPointer<ConnectingDialog> loading_;
     QTimer* poll_timer_ = nullptr;
     QTimer* tip_timer_ = nullptr;
+    QTimer* port_poll_ = nullptr;
+    QList<PortInfo> ports_; // as the list shows them
 };
 
 } // namespace kestavo

@@ -12,10 +12,12 @@ int main(int argc, char** argv) {
     kestavo::ViewerOptions options;
     // The platform's ports, then the virtual modules running for this user.
     options.enumerate_ports = [] {
-        QStringList ports = kestavo::enumerate_ports();
+        QList<kestavo::PortInfo> ports = kestavo::enumerate_ports();
+        const QStringList names = kestavo::port_names(ports);
         for (const QString& device : kestavo::list_virtual_modules())
-            if (!ports.contains(device))
-                ports << device;
+            if (!names.contains(device))
+                ports << kestavo::PortInfo{
+                    device, QStringLiteral("Kestavo virtual module"), {}, {}, -1, -1};
         return ports;
     };
     kestavo::EditableSerialViewer window(options);
