@@ -1,8 +1,10 @@
 #include "port_worker.h"
 
+#include "port_holders.h"
 #include "protocol.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -35,6 +37,17 @@ bool PortWorker::open_port(const QString& name, QString* error) {
     port_->setReadBufferSize(64 * 1024);
     if (!port_->open(QIODevice::ReadWrite)) {
         *error = describe(port_->error());
+        if (const QString holders = port_holders(name); !holders.isEmpty())
+            *error += QStringLiteral("; it is held by ") + holders;
+        delete port_;
+        port_ = nullptr;
+        return false;
+    }
+    // Another program may hold the port without a lock (a plain open());
+    // then every line would go to whichever of the two reads first.
+    if (const QString holders = port_holders(name); !holders.isEmpty()) {
+        *error = QStringLiteral("the port %1 is busy: it is held by %2").arg(name, holders);
+        port_->close();
         delete port_;
         port_ = nullptr;
         return false;
@@ -231,7 +244,10 @@ QString PortWorker::describe(QSerialPort::SerialPortError error) const {
     case QSerialPort::OpenError:
         return QStringLiteral("the port %1 is already open (%2)").arg(name_, detail);
     case QSerialPort::ResourceError:
-        return QStringLiteral("the device was removed or became unavailable");
+        // "Removed" only when the device is really gone.
+        if (!QFileInfo::exists(name_))
+            return QStringLiteral("the device %1 was removed").arg(name_);
+        return QStringLiteral("the device %1 became unavailable (%2)").arg(name_, detail);
     case QSerialPort::ReadError:
         return QStringLiteral("the device stopped answering: the cable may have been pulled "
                               "or the device hung up");

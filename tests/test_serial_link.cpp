@@ -13,6 +13,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -324,28 +326,61 @@ void TestSerialLink::full_queue_counts_what_it_drops() {
 }
 
 void TestSerialLink::open_failures_data() {
-    QTest::addColumn<bool>("held");
+    QTest::addColumn<QString>("holder"); // link, program, lock or none
     QTest::addColumn<QString>("must_mention");
-    QTest::newRow("held by another link") << true << u"busy"_s;
-    QTest::newRow("missing device") << false << u"does not exist"_s;
+    QTest::newRow("held by another link") << u"link"_s << u"busy"_s;
+    QTest::newRow("held by another program without a lock")
+        << u"program"_s << u"is busy: it is held by sleep (pid %1)"_s;
+    QTest::newRow("locked by another program")
+        << u"lock"_s << u"is busy: it is held by sleep (pid %1, lock file /run/lock/LCK..%2)"_s;
+    QTest::newRow("missing device") << u"none"_s << u"does not exist"_s;
 }
 
 void TestSerialLink::open_failures() {
-    QFETCH(bool, held);
+    QFETCH(QString, holder);
     QFETCH(QString, must_mention);
     VirtualModuleProcess module;
     DataQueue q;
     QString error;
     std::unique_ptr<SerialLink> first;
-    if (held) {
+    QProcess other;
+    QString lock_file;
+    if (holder == u"link"_s) {
         first = SerialLink::open(module.device(), q, &error);
         QVERIFY2(first, qPrintable(error));
+    } else if (holder == u"program"_s) {
+        // A plain open(), as a terminal program does, with no lock file.
+        other.start(u"sh"_s, {u"-c"_s, u"exec 3<>\"$0\"; exec sleep 30"_s, module.device()});
+        QVERIFY(other.waitForStarted());
+        QTest::qWait(200);
+        must_mention = must_mention.arg(other.processId());
+    } else if (holder == u"lock"_s) {
+        lock_file = u"/run/lock/LCK.."_s + QFileInfo(module.device()).fileName();
+        QFile lock(lock_file);
+        if (!lock.open(QIODevice::WriteOnly))
+            QSKIP("/run/lock cannot be written here");
+        other.start(u"sleep"_s, {u"30"_s});
+        QVERIFY(other.waitForStarted());
+        QTest::qWait(100);
+        lock.write(QByteArray::number(other.processId()).rightJustified(10, ' ') + "\n");
+        lock.close();
+        must_mention =
+            must_mention.arg(other.processId()).arg(QFileInfo(module.device()).fileName());
     }
-    const QString name = held ? module.device() : u"/dev/kestavo-no-such-port"_s;
+    const QString name = holder == u"none"_s ? u"/dev/kestavo-no-such-port"_s : module.device();
     error.clear();
     QVERIFY(!SerialLink::open(name, q, &error));
+    if (!lock_file.isEmpty())
+        QFile::remove(lock_file);
+    other.kill();
+    other.waitForFinished();
     QVERIFY2(error.contains(must_mention), qPrintable(error));
     QVERIFY(q.empty());
+    // Once the other program has let go, the port opens.
+    if (holder == u"program"_s || holder == u"lock"_s) {
+        auto link = SerialLink::open(name, q, &error);
+        QVERIFY2(link, qPrintable(error));
+    }
 }
 
 void TestSerialLink::registry_lists_running_modules_only() {

@@ -345,8 +345,9 @@ int VirtualModule::run() {
         return 1;
     }
     device_ = QString::fromLocal8Bit(::ptsname(master_));
-    // Keep one end of the terminal open ourselves, in raw mode, so that the
-    // editor's connects and disconnects do not hang the line up.
+    // The editor's end is set to raw mode once here (the editor sets its own
+    // line settings when it opens it) and then left alone: like a real
+    // module, the virtual one never holds the editor's port open itself.
     slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
     termios tio{};
     if (slave_ < 0 || ::tcgetattr(slave_, &tio) != 0) {
@@ -355,11 +356,15 @@ int VirtualModule::run() {
     }
     ::cfmakeraw(&tio);
     ::tcsetattr(slave_, TCSANOW, &tio);
+    // Packet mode is set before the editor's end is closed, so that the
+    // first open of the port is seen.
     // Packet mode reports the flush that the editor does when it opens the
     // port; that tells when the editor has connected.
     int on = 1;
     ::ioctl(master_, TIOCPKT, &on);
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    ::close(slave_);
+    slave_ = -1;
 
     QString error;
     entry_ = kestavo::register_virtual_module(device_, &error);
@@ -396,6 +401,15 @@ int VirtualModule::run() {
             if (errno == EINTR)
                 continue;
             break;
+        }
+        if ((fds[0].revents & POLLHUP) && !(fds[0].revents & POLLIN)) {
+            // Nobody has the port open: the line reports a hang-up until the
+            // editor opens it. Wait without spinning, and keep taking commands.
+            pollfd in{STDIN_FILENO, POLLIN, 0};
+            if (!stdin_open_ || ::poll(&in, 1, 10) <= 0)
+                continue;
+            fds[1].revents = in.revents;
+            fds[0].revents = 0;
         }
         if (fds[0].revents & POLLIN) {
             const ssize_t r = ::read(master_, buf, sizeof buf);
