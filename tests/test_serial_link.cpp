@@ -197,13 +197,24 @@ void TestSerialLink::over_long_lines() {
     std::vector<InboundEntry> got;
     if (!overlong.isEmpty()) {
         // The rest of the line is dropped up to its line feed or, without one,
-        // up to the next pause; the next line then comes through whole.
-        got =
-            collect(l.q, [](const InboundEntry& e) { return e.kind == InboundEntry::LineTooLong; });
-        QThread::msleep(400);
+        // up to the next pause; a line sent while the stream still runs goes
+        // with it, and the next one comes through whole.
+        got = collect(l.q,
+                      [](const InboundEntry& e) { return e.kind == InboundEntry::LineTooLong; });
+        for (int i = 0; i < 40; ++i) {
+            l.module.command("send " + SENTINEL.toUtf8());
+            auto more = collect(l.q, [](const InboundEntry& e) { return e.text == SENTINEL; }, 300);
+            const bool arrived = !more.empty() && more.back().text == SENTINEL;
+            if (arrived)
+                more.pop_back();
+            got.insert(got.end(), more.begin(), more.end());
+            if (arrived)
+                break;
+        }
+    } else {
+        for (const InboundEntry& e : until_sentinel(l.q, l.module))
+            got.push_back(e);
     }
-    for (const InboundEntry& e : until_sentinel(l.q, l.module))
-        got.push_back(e);
     QStringList line_texts;
     QStringList overlong_texts;
     for (const InboundEntry& e : got)
