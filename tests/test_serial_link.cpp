@@ -201,16 +201,17 @@ void TestSerialLink::over_long_lines() {
         // with it, and the next one comes through whole.
         got = collect(l.q,
                       [](const InboundEntry& e) { return e.kind == InboundEntry::LineTooLong; });
-        for (int i = 0; i < 40; ++i) {
+        bool through = false;
+        for (int i = 0; i < 40 && !through; ++i) {
             l.module.command("send " + SENTINEL.toUtf8());
             auto more = collect(l.q, [](const InboundEntry& e) { return e.text == SENTINEL; }, 300);
             const bool arrived = !more.empty() && more.back().text == SENTINEL;
             if (arrived)
                 more.pop_back();
             got.insert(got.end(), more.begin(), more.end());
-            if (arrived)
-                break;
+            through = arrived;
         }
+        QVERIFY(through);
     } else {
         for (const InboundEntry& e : until_sentinel(l.q, l.module))
             got.push_back(e);
