@@ -82,14 +82,19 @@ double cpu_seconds() {
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-long peak_rss_kib() {
+// A "Vm...:" figure of /proc/self/status, in KiB.
+long status_kib(const QByteArray& field) {
     QFile f(u"/proc/self/status"_s);
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:"))
-            return l.mid(6).trimmed().split(' ').value(0).toLong();
+        if (l.startsWith(field + ':'))
+            return l.mid(field.size() + 1).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+long peak_rss_kib() {
+    return status_kib("VmHWM");
 }
 
 void row(const char* name, double value, const char* unit, const QString& against = {}) {
@@ -434,13 +439,7 @@ struct StallMeter {
 };
 
 long rss_kib() {
-    QFile f(u"/proc/self/status"_s);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmRSS:"))
-            return l.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
+    return status_kib("VmRSS");
 }
 
 // One case of the hostile-module benchmark, in a process of its own so that

@@ -28,17 +28,6 @@ QByteArray four_presets(const QByteArray& eol = "\n") {
     return out;
 }
 
-bool connect_to(ViewerFixture& f, VirtualModuleProcess& m) {
-    f.viewer->refresh_serial_ports();
-    const int i = f.port_combo()->findText(m.device());
-    if (i < 0)
-        return false;
-    f.port_combo()->setCurrentIndex(i);
-    const size_t boxes = f.dialogs.calls.size();
-    f.viewer->toggle_serial();
-    return f.viewer->is_serial_open() &&
-           QTest::qWaitFor([&] { return f.dialogs.calls.size() > boxes; }, 3000);
-}
 
 } // namespace
 

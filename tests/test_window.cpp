@@ -26,17 +26,6 @@ namespace {
 const QString EXAMPLE = u"P2=2,1,0,74,1,0,71,2,1,60,2,2,100,3,3,0,10,0,7,16,0,1,1,0,255"_s;
 const QString TIME_RE = u"\\[\\d\\d:\\d\\d:\\d\\d\\]"_s;
 
-// Connects the fixture's viewer to the module and waits for the tip box.
-bool connect_to(ViewerFixture& f, VirtualModuleProcess& m) {
-    f.viewer->refresh_serial_ports();
-    const int i = f.port_combo()->findText(m.device());
-    if (i < 0)
-        return false;
-    f.port_combo()->setCurrentIndex(i);
-    f.viewer->toggle_serial();
-    return f.viewer->is_serial_open() &&
-           QTest::qWaitFor([&] { return !f.dialogs.calls.empty(); }, 3000);
-}
 
 bool wait_rows(ViewerFixture& f, int n) {
     return QTest::qWaitFor([&] { return f.rows() == n; }, 5000);

@@ -175,6 +175,20 @@ struct ViewerFixture {
     std::unique_ptr<kestavo::EditableSerialViewer> viewer;
 };
 
+// Connects the fixture's viewer to a module (anything with a device()) and
+// waits for the box that ends the connect.
+template <class Module> bool connect_to(ViewerFixture& f, Module& m) {
+    f.viewer->refresh_serial_ports();
+    const int i = f.port_combo()->findText(m.device());
+    if (i < 0)
+        return false;
+    f.port_combo()->setCurrentIndex(i);
+    const size_t boxes = f.dialogs.calls.size();
+    f.viewer->toggle_serial();
+    return f.viewer->is_serial_open() &&
+           QTest::qWaitFor([&] { return f.dialogs.calls.size() > boxes; }, 3000);
+}
+
 inline QString report_line(int preset, qint64 ch, qint64 type, qint64 param,
                            const QString& prefix = QStringLiteral("P1=")) {
     QString s = prefix + QString::number(preset);
