@@ -149,6 +149,9 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
 
     // 7. the icon
     load_icon();
+
+    // The keyboard starts at the first control of the bar.
+    lang_combo_->setFocus(Qt::OtherFocusReason);
 }
 
 EditableSerialViewer::~EditableSerialViewer() {
@@ -766,6 +769,9 @@ void EditableSerialViewer::show_next_tip() {
         loading_->finish();
     dialogs_->information(this, language_->text(u"connect_success_title"_s),
                           language_->text(u"connect_success_text"_s));
+    // The keyboard goes back where the user pressed Connect.
+    activateWindow();
+    serial_btn_->setFocus(Qt::OtherFocusReason);
     log(fixed::CONNECTED + (ser_ ? ser_->port_name() : port_var()));
 }
 
