@@ -27,3 +27,5 @@ trap 'kill $module_pid $xvfb 2>/dev/null || true; rm -rf "$runtime"' EXIT
 read -r device <&"${MODULE[0]}"
 sleep 1
 DISPLAY="$display" XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=xcb build/tools/kestavo-screenshots "$out" "$device"
+# The README's picture: the window itself (placed at 20,20), presets loaded.
+convert "$out/10-en-after-upload.png" -crop 960x720+20+20 +repage "$out/window.png"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing on Debian or Ubuntu, builds the project, then starts
-# the editor ("start"), runs all tests ("test": the suite, then the suite again
-# under AddressSanitizer with UndefinedBehaviorSanitizer and under
-# ThreadSanitizer) or only builds ("build").
+# the editor ("start"), starts it with a virtual module that holds sample
+# presets and sends them when the editor connects ("demo"), runs all tests
+# ("test": the suite, then the suite again under AddressSanitizer with
+# UndefinedBehaviorSanitizer and under ThreadSanitizer) or only builds ("build").
 # Works as root and, through sudo, as a normal user.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,13 +37,31 @@ start)
     fi
     exec "$build_dir/kestavo-editor"
     ;;
+demo)
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        echo "No display found: start the demo from a desktop session." >&2
+        exit 1
+    fi
+    # The module waits on its standard input for commands; it ends with the editor.
+    mkfifo_dir="$(mktemp -d)"
+    mkfifo "$mkfifo_dir/in"
+    "$build_dir/tools/kestavo-virtual-module" --presets res/sample.kmap --hold-after 2 \
+        <"$mkfifo_dir/in" >"$mkfifo_dir/device" &
+    module=$!
+    exec 3>"$mkfifo_dir/in"
+    trap 'kill "$module" 2>/dev/null || true; rm -rf "$mkfifo_dir"' EXIT
+    for _ in 1 2 3 4 5 6 7 8 9 10; do [ -s "$mkfifo_dir/device" ] && break; sleep 0.2; done
+    echo "Virtual module on $(cat "$mkfifo_dir/device"): choose it, press Connect, wait for its presets,"
+    echo "edit a cell and press Upload; the module confirms what it took."
+    "$build_dir/kestavo-editor"
+    ;;
 test)
     ctest --test-dir "$build_dir" --output-on-failure
     exec bash tools/sanitize.sh all
     ;;
 build) ;;
 *)
-    echo "usage: $0 [start|test|build]" >&2
+    echo "usage: $0 [start|demo|test|build]" >&2
     exit 2
     ;;
 esac
