@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Proves the package on a clean Debian 12: debootstraps a fresh system into
+# build-chroot/, installs the package there with apt-get (its dependencies
+# come from Debian), starts the editor under Xvfb and saves a screenshot as
+# build-chroot/shot.png. Needs root (or sudo) and Debian's mirror.
+# Usage: tools/clean-system.sh [PACKAGE.deb]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+sudo=(); [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+deb="${1:-$(ls build-package/*.deb 2>/dev/null | head -1)}"
+[ -n "$deb" ] || { bash tools/package.sh >/dev/null; deb="$(ls build-package/*.deb | head -1)"; }
+command -v debootstrap >/dev/null ||
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends debootstrap
+root="$PWD/build-chroot/root"
+if [ ! -x "$root/usr/bin/apt-get" ]; then
+    "${sudo[@]}" rm -rf "$root"
+    "${sudo[@]}" debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian
+fi
+cleanup() {
+    "${sudo[@]}" umount "$root/proc" 2>/dev/null || true
+    "${sudo[@]}" umount "$root/dev/pts" 2>/dev/null || true
+    "${sudo[@]}" umount "$root/dev" 2>/dev/null || true
+}
+trap cleanup EXIT
+"${sudo[@]}" mount --bind /dev "$root/dev"
+"${sudo[@]}" mount --bind /dev/pts "$root/dev/pts"
+"${sudo[@]}" mount -t proc proc "$root/proc"
+"${sudo[@]}" cp "$deb" "$root/tmp/kestavo-editor.deb"
+in_root() { "${sudo[@]}" chroot "$root" env DEBIAN_FRONTEND=noninteractive LANG=C.UTF-8 "$@"; }
+in_root apt-get update -q
+in_root apt-get install -y -q /tmp/kestavo-editor.deb
+in_root apt-get install -y -q --no-install-recommends xvfb xauth imagemagick fonts-wqy-microhei
+echo "== installed"
+in_root dpkg -L kestavo-editor | grep -E "bin/|desktop|mime|metainfo|256x256"
+in_root sh -c 'grep -l kestavo /usr/share/applications/mimeinfo.cache; grep kmap /usr/share/mime/globs2'
+echo "== started under Xvfb"
+in_root xvfb-run -a -s "-screen 0 1000x760x24" sh -c \
+    'kestavo-editor & sleep 5; import -window root /tmp/shot.png; kill $!'
+"${sudo[@]}" cp "$root/tmp/shot.png" build-chroot/shot.png
+echo "screenshot: build-chroot/shot.png"
