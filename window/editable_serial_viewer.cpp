@@ -4,9 +4,9 @@
 #include "connecting_dialog.h"
 #include "data_queue.h"
 #include "edit_command.h"
+#include "file_actions.h"
 #include "inbound_dispatch.h"
 #include "language.h"
-#include "mapping_file.h"
 #include "mapping_model.h"
 #include "message_log.h"
 #include "midi_names.h"
@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDate>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -33,7 +32,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSettings>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -53,7 +51,6 @@ constexpr int POLL_INTERVAL_MS = 100;
 // what is left is handled by the next run, at once.
 constexpr int POLL_BUDGET_MS = 40;
 constexpr int BASE_COLUMN_WIDTHS[4] = {180, 100, 150, 80};
-constexpr int RECENT_FILES = 5;
 
 // Puts a frame inside a margin of its own.
 QWidget* with_margins(QWidget* inner, int left, int top, int right, int bottom) {
@@ -113,6 +110,13 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     uploader_->setParent(this);
     connect(dispatch_, &InboundDispatch::module_answer, uploader_, &Uploader::take_answer);
     undo_stack_ = new QUndoStack(this);
+    files_ =
+        new FileActions(*model_, *log_text_, *dialogs_, *language_, this, options_.settings_file);
+    files_->setParent(this);
+    connect(files_, &FileActions::preset_loaded, this, &EditableSerialViewer::update_table);
+    connect(files_, &FileActions::about_to_write, delegate_, &CellEditorDelegate::commit);
+    connect(files_, &FileActions::clean, this, [this] { setWindowModified(false); });
+    connect(files_, &FileActions::recent_changed, this, &EditableSerialViewer::update_recent_menu);
     connect(model_, &MappingModel::edited, this, &EditableSerialViewer::on_edited);
     connect(model_, &MappingModel::preset_replaced, this,
             &EditableSerialViewer::on_preset_replaced);
@@ -377,63 +381,7 @@ void EditableSerialViewer::load_icon() {
 // ---- mapping files ------------------------------------------------------
 
 bool EditableSerialViewer::open_file(const QString& path) {
-    const QString name = QDir::toNativeSeparators(path);
-    const MappingFile::Contents contents = MappingFile::read(path);
-    const MappingFile::Problem& p = contents.problem;
-    if (p.kind != MappingFile::Problem::None) {
-        const Language& l = *language_;
-        QString reason;
-        switch (p.kind) {
-        case MappingFile::Problem::Unreadable:
-            reason = p.detail;
-            break;
-        case MappingFile::Problem::TooBig:
-            reason = l.format(u"file_reason_too_big"_s, {{u"size"_s, p.detail}});
-            break;
-        case MappingFile::Problem::Binary:
-            reason = l.text(u"file_reason_binary"_s);
-            break;
-        case MappingFile::Problem::NoPresets:
-            reason = l.text(u"file_reason_empty"_s);
-            break;
-        case MappingFile::Problem::NotAReport:
-            reason = l.format(u"file_reason_not_report"_s, {{u"raw_data"_s, p.text}});
-            break;
-        case MappingFile::Problem::LengthError:
-            reason = l.format(u"data_length_error"_s,
-                              {{u"len_num"_s, p.detail}, {u"raw_data"_s, p.text}});
-            break;
-        case MappingFile::Problem::FormatError:
-            reason = l.format(u"data_format_error"_s, {{u"raw_data"_s, p.text}});
-            break;
-        case MappingFile::Problem::RangeError:
-            reason = l.format(u"data_range_error"_s, {{u"field"_s, QString::number(p.first_line)},
-                                                      {u"value"_s, p.detail},
-                                                      {u"raw_data"_s, p.text}});
-            break;
-        case MappingFile::Problem::RepeatedPreset:
-            reason = l.format(u"file_reason_repeated"_s,
-                              {{u"mode"_s, p.detail}, {u"first"_s, QString::number(p.first_line)}});
-            break;
-        case MappingFile::Problem::None:
-            break;
-        }
-        file_error(
-            p.line ? l.format(u"file_line_error"_s, {{u"file"_s, name},
-                                                     {u"line"_s, QString::number(p.line)},
-                                                     {u"reason"_s, reason}})
-                   : l.format(u"file_open_error"_s, {{u"file"_s, name}, {u"reason"_s, reason}}));
-        return false;
-    }
-    log(language_->format(u"file_opened_log"_s, {{u"file"_s, name}}));
-    for (const QString& line : contents.reports) {
-        const ParseResult r = model_->load_report(line, MappingModel::Origin::File);
-        update_table(r.mode_tag, CV_COUNT);
-    }
-    current_file_ = path;
-    setWindowModified(false);
-    remember_file(path);
-    return true;
+    return files_->open(path);
 }
 
 void EditableSerialViewer::open_arguments(const QStringList& arguments) {
@@ -441,66 +389,20 @@ void EditableSerialViewer::open_arguments(const QStringList& arguments) {
         open_file(arguments.at(1));
 }
 
+const QString& EditableSerialViewer::current_file() const {
+    return files_->path();
+}
+
 bool EditableSerialViewer::save_file() {
-    return current_file_.isEmpty() ? save_file_as() : write_file(current_file_);
+    return files_->save();
 }
 
 bool EditableSerialViewer::save_file_as() {
-    const QString suggested = current_file_.isEmpty() ? u"kestavo.kmap"_s : current_file_;
-    const QString path = dialogs_->save_file_name(this, language_->text(u"file_save_title"_s),
-                                                  suggested, language_->text(u"file_filter"_s));
-    return !path.isEmpty() && write_file(path);
-}
-
-bool EditableSerialViewer::write_file(const QString& path) {
-    delegate_->commit(); // an edit still open is saved with the rest
-    const QString name = QDir::toNativeSeparators(path);
-    QStringList reports;
-    for (const QString& tag : model_->loaded_tags())
-        if (const auto values = model_->store().frame_values(tag))
-            reports << MappingFile::report_line(*values);
-    QString error;
-    if (reports.isEmpty())
-        error = language_->text(u"file_reason_nothing"_s);
-    else
-        MappingFile::write(path,
-                           MappingFile::compose(reports, QCoreApplication::applicationName(),
-                                                QDate::currentDate().toString(Qt::ISODate)),
-                           &error);
-    if (!error.isEmpty()) {
-        file_error(
-            language_->format(u"file_save_error"_s, {{u"file"_s, name}, {u"reason"_s, error}}));
-        return false;
-    }
-    log(language_->format(u"file_saved_log"_s, {{u"file"_s, name}}));
-    current_file_ = path;
-    setWindowModified(false);
-    remember_file(path);
-    return true;
-}
-
-void EditableSerialViewer::file_error(const QString& message) {
-    log(message, true);
-    dialogs_->error(this, language_->text(u"file_error_title"_s), message);
-}
-
-void EditableSerialViewer::remember_file(const QString& path) {
-    QSettings settings = options_.settings_file.isEmpty()
-                             ? QSettings()
-                             : QSettings(options_.settings_file, QSettings::IniFormat);
-    QStringList recent = settings.value(u"recentFiles"_s).toStringList();
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    recent.removeAll(absolute);
-    recent.prepend(absolute);
-    settings.setValue(u"recentFiles"_s, recent.mid(0, RECENT_FILES));
-    update_recent_menu();
+    return files_->save_as();
 }
 
 void EditableSerialViewer::update_recent_menu() {
-    const QSettings settings = options_.settings_file.isEmpty()
-                                   ? QSettings()
-                                   : QSettings(options_.settings_file, QSettings::IniFormat);
-    const QStringList recent = settings.value(u"recentFiles"_s).toStringList().mid(0, RECENT_FILES);
+    const QStringList recent = files_->recent();
     recent_menu_->clear();
     for (int i = 0; i < recent.size(); ++i) {
         const QString path = recent[i];

@@ -32,6 +32,7 @@ class CellEditorDelegate;
 class ConfigStore;
 struct CvEntry;
 class DataQueue;
+class FileActions;
 class InboundDispatch;
 class Language;
 class MappingModel;
@@ -85,7 +86,7 @@ public:
     void open_arguments(const QStringList& arguments);
     bool save_file();    // to the file last opened or saved, else as save_file_as
     bool save_file_as(); // asks for the file
-    const QString& current_file() const { return current_file_; }
+    const QString& current_file() const;
     QUndoStack* undo_stack() const { return undo_stack_; }
 
     // State, read by tests and by the benchmarks
@@ -123,9 +124,6 @@ private:
     void follow_ports();
     QString port_tooltip(const PortInfo& port) const;
     void update_recent_menu();
-    void remember_file(const QString& path);
-    bool write_file(const QString& path);
-    void file_error(const QString& message);
     void on_edited(const QString& tag, int cv_index, int column, qint64 before, qint64 after);
     void on_preset_replaced(const QString& tag);
 
@@ -167,7 +165,7 @@ private:
     QAction* undo_action_ = nullptr;
     QAction* redo_action_ = nullptr;
     QUndoStack* undo_stack_ = nullptr;
-    QString current_file_;
+    FileActions* files_ = nullptr;
 
     QPointer<ConnectingDialog> loading_;
     QTimer* poll_timer_ = nullptr;
