@@ -411,6 +411,9 @@ void TestEditors::language_switch() {
         QTRY_COMPARE(f.dialogs.calls.size(), size_t(1));
     }
     EditableSerialViewer& v = *f.viewer;
+    // A name shown though not in the list (kept by a refresh that found no
+    // port) stays shown too.
+    f.port_combo()->setEditText(u"/dev/kestavo-gone"_s);
     const QString port = v.port_var();
     const int ports = f.port_combo()->count();
     const bool upload = f.upload_btn()->isEnabled();

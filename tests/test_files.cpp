@@ -28,7 +28,6 @@ QByteArray four_presets(const QByteArray& eol = "\n") {
     return out;
 }
 
-
 } // namespace
 
 class TestFiles : public QObject {

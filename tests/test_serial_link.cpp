@@ -199,12 +199,13 @@ void TestSerialLink::over_long_lines() {
         // The rest of the line is dropped up to its line feed or, without one,
         // up to the next pause; a line sent while the stream still runs goes
         // with it, and the next one comes through whole.
-        got = collect(l.q,
-                      [](const InboundEntry& e) { return e.kind == InboundEntry::LineTooLong; });
+        got =
+            collect(l.q, [](const InboundEntry& e) { return e.kind == InboundEntry::LineTooLong; });
         bool through = false;
         for (int i = 0; i < 40 && !through; ++i) {
             l.module.command("send " + SENTINEL.toUtf8());
-            auto more = collect(l.q, [](const InboundEntry& e) { return e.text == SENTINEL; }, 300);
+            auto more = collect(
+                l.q, [](const InboundEntry& e) { return e.text == SENTINEL; }, 300);
             const bool arrived = !more.empty() && more.back().text == SENTINEL;
             if (arrived)
                 more.pop_back();

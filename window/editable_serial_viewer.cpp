@@ -764,8 +764,15 @@ bool EditableSerialViewer::eventFilter(QObject* watched, QEvent* event) {
 
 void EditableSerialViewer::switch_language(int index) {
     language_->set_code(lang_combo_->itemText(index) == fixed::LANG_ENTRY_ZH ? LANG_ZH : LANG_EN);
-    set_texts();                                        // the row labels follow through the model
-    fill_port_list(ports_, port_combo_->currentText()); // the ports' tooltips
+    set_texts(); // the row labels follow through the model
+    // The ports' tooltips follow; the list and the name it shows stay as they
+    // are (a changed item would put its text back into the shown name).
+    const QString shown = port_combo_->currentText();
+    for (int i = 0; i < port_combo_->count() && i < ports_.size(); ++i)
+        port_combo_->setItemData(i, port_tooltip(ports_[i]), Qt::ToolTipRole);
+    if (port_combo_->currentText() != shown)
+        port_combo_->setEditText(shown);
+    port_combo_->setToolTip(port_combo_->currentData(Qt::ToolTipRole).toString());
     log(fixed::LANGUAGE_SWITCHED + (current_lang() == LANG_EN ? u"English"_s : u"中文"_s) +
         u" successfully"_s);
 }
