@@ -119,6 +119,7 @@ struct Connected {
         ViewerOptions o;
         o.dialogs = &dialogs;
         o.tip_delay_ms = 10;
+        o.watch_paths = {u"/dev"_s}; // as the program follows its ports
         viewer = std::make_unique<EditableSerialViewer>(o);
         viewer->show();
         viewer->findChild<QComboBox*>(u"port_combo"_s)->setEditText(device);

@@ -64,6 +64,7 @@ private slots:
     void close_during_an_upload_ends_it();
     void state_and_language_never_resize_the_window();
     void port_details_and_ports_that_come_and_go();
+    void port_list_follows_a_watched_folder();
     void upload_confirmations_data();
     void upload_confirmations();
 
@@ -722,6 +723,23 @@ void TestWindow::port_details_and_ports_that_come_and_go() {
     // The tooltips follow the language.
     f.viewer->switch_language(1);
     QVERIFY(combo->toolTip().startsWith(u"Device: /dev/ttyUSB0\nDescription: CP2102"_s));
+}
+
+void TestWindow::port_list_follows_a_watched_folder() {
+    QTemporaryDir dev;
+    auto ports = std::make_shared<QList<PortInfo>>(ports_named({u"/dev/ttyUSB0"_s}));
+    ViewerFixture f(30, [&](ViewerOptions& o) {
+        o.enumerate_ports = [ports] { return *ports; };
+        o.watch_paths = {dev.path()};
+    });
+    ports->append(ports_named({u"/dev/ttyUSB1"_s}));
+    QTest::qWait(500);
+    QCOMPARE(f.port_combo()->count(), 1); // nothing looked again without a change
+    QFile node(dev.filePath(u"ttyUSB1"_s));
+    QVERIFY(node.open(QIODevice::WriteOnly)); // a device node appears
+    node.close();
+    QTRY_COMPARE(f.port_combo()->count(), 2);
+    QCOMPARE(f.log_texts().last(), u"[Helper] [..] 端口列表已变化：新增 /dev/ttyUSB1；移除 无"_s);
 }
 
 void TestWindow::upload_confirmations_data() {

@@ -21,6 +21,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -141,8 +142,18 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
 
     port_poll_ = new QTimer(this);
     connect(port_poll_, &QTimer::timeout, this, &EditableSerialViewer::follow_ports);
-    if (options_.port_poll_ms > 0)
+    if (!options_.watch_paths.isEmpty()) {
+        // A device node comes or goes: look again once the burst has settled.
+        auto* watcher = new QFileSystemWatcher(this);
+        for (const QString& path : options_.watch_paths)
+            if (QFileInfo::exists(path))
+                watcher->addPath(path);
+        port_poll_->setSingleShot(true);
+        connect(watcher, &QFileSystemWatcher::directoryChanged, this,
+                [this] { port_poll_->start(300); });
+    } else if (options_.port_poll_ms > 0) {
         port_poll_->start(options_.port_poll_ms);
+    }
     connect(port_combo_, &QComboBox::currentIndexChanged, this, [this] {
         port_combo_->setToolTip(port_combo_->currentData(Qt::ToolTipRole).toString());
     });

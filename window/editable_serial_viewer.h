@@ -46,8 +46,12 @@ struct ViewerOptions {
     QString icon_path;                                // empty: res/icon.ico beside the program
     int tip_delay_ms = 6000;                          // from a successful open to the hold tip
     std::function<QList<PortInfo>()> enumerate_ports; // null: the platform's ports
-    int port_poll_ms = 2000; // how often the port list follows ports that come and go; 0: never
-    QString settings_file;   // recent files; empty: the user's settings
+    // The port list follows ports that come and go: when one of these folders
+    // changes (cheap: no work while nothing happens), else by a poll every
+    // port_poll_ms (0: never).
+    QStringList watch_paths;
+    int port_poll_ms = 2000;
+    QString settings_file; // recent files; empty: the user's settings
 };
 
 class EditableSerialViewer : public QMainWindow {

@@ -4,6 +4,7 @@
 #include "virtual_module_registry.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -20,6 +21,11 @@ int main(int argc, char** argv) {
                     device, QStringLiteral("Kestavo virtual module"), {}, {}, -1, -1};
         return ports;
     };
+#ifdef Q_OS_LINUX
+    // Serial devices appear in /dev, virtual modules in their registry.
+    const QString registry = kestavo::virtual_registry_dir();
+    options.watch_paths = {QStringLiteral("/dev"), registry, QFileInfo(registry).path()};
+#endif
     kestavo::EditableSerialViewer window(options);
     window.show();
     window.open_arguments(QApplication::arguments()); // kestavo-editor FILE
