@@ -25,7 +25,7 @@ desktop-file-validate res/kestavo-editor.desktop
 echo "== appstreamcli validate"
 appstreamcli validate --no-net res/io.github.kestavo.editor.metainfo.xml
 echo "== lintian"
-lintian --no-tag-display-limit "$deb" || true
+lintian --tag-display-limit 0 "$deb" || true
 echo "== contents"
 dpkg-deb -I "$deb" | sed -n '/Package:/,$p'
 dpkg-deb -c "$deb" | awk '{print $6, $7, $8}'
