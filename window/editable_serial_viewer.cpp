@@ -10,7 +10,7 @@
 #include "mapping_model.h"
 #include "message_log.h"
 #include "midi_names.h"
-#include "port_list.h"
+#include "port_list_control.h"
 #include "serial_link.h"
 #include "uploader.h"
 
@@ -21,7 +21,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -140,23 +139,7 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     connect(poll_timer_, &QTimer::timeout, this, &EditableSerialViewer::check_data_queue);
     check_data_queue();
 
-    port_poll_ = new QTimer(this);
-    connect(port_poll_, &QTimer::timeout, this, &EditableSerialViewer::follow_ports);
-    if (!options_.watch_paths.isEmpty()) {
-        // A device node comes or goes: look again once the burst has settled.
-        auto* watcher = new QFileSystemWatcher(this);
-        for (const QString& path : options_.watch_paths)
-            if (QFileInfo::exists(path))
-                watcher->addPath(path);
-        port_poll_->setSingleShot(true);
-        connect(watcher, &QFileSystemWatcher::directoryChanged, this,
-                [this] { port_poll_->start(300); });
-    } else if (options_.port_poll_ms > 0) {
-        port_poll_->start(options_.port_poll_ms);
-    }
-    connect(port_combo_, &QComboBox::currentIndexChanged, this, [this] {
-        port_combo_->setToolTip(port_combo_->currentData(Qt::ToolTipRole).toString());
-    });
+    ports_->follow(options_.watch_paths, options_.port_poll_ms);
 
     tip_timer_ = new QTimer(this);
     tip_timer_->setSingleShot(true);
@@ -194,6 +177,12 @@ QWidget* EditableSerialViewer::build_control_bar() {
     port_combo_->setInsertPolicy(QComboBox::NoInsert);
     port_combo_->setMinimumContentsLength(16);
     port_combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ports_ = new PortListControl(*port_combo_,
+                                 options_.enumerate_ports
+                                     ? options_.enumerate_ports
+                                     : std::function<QList<PortInfo>()>(enumerate_ports),
+                                 *language_, this);
+    connect(ports_, &PortListControl::changed, this, &EditableSerialViewer::log_port_change);
     refresh_btn_ = named(new QPushButton, u"refresh_btn"_s);
     serial_btn_ = named(new QPushButton, u"serial_btn"_s);
     upload_btn_ = named(new QPushButton, u"upload_btn"_s);
@@ -479,74 +468,15 @@ bool EditableSerialViewer::uploading() const {
 // ---- start-up and dispatch ----------------------------------------------
 
 void EditableSerialViewer::refresh_serial_ports() {
-    const QList<PortInfo> ports = list_ports();
-    const QString shown = port_combo_->currentText();
-    fill_port_list(ports, {});
-    if (ports.isEmpty())
-        port_combo_->setEditText(shown); // nothing found: the shown name stays
+    ports_->refresh();
     log(current_lang() == LANG_EN ? fixed::PORTS_REFRESHED_EN : fixed::PORTS_REFRESHED_ZH);
 }
 
-QList<PortInfo> EditableSerialViewer::list_ports() const {
-    return options_.enumerate_ports ? options_.enumerate_ports() : enumerate_ports();
-}
-
-void EditableSerialViewer::fill_port_list(const QList<PortInfo>& ports, const QString& keep) {
-    // The last port is selected, or the one to keep while it is present.
-    ports_ = ports;
-    const QSignalBlocker quiet(port_combo_);
-    port_combo_->clear();
-    for (const PortInfo& p : ports) {
-        port_combo_->addItem(p.name);
-        port_combo_->setItemData(port_combo_->count() - 1, port_tooltip(p), Qt::ToolTipRole);
-    }
-    const int kept = keep.isEmpty() ? -1 : port_combo_->findText(keep);
-    if (kept >= 0)
-        port_combo_->setCurrentIndex(kept);
-    else if (!ports.isEmpty())
-        port_combo_->setCurrentIndex(int(ports.size()) - 1);
-    port_combo_->setToolTip(port_combo_->currentData(Qt::ToolTipRole).toString());
-}
-
-void EditableSerialViewer::follow_ports() {
-    // Only the list follows; an open connection keeps its port. Nothing
-    // changes under an open drop-down.
-    if (port_combo_->view()->isVisible())
-        return;
-    const QList<PortInfo> ports = list_ports();
-    const QStringList now = port_names(ports);
-    const QStringList before = port_names(ports_);
-    if (QSet<QString>(now.begin(), now.end()) == QSet<QString>(before.begin(), before.end()))
-        return;
-    QStringList added, removed;
-    for (const QString& n : now)
-        if (!before.contains(n))
-            added << n;
-    for (const QString& n : before)
-        if (!now.contains(n))
-            removed << n;
-    const QString shown = port_combo_->currentText();
-    fill_port_list(ports, shown);
-    if (ports.isEmpty())
-        port_combo_->setEditText(shown);
+void EditableSerialViewer::log_port_change(const QStringList& added, const QStringList& removed) {
     const QString none = language_->text(u"port_none"_s);
     log(language_->format(u"port_list_changed_log"_s,
                           {{u"added"_s, added.isEmpty() ? none : added.join(u", "_s)},
                            {u"removed"_s, removed.isEmpty() ? none : removed.join(u", "_s)}}));
-}
-
-QString EditableSerialViewer::port_tooltip(const PortInfo& p) const {
-    const QString unknown = language_->text(u"port_unknown"_s);
-    const auto or_unknown = [&](const QString& v) { return v.isEmpty() ? unknown : v; };
-    const QString usb =
-        p.vendor_id >= 0 && p.product_id >= 0
-            ? u"%1:%2"_s.arg(p.vendor_id, 4, 16, QChar(u'0')).arg(p.product_id, 4, 16, QChar(u'0'))
-            : unknown;
-    return language_->format(u"port_tooltip"_s, {{u"name"_s, p.name},
-                                                 {u"description"_s, or_unknown(p.description)},
-                                                 {u"manufacturer"_s, or_unknown(p.manufacturer)},
-                                                 {u"serial"_s, or_unknown(p.serial_number)},
-                                                 {u"usb"_s, usb}});
 }
 
 void EditableSerialViewer::log(const QString& content, bool is_error, const QString& source) {
@@ -775,15 +705,8 @@ bool EditableSerialViewer::eventFilter(QObject* watched, QEvent* event) {
 
 void EditableSerialViewer::switch_language(int index) {
     language_->set_code(lang_combo_->itemText(index) == fixed::LANG_ENTRY_ZH ? LANG_ZH : LANG_EN);
-    set_texts(); // the row labels follow through the model
-    // The ports' tooltips follow; the list and the name it shows stay as they
-    // are (a changed item would put its text back into the shown name).
-    const QString shown = port_combo_->currentText();
-    for (int i = 0; i < port_combo_->count() && i < ports_.size(); ++i)
-        port_combo_->setItemData(i, port_tooltip(ports_[i]), Qt::ToolTipRole);
-    if (port_combo_->currentText() != shown)
-        port_combo_->setEditText(shown);
-    port_combo_->setToolTip(port_combo_->currentData(Qt::ToolTipRole).toString());
+    set_texts();           // the row labels follow through the model
+    ports_->retranslate(); // the list and its selection stay
     log(fixed::LANGUAGE_SWITCHED + (current_lang() == LANG_EN ? u"English"_s : u"中文"_s) +
         u" successfully"_s);
 }

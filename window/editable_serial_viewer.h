@@ -37,6 +37,7 @@ class InboundDispatch;
 class Language;
 class MappingModel;
 class MessageLog;
+class PortListControl;
 class SerialLink;
 class Uploader;
 
@@ -123,10 +124,7 @@ private:
     void log_update(const QString& label, const CvEntry& entry);
     void disconnect_port();
     void build_menus();
-    QList<PortInfo> list_ports() const;
-    void fill_port_list(const QList<PortInfo>& ports, const QString& keep);
-    void follow_ports();
-    QString port_tooltip(const PortInfo& port) const;
+    void log_port_change(const QStringList& added, const QStringList& removed);
     void update_recent_menu();
     void on_edited(const QString& tag, int cv_index, int column, qint64 before, qint64 after);
     void on_preset_replaced(const QString& tag);
@@ -174,8 +172,7 @@ private:
     QPointer<ConnectingDialog> loading_;
     QTimer* poll_timer_ = nullptr;
     QTimer* tip_timer_ = nullptr;
-    QTimer* port_poll_ = nullptr;
-    QList<PortInfo> ports_; // as the list shows them
+    PortListControl* ports_ = nullptr;
 };
 
 } // namespace kestavo

@@ -1,0 +1,112 @@
+#include "port_list_control.h"
+
+#include "language.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QSet>
+#include <QTimer>
+
+namespace kestavo {
+
+using namespace Qt::StringLiterals;
+
+PortListControl::PortListControl(QComboBox& combo, std::function<QList<PortInfo>()> enumerate,
+                                 const Language& language, QObject* parent)
+    : QObject(parent), combo_(combo), enumerate_(std::move(enumerate)), language_(language),
+      timer_(new QTimer(this)) {
+    connect(timer_, &QTimer::timeout, this, &PortListControl::look_again);
+    connect(&combo_, &QComboBox::currentIndexChanged, this,
+            [this] { combo_.setToolTip(combo_.currentData(Qt::ToolTipRole).toString()); });
+}
+
+void PortListControl::refresh() {
+    const QList<PortInfo> ports = enumerate_();
+    const QString shown = combo_.currentText();
+    fill(ports, {});
+    if (ports.isEmpty())
+        combo_.setEditText(shown); // nothing found: the shown name stays
+}
+
+void PortListControl::follow(const QStringList& watch_paths, int poll_ms) {
+    if (!watch_paths.isEmpty()) {
+        // A device node comes or goes: look again once the burst has settled.
+        auto* watcher = new QFileSystemWatcher(this);
+        for (const QString& path : watch_paths)
+            if (QFileInfo::exists(path))
+                watcher->addPath(path);
+        timer_->setSingleShot(true);
+        connect(watcher, &QFileSystemWatcher::directoryChanged, this,
+                [this] { timer_->start(300); });
+    } else if (poll_ms > 0) {
+        timer_->start(poll_ms);
+    }
+}
+
+void PortListControl::look_again() {
+    // Nothing changes under an open drop-down.
+    if (combo_.view()->isVisible())
+        return;
+    const QList<PortInfo> ports = enumerate_();
+    const QStringList now = port_names(ports);
+    const QStringList before = port_names(ports_);
+    if (QSet<QString>(now.begin(), now.end()) == QSet<QString>(before.begin(), before.end()))
+        return;
+    QStringList added, removed;
+    for (const QString& n : now)
+        if (!before.contains(n))
+            added << n;
+    for (const QString& n : before)
+        if (!now.contains(n))
+            removed << n;
+    const QString shown = combo_.currentText();
+    fill(ports, shown);
+    if (ports.isEmpty())
+        combo_.setEditText(shown);
+    emit changed(added, removed);
+}
+
+void PortListControl::fill(const QList<PortInfo>& ports, const QString& keep) {
+    // The last port is selected, or the one to keep while it is present.
+    ports_ = ports;
+    const QSignalBlocker quiet(&combo_);
+    combo_.clear();
+    for (const PortInfo& p : ports) {
+        combo_.addItem(p.name);
+        combo_.setItemData(combo_.count() - 1, tooltip(p), Qt::ToolTipRole);
+    }
+    const int kept = keep.isEmpty() ? -1 : combo_.findText(keep);
+    if (kept >= 0)
+        combo_.setCurrentIndex(kept);
+    else if (!ports.isEmpty())
+        combo_.setCurrentIndex(int(ports.size()) - 1);
+    combo_.setToolTip(combo_.currentData(Qt::ToolTipRole).toString());
+}
+
+void PortListControl::retranslate() {
+    // A changed item would put its text back into the shown name.
+    const QString shown = combo_.currentText();
+    for (int i = 0; i < combo_.count() && i < ports_.size(); ++i)
+        combo_.setItemData(i, tooltip(ports_[i]), Qt::ToolTipRole);
+    if (combo_.currentText() != shown)
+        combo_.setEditText(shown);
+    combo_.setToolTip(combo_.currentData(Qt::ToolTipRole).toString());
+}
+
+QString PortListControl::tooltip(const PortInfo& p) const {
+    const QString unknown = language_.text(u"port_unknown"_s);
+    const auto or_unknown = [&](const QString& v) { return v.isEmpty() ? unknown : v; };
+    const QString usb =
+        p.vendor_id >= 0 && p.product_id >= 0
+            ? u"%1:%2"_s.arg(p.vendor_id, 4, 16, QChar(u'0')).arg(p.product_id, 4, 16, QChar(u'0'))
+            : unknown;
+    return language_.format(u"port_tooltip"_s, {{u"name"_s, p.name},
+                                                {u"description"_s, or_unknown(p.description)},
+                                                {u"manufacturer"_s, or_unknown(p.manufacturer)},
+                                                {u"serial"_s, or_unknown(p.serial_number)},
+                                                {u"usb"_s, usb}});
+}
+
+} // namespace kestavo

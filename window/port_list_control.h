@@ -1,0 +1,51 @@
+// Keeps the port list: fills it from the ports present (the last one
+// selected), gives each entry a tooltip with what the platform knows of the
+// port, and follows ports that come and go, keeping the selection while it is
+// present. It never touches an open connection: it only changes the list.
+#pragma once
+
+#include "port_list.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class QComboBox;
+class QTimer;
+
+namespace kestavo {
+
+class Language;
+
+class PortListControl : public QObject {
+    Q_OBJECT
+public:
+    PortListControl(QComboBox& combo, std::function<QList<PortInfo>()> enumerate,
+                    const Language& language, QObject* parent = nullptr);
+
+    // Lists the ports present; when there is none, the shown name stays.
+    void refresh();
+    // Looks again when one of these folders changes, else every poll_ms
+    // (0: never).
+    void follow(const QStringList& watch_paths, int poll_ms);
+    // The tooltips in the current language; the list and the shown name stay.
+    void retranslate();
+
+signals:
+    // The set of ports changed while following.
+    void changed(const QStringList& added, const QStringList& removed);
+
+private:
+    void look_again();
+    void fill(const QList<PortInfo>& ports, const QString& keep);
+    QString tooltip(const PortInfo& port) const;
+
+    QComboBox& combo_;
+    std::function<QList<PortInfo>()> enumerate_;
+    const Language& language_;
+    QList<PortInfo> ports_; // as the list shows them
+    QTimer* timer_;
+};
+
+} // namespace kestavo
