@@ -16,7 +16,7 @@ struct Controller {
     const char16_t* zh;
 };
 
-// The controller numbers of the MIDI 1.0 specification with an assigned use.
+// The controller numbers with an assigned use in MIDI 1.0.
 constexpr Controller CONTROLLERS[] = {
     {0, u"Bank Select", u"音色库选择"},
     {1, u"Modulation", u"调制"},
