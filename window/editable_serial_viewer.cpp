@@ -169,6 +169,17 @@ QWidget* EditableSerialViewer::build_control_bar() {
 
     port_label_ = named(new QLabel, u"port_label"_s);
     port_combo_ = named(new QComboBox, u"port_combo"_s);
+    ports_ = new PortListControl(*port_combo_,
+                                 options_.enumerate_ports
+                                     ? options_.enumerate_ports
+                                     : std::function<QList<PortInfo>()>(enumerate_ports),
+                                 *language_, this);
+    // Listing the ports is the slowest step of start-up (the platform looks at
+    // every terminal device) and needs nothing from the window, so it runs
+    // while the rest of the window is built; the port list is still filled at
+    // its place in the start-up.
+    ports_->list_ahead();
+    connect(ports_, &PortListControl::changed, this, &EditableSerialViewer::log_port_change);
     // Read-only for the user, but able to keep showing a name when a refresh
     // finds no port at all.
     port_combo_->setEditable(true);
@@ -177,12 +188,6 @@ QWidget* EditableSerialViewer::build_control_bar() {
     port_combo_->setInsertPolicy(QComboBox::NoInsert);
     port_combo_->setMinimumContentsLength(16);
     port_combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    ports_ = new PortListControl(*port_combo_,
-                                 options_.enumerate_ports
-                                     ? options_.enumerate_ports
-                                     : std::function<QList<PortInfo>()>(enumerate_ports),
-                                 *language_, this);
-    connect(ports_, &PortListControl::changed, this, &EditableSerialViewer::log_port_change);
     refresh_btn_ = named(new QPushButton, u"refresh_btn"_s);
     serial_btn_ = named(new QPushButton, u"serial_btn"_s);
     upload_btn_ = named(new QPushButton, u"upload_btn"_s);

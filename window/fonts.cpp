@@ -5,12 +5,40 @@
 
 namespace kestavo {
 
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The first installed family that has Chinese characters, looked up once:
+// each family of a list that is missing costs a font match when text is laid
+// out, so the fonts below name one family that is known to be present.
+const QString& chinese_family() {
+    static const QString family = [] {
+        for (const QString& f :
+             {u"SimHei"_s, u"Microsoft YaHei"_s, u"PingFang SC"_s, u"WenQuanYi Micro Hei"_s,
+              u"Noto Sans CJK SC"_s, u"Source Han Sans SC"_s})
+            if (QFontDatabase::hasFamily(f))
+                return f;
+        return QString();
+    }();
+    return family;
+}
+
+} // namespace
+
 QFont log_font() {
-    // Looking up one family is cheap; a list of missing families is not, so
-    // the system's fixed-pitch font stands in when "Consolas" is missing.
-    QFont f = QFontDatabase::hasFamily(QStringLiteral("Consolas"))
-                  ? QFont(QStringLiteral("Consolas"))
-                  : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont f;
+    if (QFontDatabase::hasFamily(u"Consolas"_s)) {
+        f = QFont(u"Consolas"_s);
+    } else {
+        f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        // Chinese text in the log takes its glyphs from the same face as the
+        // rest of the window. Left to the system, a monospace font falls back
+        // to another face (a "Mono" variant of the CJK font), which doubles
+        // the CJK font's memory for the few Chinese words of the log.
+        if (!chinese_family().isEmpty())
+            f.setFamilies({f.family(), chinese_family()});
+    }
     f.setStyleHint(QFont::Monospace);
     f.setPointSize(10);
     return f;
@@ -18,9 +46,8 @@ QFont log_font() {
 
 QFont cjk_heading_font() {
     QFont f;
-    f.setFamilies({QStringLiteral("SimHei"), QStringLiteral("Microsoft YaHei"),
-                   QStringLiteral("PingFang SC"), QStringLiteral("WenQuanYi Micro Hei"),
-                   QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC")});
+    if (!chinese_family().isEmpty())
+        f.setFamily(chinese_family());
     f.setPointSize(12);
     return f;
 }

@@ -5,10 +5,11 @@
 
 namespace kestavo {
 
-// "Consolas" 10 pt, else another monospace font (CJK glyphs come from the
-// system's fallback fonts).
+// "Consolas" 10 pt, else the system's monospace font, whose Chinese glyphs
+// come from the window's Chinese font.
 QFont log_font();
-// "SimHei" 12 pt, else a font that has Chinese characters.
+// "SimHei" 12 pt, else the first installed font of a list of common fonts with
+// Chinese characters.
 QFont cjk_heading_font();
 
 } // namespace kestavo

@@ -22,8 +22,12 @@ PortListControl::PortListControl(QComboBox& combo, std::function<QList<PortInfo>
             [this] { combo_.setToolTip(combo_.currentData(Qt::ToolTipRole).toString()); });
 }
 
+void PortListControl::list_ahead() {
+    ahead_ = std::async(std::launch::async, enumerate_);
+}
+
 void PortListControl::refresh() {
-    const QList<PortInfo> ports = enumerate_();
+    const QList<PortInfo> ports = ahead_.valid() ? ahead_.get() : enumerate_();
     const QString shown = combo_.currentText();
     fill(ports, {});
     if (ports.isEmpty())

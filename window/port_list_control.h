@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 
 class QComboBox;
 class QTimer;
@@ -24,6 +25,9 @@ public:
     PortListControl(QComboBox& combo, std::function<QList<PortInfo>()> enumerate,
                     const Language& language, QObject* parent = nullptr);
 
+    // Starts listing the ports on a worker thread; the next refresh() takes
+    // that list instead of listing them itself.
+    void list_ahead();
     // Lists the ports present; when there is none, the shown name stays.
     void refresh();
     // Looks again when one of these folders changes, else every poll_ms
@@ -45,6 +49,7 @@ private:
     std::function<QList<PortInfo>()> enumerate_;
     const Language& language_;
     QList<PortInfo> ports_; // as the list shows them
+    std::future<QList<PortInfo>> ahead_;
     QTimer* timer_;
 };
 
