@@ -8,13 +8,17 @@
 #include "window_fixture.h"
 
 #include <QComboBox>
+#include <QFontInfo>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QPushButton>
+#include <QRawFont>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <csignal>
 
@@ -60,6 +64,7 @@ private slots:
     void received_text_stays_one_line_data();
     void received_text_stays_one_line();
     void long_lines_are_shortened_in_the_log();
+    void log_draws_chinese_with_the_window_face();
     void report_during_a_question_is_sent_as_loaded();
     void close_during_an_upload_ends_it();
     void state_and_language_never_resize_the_window();
@@ -593,6 +598,26 @@ void TestWindow::received_text_stays_one_line() {
     f.receive(u"Recv Success "_s + text);
     QCOMPARE(f.log_text()->document()->blockCount(), blocks + 1);
     QCOMPARE(f.log_texts().last(), u"[Module] [..] 模块接收：Recv Success "_s + shown);
+}
+
+// The face that draws Chinese text, as the text layout picks it.
+static QString chinese_face(const QFont& font) {
+    QTextLayout layout(u"已刷新模块端口列表"_s, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    return runs.isEmpty() ? QString() : runs.first().rawFont().familyName();
+}
+
+void TestWindow::log_draws_chinese_with_the_window_face() {
+    // A second face of the CJK font only for the log would hold its own
+    // copy of the font file's pages (several MiB).
+    ViewerFixture f;
+    const QString window_face = chinese_face(f.port_label()->font());
+    QVERIFY(!window_face.isEmpty());
+    QCOMPARE(chinese_face(f.log_text()->font()), window_face);
+    QVERIFY(QFontInfo(f.log_text()->font()).fixedPitch()); // and Latin text stays monospace
 }
 
 void TestWindow::long_lines_are_shortened_in_the_log() {

@@ -1,6 +1,7 @@
 #include "fonts.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QStringList>
 
 namespace kestavo {
@@ -35,9 +36,11 @@ QFont log_font() {
         // Chinese text in the log takes its glyphs from the same face as the
         // rest of the window. Left to the system, a monospace font falls back
         // to another face (a "Mono" variant of the CJK font), which doubles
-        // the CJK font's memory for the few Chinese words of the log.
+        // the CJK font's memory for the few Chinese words of the log. A list
+        // of families holds real families only ("monospace" is an alias), so
+        // the fixed font is named by the family it resolves to.
         if (!chinese_family().isEmpty())
-            f.setFamilies({f.family(), chinese_family()});
+            f.setFamilies({QFontInfo(f).family(), chinese_family()});
     }
     f.setStyleHint(QFont::Monospace);
     f.setPointSize(10);
