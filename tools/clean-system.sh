@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Proves the package on a clean Debian 12: debootstraps a fresh system into
 # build-chroot/, installs the package there with apt-get (its dependencies
-# come from Debian), starts the editor under Xvfb and saves a screenshot as
-# build-chroot/shot.png (with res/sample.kmap opened). Needs root (or sudo) and Debian's mirror.
+# come from Debian), starts the editor with res/sample.kmap under Xvfb and
+# saves a screenshot as build-chroot/shot.png. Needs root (or sudo) and
+# Debian's mirror.
 # Usage: tools/clean-system.sh [PACKAGE.deb]
 set -euo pipefail
 cd "$(dirname "$0")/.."
