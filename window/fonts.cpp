@@ -28,22 +28,18 @@ const QString& chinese_family() {
 } // namespace
 
 QFont log_font() {
-    QFont f;
-    if (QFontDatabase::hasFamily(u"Consolas"_s)) {
-        f = QFont(u"Consolas"_s);
-    } else {
-        f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        // Chinese text in the log takes its glyphs from the same face as the
-        // rest of the window. Left to the system, a monospace font falls back
-        // to another face (a "Mono" variant of the CJK font), which doubles
-        // the CJK font's memory for the few Chinese words of the log. A list
-        // of families holds real families only ("monospace" is an alias), so
-        // the fixed font is named by the family it resolves to.
-        if (!chinese_family().isEmpty())
-            f.setFamilies({QFontInfo(f).family(), chinese_family()});
-    }
+    const bool consolas = QFontDatabase::hasFamily(u"Consolas"_s);
+    QFont f = consolas ? QFont(u"Consolas"_s) : QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setStyleHint(QFont::Monospace);
     f.setPointSize(10);
+    // Chinese text in the log takes its glyphs from the same face as the rest
+    // of the window. Left to the system, a monospace font falls back to
+    // another face (a "Mono" variant of the CJK font), which doubles the CJK
+    // font's memory for the few Chinese words of the log. A list of families
+    // holds real families only ("monospace" is an alias), so the fixed font
+    // is named by the family it resolves to at the log's size.
+    if (!consolas && !chinese_family().isEmpty())
+        f.setFamilies({QFontInfo(f).family(), chinese_family()});
     return f;
 }
 
