@@ -1,15 +1,18 @@
 // The main window as a real Qt window on the offscreen platform, with the real
 // serial link on pseudo-terminals driven by the virtual module: start-up,
 // the port list, connecting, the inbound dispatch, uploads and closing.
+#include "dialogs.h"
 #include "private_runtime_dir.h"
 #include "serial_link.h"
 #include "text_catalogue.h"
 #include "virtual_module_process.h"
 #include "window_fixture.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QGlyphRun>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRawFont>
@@ -19,6 +22,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <csignal>
 
@@ -72,6 +76,8 @@ private slots:
     void port_list_follows_a_watched_folder();
     void upload_confirmations_data();
     void upload_confirmations();
+    void message_boxes_copy_their_text_data();
+    void message_boxes_copy_their_text();
 
 private:
     QTemporaryDir runtime_dir_;
@@ -814,4 +820,37 @@ void TestWindow::upload_confirmations() {
 }
 
 QTEST_MAIN(TestWindow)
+void TestWindow::message_boxes_copy_their_text_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("information") << u"information"_s;
+    QTest::newRow("error") << u"error"_s;
+    QTest::newRow("question") << u"question"_s;
+}
+
+void TestWindow::message_boxes_copy_their_text() {
+    QFETCH(QString, kind);
+    const QString text = u"端口打开失败：Permission denied"_s;
+    QGuiApplication::clipboard()->clear();
+    QWidget parent;
+    parent.show();
+    QString copied;
+    // The box is modal: it is driven from the event loop it runs.
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        QTRY_VERIFY(box->isActiveWindow());
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        copied = QGuiApplication::clipboard()->text();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    MessageBoxDialogs boxes;
+    if (kind == u"question"_s)
+        boxes.question(&parent, u"Title"_s, text);
+    else if (kind == u"error"_s)
+        boxes.error(&parent, u"Title"_s, text);
+    else
+        boxes.information(&parent, u"Title"_s, text);
+    QCOMPARE(copied, text);
+}
+
 #include "test_window.moc"

@@ -1,15 +1,27 @@
 #include "dialogs.h"
 
+#include <QClipboard>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QShortcut>
 
 namespace kestavo {
 
 namespace {
 // Box texts are always plain: they can hold text received from the module.
+// Ctrl+C copies the text, so that an error can be pasted into a report (Qt's
+// box does this only on Windows).
+void prepare(QMessageBox& box) {
+    box.setTextFormat(Qt::PlainText);
+    auto* copy = new QShortcut(QKeySequence::Copy, &box);
+    QObject::connect(copy, &QShortcut::activated, &box,
+                     [&box] { QGuiApplication::clipboard()->setText(box.text()); });
+}
+
 void show_box(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text) {
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
+    prepare(box);
     box.exec();
 }
 } // namespace
@@ -28,7 +40,7 @@ void MessageBoxDialogs::error(QWidget* parent, const QString& title, const QStri
 
 bool MessageBoxDialogs::question(QWidget* parent, const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setTextFormat(Qt::PlainText);
+    prepare(box);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
@@ -37,7 +49,7 @@ Dialogs::Unsaved MessageBoxDialogs::ask_unsaved(QWidget* parent, const QString& 
                                                 const QString& text) {
     QMessageBox box(QMessageBox::Warning, title, text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-    box.setTextFormat(Qt::PlainText);
+    prepare(box);
     box.setDefaultButton(QMessageBox::Save);
     switch (box.exec()) {
     case QMessageBox::Save:
