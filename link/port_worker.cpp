@@ -4,7 +4,13 @@
 #include "protocol.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <unistd.h>
+#endif
 #include <QMetaObject>
 #include <QTimer>
 
@@ -17,7 +23,21 @@ constexpr int WRITE_TIMEOUT_MS = 5000;
 PortWorker::PortWorker(DataQueue& queue, std::atomic<bool>& active)
     : queue_(queue), active_(active) {}
 
-bool PortWorker::open_port(const QString& name, QString* error) {
+namespace {
+// Whether the system refuses this user the device itself (not a lock held by
+// another program).
+bool access_denied(const QString& name) {
+#ifdef Q_OS_UNIX
+    const QByteArray path = QFile::encodeName(name);
+    return ::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES;
+#else
+    Q_UNUSED(name);
+    return false;
+#endif
+}
+} // namespace
+
+bool PortWorker::open_port(const QString& name, QString* error, bool* permission_denied) {
     name_ = name;
     port_ = new QSerialPort(this);
     line_timer_ = new QTimer(this);
@@ -36,9 +56,12 @@ bool PortWorker::open_port(const QString& name, QString* error) {
     // cannot grow the buffer; the receiver takes everything at each readyRead.
     port_->setReadBufferSize(64 * 1024);
     if (!port_->open(QIODevice::ReadWrite)) {
-        *error = describe(port_->error());
+        const QSerialPort::SerialPortError kind = port_->error();
+        *error = describe(kind);
         if (const QString holders = port_holders(name); !holders.isEmpty())
             *error += QStringLiteral("; it is held by ") + holders;
+        else if (kind == QSerialPort::PermissionError && access_denied(name))
+            *permission_denied = true;
         delete port_;
         port_ = nullptr;
         return false;

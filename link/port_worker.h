@@ -22,7 +22,7 @@ public:
     PortWorker(DataQueue& queue, std::atomic<bool>& active);
 
     // All of these run on the worker's thread.
-    bool open_port(const QString& name, QString* error);
+    bool open_port(const QString& name, QString* error, bool* permission_denied);
     bool write_bytes(const QByteArray& bytes, QString* error);
     void close_port();
     bool reading() const { return reading_.load(); }

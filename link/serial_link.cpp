@@ -11,7 +11,7 @@ SerialLink::SerialLink(QString port_name, DataQueue& queue)
     : port_name_(std::move(port_name)), queue_(queue) {}
 
 std::unique_ptr<SerialLink> SerialLink::open(const QString& port_name, DataQueue& queue,
-                                             QString* error) {
+                                             QString* error, OpenFailure* failure) {
     std::unique_ptr<SerialLink> link(new SerialLink(port_name, queue));
     link->thread_ = new QThread;
     link->thread_->setObjectName(QStringLiteral("serial_receive"));
@@ -20,14 +20,17 @@ std::unique_ptr<SerialLink> SerialLink::open(const QString& port_name, DataQueue
     link->thread_->start();
     link->active_ = true;
     bool ok = false;
+    bool denied = false;
     QString err;
     PortWorker* w = link->worker_;
     QMetaObject::invokeMethod(
-        w, [&] { ok = w->open_port(port_name, &err); }, Qt::BlockingQueuedConnection);
+        w, [&] { ok = w->open_port(port_name, &err, &denied); }, Qt::BlockingQueuedConnection);
     if (!ok) {
         link->active_ = false;
         if (error)
             *error = err;
+        if (failure)
+            *failure = denied ? OpenFailure::PermissionDenied : OpenFailure::Other;
         return nullptr; // the destructor stops the thread
     }
     return link;

@@ -23,10 +23,18 @@ class PortWorker;
 
 class SerialLink {
 public:
+    // Why an open failed, where the owner can do something about it.
+    enum class OpenFailure {
+        Other,
+        // The system refuses this user the device (on Linux nearly always a
+        // missing membership of the group that owns serial ports).
+        PermissionDenied,
+    };
+
     // Opens the port and starts its receiver, or returns null and sets
-    // *error to a description.
+    // *error to a description (and *failure to its kind).
     static std::unique_ptr<SerialLink> open(const QString& port_name, DataQueue& queue,
-                                            QString* error);
+                                            QString* error, OpenFailure* failure = nullptr);
     ~SerialLink();
     SerialLink(const SerialLink&) = delete;
     SerialLink& operator=(const SerialLink&) = delete;

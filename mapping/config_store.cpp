@@ -194,6 +194,13 @@ void ConfigStore::fill_with_defaults(const QString& tag) {
         add(tag) = defaults;
 }
 
+void ConfigStore::set_entries(const QString& tag, const QList<CvEntry>& entries) {
+    if (auto* e = find(tag))
+        *e = entries;
+    else
+        add(tag) = entries;
+}
+
 std::optional<FrameValues> ConfigStore::frame_values(const QString& tag) const {
     const auto* entries = find(tag);
     if (!entries || entries->size() != CV_COUNT)

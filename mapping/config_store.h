@@ -107,6 +107,9 @@ public:
     const CvEntry* entry(const QString& tag, int cv_index) const;
 
     void fill_with_defaults(const QString& tag);
+    // Sets all of a preset's entries at once (none, or eight); adds the tag
+    // when it is new.
+    void set_entries(const QString& tag, const QList<CvEntry>& entries);
 
     // The preset number followed by the three values of each entry, or
     // nullopt when the preset does not hold eight entries.

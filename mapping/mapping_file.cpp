@@ -1,6 +1,8 @@
 #include "mapping_file.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 #include <QStringConverter>
@@ -9,9 +11,46 @@ namespace kestavo {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+// The first line of every file this program writes; a save writes it anew
+// instead of keeping the old one.
+const QString HEADER_START = u"# Kestavo mapping, saved by "_s;
+} // namespace
+
+bool MappingFile::value_in_range(int field, std::int64_t value) {
+    switch (field) {
+    case 0:
+        return value >= 1 && value <= 16;
+    case 1:
+        return value >= 0 && value <= 3;
+    default:
+        return value >= 0 && value <= 255;
+    }
+}
+
+QByteArray MappingFile::fingerprint(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+QByteArray MappingFile::fingerprint_of(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result();
+}
+
 MappingFile::Contents MappingFile::read(const QString& path) {
     Contents out;
     Problem& p = out.problem;
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        p.kind = Problem::NotRegular;
+        return out;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         p = {Problem::Unreadable, 0, 0, file.errorString(), {}};
@@ -22,10 +61,11 @@ MappingFile::Contents MappingFile::read(const QString& path) {
         return out;
     }
     QByteArray bytes = file.read(MAX_BYTES + 1);
-    if (bytes.size() > MAX_BYTES) { // a file that grew, or a device
+    if (bytes.size() > MAX_BYTES) { // a file that grew
         p = {Problem::TooBig, 0, 0, QString::number(bytes.size()), {}};
         return out;
     }
+    out.fingerprint = fingerprint(bytes);
     if (bytes.startsWith("\xef\xbb\xbf"))
         bytes.remove(0, 3); // a byte order mark some editors write
     QStringDecoder strict(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -35,11 +75,22 @@ MappingFile::Contents MappingFile::read(const QString& path) {
         return out;
     }
     QHash<QString, int> seen;
-    const QList<QByteArray> lines = bytes.split('\n');
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // the line feed that ends the last line
+    qsizetype waiting = 0; // kept lines that wait for the preset after them
     for (int i = 0; i < lines.size(); ++i) {
         const QString line = decode_line(lines[i]); // drops a BOM and the CR
-        if (line.isEmpty() || line.startsWith(u'#'))
+        if (line.isEmpty() || line.startsWith(u'#')) {
+            if (i == 0 && line.startsWith(HEADER_START))
+                continue; // written anew by every save
+            QByteArray raw = lines[i];
+            if (raw.endsWith('\r'))
+                raw.chop(1);
+            // A comment is kept byte for byte, not trimmed.
+            out.kept.append({line.isEmpty() ? QString() : QString::fromUtf8(raw), 0});
             continue;
+        }
         const int number = i + 1;
         const ReportCheck c = check_report(line);
         switch (c.outcome) {
@@ -58,12 +109,29 @@ MappingFile::Contents MappingFile::read(const QString& path) {
             p = {Problem::RangeError, number, c.bad_field, c.bad_number, line};
             return out;
         }
-        const QString tag = u"P"_s + QString::number(c.values[0]);
+        const std::int64_t preset = c.values[0];
+        const QString tag = u"P"_s + QString::number(preset);
+        if (preset < FIRST_PRESET || preset > LAST_PRESET) {
+            p = {Problem::PresetNumber, number, 0, tag, line};
+            return out;
+        }
+        for (int index = 1; index < REPORT_FIELD_COUNT; ++index) {
+            const FrameField where = frame_field(index);
+            if (!value_in_range(where.field, c.values[size_t(index)])) {
+                p = {Problem::ValueRange, number, 0, QString::number(c.values[size_t(index)]),
+                     line};
+                p.cv = where.cv;
+                p.field = where.field;
+                return out;
+            }
+        }
         if (const auto it = seen.constFind(tag); it != seen.constEnd()) {
             p = {Problem::RepeatedPreset, number, *it, tag, line};
             return out;
         }
         seen.insert(tag, number);
+        for (; waiting < out.kept.size(); ++waiting)
+            out.kept[waiting].before_preset = int(preset);
         out.reports << line;
     }
     if (out.reports.isEmpty())
@@ -72,11 +140,30 @@ MappingFile::Contents MappingFile::read(const QString& path) {
 }
 
 QByteArray MappingFile::compose(const QStringList& reports, const QString& program,
-                                const QString& date) {
+                                const QString& date, const QList<KeptLine>& kept) {
+    // The reports in preset order; each preset's kept lines come before it,
+    // and those of a preset no longer saved come before the next one saved.
+    QList<std::pair<int, QString>> ordered;
+    for (const QString& r : reports) {
+        const ReportCheck c = check_report(r);
+        ordered.append({c.outcome == ReportCheck::Report ? int(c.values[0]) : 0, r});
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     QByteArray text =
         "# Kestavo mapping, saved by " + program.toUtf8() + " on " + date.toUtf8() + "\n";
-    for (const QString& r : reports)
-        text += r.toUtf8() + '\n';
+    QList<bool> written(kept.size(), false);
+    for (const auto& [preset, report] : ordered) {
+        for (qsizetype k = 0; k < kept.size(); ++k)
+            if (!written[k] && kept[k].before_preset != 0 && kept[k].before_preset <= preset) {
+                text += kept[k].text.toUtf8() + '\n';
+                written[k] = true;
+            }
+        text += report.toUtf8() + '\n';
+    }
+    for (qsizetype k = 0; k < kept.size(); ++k)
+        if (!written[k])
+            text += kept[k].text.toUtf8() + '\n';
     return text;
 }
 

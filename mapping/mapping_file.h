@@ -1,10 +1,17 @@
 // Mapping files: the module's own report lines, one per preset, as UTF-8
 // text (LF or CR LF); lines that begin with "#" are comments. The virtual
 // module reads the same files (--presets), so a backup can be replayed.
+//
+// A file is a whole mapping of the module: presets 1 to 4, each at most
+// once, every value in the range the editors accept. Comment lines and blank
+// lines are kept, each with the preset whose line follows it, so that a save
+// writes them back beside the same preset.
 #pragma once
 
 #include "protocol.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -17,11 +24,14 @@ namespace kestavo {
 class MappingFile {
 public:
     static constexpr qint64 MAX_BYTES = 1 << 20;
+    static constexpr int FIRST_PRESET = 1;
+    static constexpr int LAST_PRESET = 4;
 
     struct Problem {
         enum Kind {
             None,
             Unreadable,     // detail: the system's reason
+            NotRegular,     // a directory, a pipe, a device: never read
             TooBig,         // detail: the size in bytes
             Binary,         // a NUL byte or bytes that are not UTF-8
             NoPresets,      // nothing but comments and blank lines
@@ -30,36 +40,62 @@ public:
             FormatError,    // line
             RangeError,     // line, detail: the number; first_line: its field number
             RepeatedPreset, // line, detail: the preset tag; first_line: where it came first
+            PresetNumber,   // line, detail: the preset tag (not P1 to P4)
+            ValueRange,     // line, detail: the value; cv (1..8), field (0 channel,
+                            // 1 type, 2 parameter)
         };
         Kind kind = None;
         int line = 0;
         int first_line = 0;
         QString detail;
         QString text; // the line as read, for the report check's messages
+        int cv = 0;
+        int field = -1;
+    };
+
+    // A line that is not a report (a comment or a blank line), kept for the
+    // next save beside the preset whose report follows it (0: none follows).
+    struct KeptLine {
+        QString text;
+        int before_preset = 0;
+        friend bool operator==(const KeptLine&, const KeptLine&) = default;
     };
 
     struct Contents {
         Problem problem;
-        QStringList reports; // the report lines, in file order
+        QStringList reports;   // the report lines, in file order
+        QList<KeptLine> kept;  // comments and blank lines, in file order
+        QByteArray fingerprint; // of the bytes read, to see a later change on disk
     };
 
     // Reads and checks a whole file; on any problem nothing is returned but
-    // the problem.
+    // the problem. Only a regular file (or a link to one) is read: a pipe or
+    // a device could make the read wait for ever.
     static Contents read(const QString& path);
 
-    // The text of a file holding these reports, after a comment naming the
-    // program and the date.
+    // The text of a file holding these reports (presets 1 to 4, in that
+    // order), after a comment naming the program and the date, with the kept
+    // lines of the file it was read from in their places.
     static QByteArray compose(const QStringList& reports, const QString& program,
-                              const QString& date);
+                              const QString& date, const QList<KeptLine>& kept = {});
 
     // Writes atomically: on failure the old file stays whole, and the reason
     // is returned in *error.
     static bool write(const QString& path, const QByteArray& bytes, QString* error);
 
+    // The fingerprint of a file as it is on disk now; empty when it cannot be
+    // read (gone, or not a regular file).
+    static QByteArray fingerprint_of(const QString& path);
+    static QByteArray fingerprint(const QByteArray& bytes);
+
     // A report line for a preset's frame values, as the module sends it:
     // "P<n>=" for presets 1 to 4, "P1=" for any other number (the prefix only
     // admits the line; the first field names the preset).
     static QString report_line(const ReportValues& values);
+
+    // Whether a value lies in the range an edit accepts: channel 1 to 16,
+    // type 0 to 3, parameter 0 to 255 (field 0, 1, 2).
+    static bool value_in_range(int field, std::int64_t value);
 };
 
 } // namespace kestavo

@@ -1,5 +1,7 @@
 #include "mapping_model.h"
 
+#include <QSet>
+
 namespace kestavo {
 
 MappingModel::MappingModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -11,15 +13,63 @@ void MappingModel::set_prefixes(const LabelPrefixes& prefixes) {
                          {Qt::DisplayRole, Qt::EditRole});
 }
 
-ParseResult MappingModel::load_report(const QString& line, Origin origin) {
+ParseResult MappingModel::load_report(const QString& line) {
+    const QString probe_tag = [&] {
+        const ReportCheck c = check_report(line);
+        return c.outcome == ReportCheck::Report ? preset_tag(c.values[0]) : QString();
+    }();
+    const QList<CvEntry> before = probe_tag.isEmpty() ? QList<CvEntry>{}
+                                                      : store_.entries(probe_tag);
     ParseResult result = store_.parse_data(line, prefixes_);
-    if (result.outcome == ReportCheck::Report) {
-        if (origin == Origin::Module)
-            on_module_.insert(result.mode_tag, store_.entries(result.mode_tag));
-        replace_rows(result.mode_tag, result.preset);
-        emit preset_replaced(result.mode_tag);
+    if (result.outcome != ReportCheck::Report)
+        return result;
+    const QString& tag = result.mode_tag;
+    const QList<CvEntry> after = store_.entries(tag);
+    // Values the owner had that the module did not hold, and that the report
+    // now replaces by others: the window offers them back.
+    int unsent = 0;
+    if (before.size() == CV_COUNT) {
+        const auto known = on_module_.constFind(tag);
+        for (int cv = 0; cv < CV_COUNT; ++cv)
+            for (int column = COL_MIDI_CH; column <= COL_PARAM; ++column) {
+                const bool on_module = known != on_module_.constEnd() && cv < known->size() &&
+                                       !differs(before[cv], (*known)[cv], column);
+                if (!on_module && differs(before[cv], after[cv], column))
+                    ++unsent;
+            }
     }
+    on_module_.insert(tag, after);
+    sent_.remove(tag); // an answer to an earlier upload no longer says what it holds
+    replace_rows(tag, result.preset);
+    emit preset_replaced(tag, before, unsent);
     return result;
+}
+
+QList<ParseResult> MappingModel::load_file(const QStringList& reports) {
+    QList<ParseResult> results;
+    beginResetModel();
+    QSet<QString> in_file;
+    std::vector<LoadedPreset> loaded;
+    for (const QString& line : reports) {
+        ParseResult r = store_.parse_data(line, prefixes_);
+        if (r.outcome != ReportCheck::Report || in_file.contains(r.mode_tag))
+            continue; // the file's check has refused such files already
+        in_file.insert(r.mode_tag);
+        loaded.push_back({r.mode_tag, r.preset});
+        results << r;
+    }
+    for (const LoadedPreset& p : loaded_)
+        if (!in_file.contains(p.tag))
+            store_.set_entries(p.tag, {});
+    for (const QString& tag : store_.keys())
+        if (!in_file.contains(tag) && !store_.is_empty(tag))
+            store_.set_entries(tag, {});
+    loaded_ = std::move(loaded);
+    position_.clear();
+    for (size_t i = 0; i < loaded_.size(); ++i)
+        position_.insert(loaded_[i].tag, i);
+    endResetModel();
+    return results;
 }
 
 QStringList MappingModel::loaded_tags() const {
@@ -29,8 +79,22 @@ QStringList MappingModel::loaded_tags() const {
     return tags;
 }
 
-void MappingModel::mark_sent(const QString& tag) {
-    on_module_.insert(tag, store_.entries(tag));
+void MappingModel::note_sent(const QString& tag) {
+    sent_.insert(tag, store_.entries(tag));
+}
+
+bool MappingModel::confirm_sent(const QString& tag) {
+    const auto it = sent_.constFind(tag);
+    if (it == sent_.constEnd())
+        return false;
+    on_module_.insert(tag, *it);
+    sent_.erase(it);
+    preset_changed(tag);
+    return true;
+}
+
+void MappingModel::set_entries(const QString& tag, const QList<CvEntry>& entries) {
+    store_.set_entries(tag, entries);
     preset_changed(tag);
 }
 
@@ -56,14 +120,17 @@ bool MappingModel::unsent(int row, int column) const {
     const CvEntry* now = store_.entry(tag, row_cv(row));
     if (it == on_module_.constEnd() || !now || row_cv(row) >= it->size())
         return true;
-    const CvEntry& then = (*it)[row_cv(row)];
+    return differs(*now, (*it)[row_cv(row)], column);
+}
+
+bool MappingModel::differs(const CvEntry& a, const CvEntry& b, int column) {
     switch (column) {
     case COL_MIDI_CH:
-        return now->midi_ch != then.midi_ch;
+        return a.midi_ch != b.midi_ch;
     case COL_MSG_TYPE:
-        return now->msg_type != then.msg_type;
+        return a.msg_type != b.msg_type;
     default:
-        return now->param != then.param;
+        return a.param != b.param;
     }
 }
 

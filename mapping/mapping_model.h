@@ -30,18 +30,28 @@ public:
     void set_prefixes(const LabelPrefixes& prefixes);
     const LabelPrefixes& prefixes() const { return prefixes_; }
 
-    // Checks a report and, when it is one, stores it and replaces that
-    // preset's rows by eight new ones at the end. The cost does not depend on
-    // how many rows the table holds. A report from the module is also what
-    // the module holds; one from a file is not.
-    enum class Origin { Module, File };
-    ParseResult load_report(const QString& line, Origin origin = Origin::Module);
+    // Checks a report from the module and, when it is one, stores it and
+    // replaces that preset's rows by eight new ones at the end. The cost does
+    // not depend on how many rows the table holds. What a report carries is
+    // what the module holds.
+    ParseResult load_report(const QString& line);
+
+    // Replaces the whole table with a file's presets, in file order (reports
+    // already checked): presets not in the file become empty and leave the
+    // table. What the module holds is not changed by a file.
+    QList<ParseResult> load_file(const QStringList& reports);
 
     // The loaded presets' tags, in table order.
     QStringList loaded_tags() const;
 
-    // The module now holds what the store holds for this preset (it was sent).
-    void mark_sent(const QString& tag);
+    // The preset's values as they are now were sent to the module; they
+    // count as on the module only once it confirms them.
+    void note_sent(const QString& tag);
+    // The module confirmed the values last sent for this preset: their marks
+    // go. False when none were waiting (nothing sent, or a report came since).
+    bool confirm_sent(const QString& tag);
+    // Forgets values sent and not confirmed (a new upload starts).
+    void forget_sent() { sent_.clear(); }
     // The tooltip of a marked cell.
     void set_unsent_tooltip(const QString& text);
     // What a parameter means for a message type, for the parameter's tooltip.
@@ -52,6 +62,9 @@ public:
     // Sets one value as an edit does, without the editors' rules: the store,
     // the cell and entry_updated. For undo and redo.
     void set_value(const QString& tag, int cv_index, int column, std::int64_t value);
+
+    // Sets all of a preset's entries, as undoing a report does.
+    void set_entries(const QString& tag, const QList<CvEntry>& entries);
 
     // Fills a preset with default entries if it is still empty; true if it did.
     bool fill_with_defaults_if_empty(const QString& tag);
@@ -84,8 +97,10 @@ signals:
     void entry_updated(const QString& label, const kestavo::CvEntry& entry);
     // An edit changed a value (not emitted by set_value).
     void edited(const QString& tag, int cv_index, int column, qint64 before, qint64 after);
-    // A report replaced a preset's values.
-    void preset_replaced(const QString& tag);
+    // A report from the module replaced a preset's values. before: what the
+    // preset held (empty when it held nothing); unsent: how many of those
+    // values were not on the module and are now gone (differ from the new).
+    void preset_replaced(const QString& tag, const QList<kestavo::CvEntry>& before, int unsent);
 
 private:
     struct LoadedPreset {
@@ -96,13 +111,15 @@ private:
     void preset_changed(const QString& tag);
     int row_of(const QString& tag, int cv_index) const;
     bool unsent(int row, int column) const;
+    static bool differs(const CvEntry& a, const CvEntry& b, int column);
 
     ConfigStore store_;
     LabelPrefixes prefixes_{QStringLiteral("preset"), QStringLiteral("CV")};
     std::vector<LoadedPreset> loaded_; // load order; CV_COUNT rows each
     QHash<QString, size_t> position_;  // tag to its place in loaded_
     std::array<QString, COLUMN_COUNT> headers_;
-    QHash<QString, QList<CvEntry>> on_module_; // last reported or sent
+    QHash<QString, QList<CvEntry>> on_module_; // last reported or confirmed
+    QHash<QString, QList<CvEntry>> sent_;      // sent, not yet confirmed
     QString unsent_tooltip_;
     std::function<QString(std::int64_t, std::int64_t)> describe_param_;
 };

@@ -238,6 +238,12 @@ void TestEditors::type_list_choice_commits() {
         items << combo->itemText(i);
     QCOMPARE(items, msg_type_names());
     QCOMPARE(combo->geometry(), f.table()->visualRect(f.model()->index(1, 2)));
+    // An arrow key on the closed list opens it instead of taking a type.
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTRY_VERIFY(combo->view()->isVisible());
+    QCOMPARE(f.stored(1).msg_type, 0);
+    combo->hidePopup();
+    QCOMPARE(f.viewer->editor(), combo);
     // Opening its own list is not leaving the editor.
     QTest::mouseClick(combo, Qt::LeftButton);
     QTRY_VERIFY(combo->view()->isVisible());
@@ -302,15 +308,30 @@ void TestEditors::keyboard_editing_flows() {
     QTRY_VERIFY(t->hasFocus());
     QCOMPARE(t->currentIndex(), f.model()->index(2, 1));
     QCOMPARE(f.stored(2).midi_ch, 1);
-    // The type list: a choice by arrow key commits, and the keyboard returns.
+    // The type list opens: the arrow keys move in it without committing,
+    // Return commits, and the keyboard returns to the same cell.
     QTest::keyClick(t, Qt::Key_Right);
     QTest::keyClick(t, Qt::Key_F2);
     QVERIFY(f.combo());
-    QTRY_VERIFY(f.combo()->hasFocus());
-    QTest::keyClick(f.combo(), Qt::Key_Down);
+    QTRY_VERIFY(f.combo()->view()->isVisible());
+    QTest::keyClick(f.combo()->view(), Qt::Key_Down);
+    QTest::keyClick(f.combo()->view(), Qt::Key_Down);
+    QCOMPARE(f.stored(2).msg_type, 0);
+    QVERIFY(f.viewer->editor());
+    QTest::keyClick(f.combo()->view(), Qt::Key_Up);
+    QTest::keyClick(f.combo()->view(), Qt::Key_Return);
+    QTRY_VERIFY(!f.viewer->editor());
     QCOMPARE(f.stored(2).msg_type, 1);
     QTRY_VERIFY(t->hasFocus());
     QCOMPARE(t->currentIndex(), f.model()->index(2, 2));
+    // Escape in the open list cancels the edit.
+    QTest::keyClick(t, Qt::Key_Return);
+    QTRY_VERIFY(f.combo() && f.combo()->view()->isVisible());
+    QTest::keyClick(f.combo()->view(), Qt::Key_Down);
+    QTest::keyClick(f.combo()->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!f.viewer->editor());
+    QCOMPARE(f.stored(2).msg_type, 1);
+    QTRY_VERIFY(t->hasFocus());
     // Ctrl+C copies the current cell.
     QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"NOTE_NUMBER"_s);

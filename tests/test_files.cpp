@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace kestavo;
 using namespace Qt::StringLiterals;
@@ -87,21 +88,46 @@ void TestFiles::open_data() {
     QTest::newRow("P9= is no report")
         << QByteArray(report_line(9, 1, 0, 1, u"P9="_s).toUtf8() + "\n") << QStringList{}
         << u"：第1行：不是预设报告 → "_s + report_line(9, 1, 0, 1, u"P9="_s);
+    // A file holds the module's four presets, with the values an edit accepts.
     QTest::newRow("preset 9 through P1=")
-        << QByteArray(report_line(9, 1, 0, 1).toUtf8() + "\n") << QStringList{u"P9"_s} << QString();
+        << QByteArray(p1 + "\n" + report_line(9, 1, 0, 1).toUtf8() + "\n") << QStringList{}
+        << u"：第2行：P9不是P1到P4：映射文件只保存模块的四个预设"_s;
     QTest::newRow("negative preset") << QByteArray(report_line(-1, 1, 0, 1).toUtf8() + "\n")
-                                     << QStringList{u"P-1"_s} << QString();
+                                     << QStringList{}
+                                     << u"：第1行：P-1不是P1到P4：映射文件只保存模块的四个预设"_s;
+    QTest::newRow("channel 0") << QByteArray(report_line(1, 0, 0, 1).toUtf8() + "\n")
+                               << QStringList{} << u"：第1行：CV1的MIDI通道为0，超出1-16"_s;
+    QTest::newRow("channel 17")
+        << QByteArray(p1 + "\n" + report_line(2, 17, 0, 1, u"P2="_s).toUtf8() + "\n")
+        << QStringList{} << u"：第2行：CV1的MIDI通道为17，超出1-16"_s;
+    QTest::newRow("type 7 in CV8")
+        << QByteArray("P1=1" + QByteArray(",1,0,1").repeated(7) + ",1,7,1\n") << QStringList{}
+        << u"：第1行：CV8的消息类型为7，超出0-3"_s;
+    QTest::newRow("parameter 256") << QByteArray(report_line(1, 1, 0, 256).toUtf8() + "\n")
+                                   << QStringList{} << u"：第1行：CV1的参数为256，超出0-255"_s;
+    QTest::newRow("a folder") << QByteArray("<dir>") << QStringList{}
+                              << u"：不是普通文件（而是目录、管道或设备）"_s;
+    // A named pipe is refused at once, never waited on.
+    QTest::newRow("a named pipe") << QByteArray("<fifo>") << QStringList{}
+                                  << u"：不是普通文件（而是目录、管道或设备）"_s;
 }
 
 void TestFiles::open() {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, tags);
     QFETCH(QString, error);
-    const QString path = files_.filePath(u"open.kmap"_s);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-    file.close();
+    QString path = files_.filePath(u"open.kmap"_s);
+    QFile::remove(path);
+    if (bytes == "<dir>") {
+        path = files_.path();
+    } else if (bytes == "<fifo>") {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+    }
     ViewerFixture f;
     const int before = f.log_lines().size();
     f.dialogs.file_answer = path;
@@ -144,7 +170,9 @@ void TestFiles::save_round_trip() {
         QCOMPARE(f.dialogs.kinds(), QStringList{u"save"_s});
         QVERIFY(!f.viewer->isWindowModified());
         QCOMPARE(f.viewer->current_file(), first);
-        QCOMPARE(f.log_texts().last(), u"[Helper] [..] 映射已保存到："_s + first);
+        QCOMPARE(f.log_texts().mid(f.log_texts().size() - 2),
+                 (QStringList{u"[Helper] [..] P-1不是P1到P4，未写入文件"_s,
+                              u"[Helper] [..] 映射已保存到："_s + first}));
         labels = f.column(0);
         entries = {f.viewer->config_data().entries(u"P2"_s),
                    f.viewer->config_data().entries(u"P-1"_s)};
@@ -154,14 +182,13 @@ void TestFiles::save_round_trip() {
     const QList<QByteArray> lines = saved.readAll().split('\n');
     QVERIFY(lines[0].startsWith("# Kestavo mapping, saved by "));
     QCOMPARE(lines[1], QByteArray("P2=2,1,0,74,1,0,71,2,1,99,2,2,100,3,3,0,10,0,7,16,0,1,1,0,255"));
-    QCOMPARE(lines[2], report_line(-1, 1, 7, 300).toUtf8());
-    QCOMPARE(lines.size(), 4); // and the last line feed
+    QCOMPARE(lines.size(), 3); // and the last line feed: P-1 is no preset of a file
 
     ViewerFixture g;
     QVERIFY(g.viewer->open_file(first));
-    QCOMPARE(g.column(0), labels);
+    QCOMPARE(g.column(0), labels.mid(0, 8));
     QCOMPARE(g.viewer->config_data().entries(u"P2"_s), entries[0]);
-    QCOMPARE(g.viewer->config_data().entries(u"P-1"_s), entries[1]);
+    QVERIFY(g.viewer->config_data().entries(u"P-1"_s).isEmpty());
     g.dialogs.file_answer = second;
     QVERIFY(g.viewer->save_file_as());
     QFile again(second);
@@ -268,12 +295,27 @@ void TestFiles::undo_and_redo_across_language_and_reload() {
     QTest::keyClick(f.viewer.get(), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(f.cell(2, 2), u"NOTE_VEL"_s);
     QVERIFY(f.viewer->isWindowModified());
-    // Another preset's report keeps the history; one for P2 ends it.
+    // Another preset's report keeps the history; one for P2 that replaces
+    // the edits is one more step, and Ctrl+Z brings the edits back.
     f.receive(report_line(1, 1, 0, 1));
     QCOMPARE(stack->count(), 2);
     f.receive(EXAMPLE);
-    QVERIFY(!stack->canUndo() && !stack->canRedo());
+    QCOMPARE(stack->count(), 3);
+    QCOMPARE(f.log_texts().mid(f.log_texts().size() - 2),
+             (QStringList{u"[Helper] [..] The module's report of P2 replaced 2 values not on "
+                          u"the module; Ctrl+Z restores them"_s,
+                          u"[Helper] [..] P2 config loaded (8 CV channels)"_s}));
     QCOMPARE(f.viewer->config_data().entries(u"P2"_s)[2], (CvEntry{2, 1, 60}));
+    QTest::keyClick(f.viewer.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.viewer->config_data().entries(u"P2"_s)[2], (CvEntry{2, 3, 9}));
+    QCOMPARE(f.cell(f.column(0).indexOf(u"Preset2-CV3"_s), 3), u"9"_s);
+    QTest::keyClick(f.viewer.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.viewer->config_data().entries(u"P2"_s)[2], (CvEntry{2, 1, 9}));
+    // The module still holds what it reported: the restored values are marked.
+    QVERIFY(f.model()
+                ->index(f.column(0).indexOf(u"Preset2-CV3"_s), 3)
+                .data(MappingModel::UnsentRole)
+                .toBool());
 }
 
 void TestFiles::marks_follow_the_module() {
@@ -294,10 +336,10 @@ void TestFiles::marks_follow_the_module() {
     QVERIFY(f.model()->setData(f.model()->index(5, 3), u"42"_s));
     QCOMPARE(marked(), QStringList{u"5,3"_s});
     QCOMPARE(f.model()->index(5, 3).data(Qt::ToolTipRole).toString(),
-             u"控制器42：声像（低位）\n此值与模块上次报告或上次发送的不同（尚未上传到模块）"_s);
+             u"控制器42：声像（低位）\n此值不在模块上：与模块上次报告或确认的值不同"_s);
     f.viewer->switch_language(1);
-    QVERIFY(
-        f.model()->index(5, 3).data(Qt::ToolTipRole).toString().endsWith(u"(not uploaded yet)"_s));
+    QVERIFY(f.model()->index(5, 3).data(Qt::ToolTipRole).toString().endsWith(
+        u"differs from what the module last reported or confirmed"_s));
     f.upload();
     QCOMPARE(marked(), QStringList{});
     // A file's values are marked until they have been sent.

@@ -22,6 +22,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <csignal>
@@ -70,7 +71,7 @@ private slots:
     void long_lines_are_shortened_in_the_log();
     void log_draws_chinese_with_the_window_face();
     void report_during_a_question_is_sent_as_loaded();
-    void close_during_an_upload_ends_it();
+    void close_during_an_upload_finishes_it();
     void state_and_language_never_resize_the_window();
     void port_details_and_ports_that_come_and_go();
     void port_list_follows_a_watched_folder();
@@ -677,7 +678,7 @@ void TestWindow::report_during_a_question_is_sent_as_loaded() {
     QCOMPARE(f.viewer->config_data().entries(u"P1"_s)[0], (CvEntry{3, 1, 60}));
 }
 
-void TestWindow::close_during_an_upload_ends_it() {
+void TestWindow::close_during_an_upload_finishes_it() {
     VirtualModuleProcess module;
     const QString device = module.device();
     {
@@ -687,11 +688,16 @@ void TestWindow::close_during_an_upload_ends_it() {
         QVERIFY(wait_rows(f, 32));
         f.viewer->upload_config();
         QVERIFY(f.viewer->uploading()); // the first frame is out, the rest wait
+        QElapsedTimer clock;
+        clock.start();
         f.viewer->close();
+        QVERIFY(f.viewer->isVisible()); // not yet: three frames to go
+        QCOMPARE(f.log_texts().last(), u"[Helper] [..] 上传进行中：发送完剩余的预设后关闭窗口"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.viewer->isVisible(), 2000);
+        qInfo("closed %lld ms after the close", qint64(clock.elapsed()));
         QVERIFY(!f.viewer->uploading());
         QVERIFY(!f.viewer->is_serial_open());
-        QTest::qWait(400);
-        QCOMPARE(module.frame_log().size(), 1);
+        QVERIFY(module.wait_for_frames(4)); // the module is never left half written
         QCOMPARE(f.dialogs.kinds().count(u"information"_s), 1); // the tip, no success box
     }
     DataQueue q;
@@ -776,28 +782,45 @@ void TestWindow::port_list_follows_a_watched_folder() {
 void TestWindow::upload_confirmations_data() {
     QTest::addColumn<QByteArray>("command"); // to the module before the upload
     QTest::addColumn<QStringList>("lines");  // the confirmation's log lines
-    QTest::newRow("all confirmed")
-        << QByteArray() << QStringList{u"[Helper] [..] 模块确认了4/4个预设"_s};
+    QTest::addColumn<QString>("warning");    // the box after the success box; empty: none
+    QTest::addColumn<QStringList>("marked"); // presets whose edit stays marked
+    const QString advice = u"\n这些预设的值仍标记为不在模块上。请检查模块的连接，然后重新上传。"_s;
+    QTest::newRow("all confirmed") << QByteArray()
+                                   << QStringList{u"[Helper] [..] 模块确认了4/4个预设"_s}
+                                   << QString() << QStringList{};
     QTest::newRow("first frame refused")
         << QByteArray("refuse 1")
         << QStringList{u"[Helper] [..] 模块确认了3/4个预设"_s,
-                       u"[Helper] [ERROR] P1被模块拒绝：Recv Error"_s};
-    QTest::newRow("module stopped") << QByteArray("stop")
-                                    << QStringList{u"[Helper] [..] 模块确认了0/4个预设"_s,
-                                                   u"[Helper] [ERROR] P1未得到模块确认"_s,
-                                                   u"[Helper] [ERROR] P2未得到模块确认"_s,
-                                                   u"[Helper] [ERROR] P3未得到模块确认"_s,
-                                                   u"[Helper] [ERROR] P4未得到模块确认"_s};
+                       u"[Helper] [ERROR] P1被模块拒绝：Recv Error"_s}
+        << u"模块没有确认以下预设：P1（被拒绝：Recv Error）"_s + advice << QStringList{u"P1"_s};
+    QTest::newRow("module stopped")
+        << QByteArray("stop")
+        << QStringList{u"[Helper] [..] 模块确认了0/4个预设"_s,
+                       u"[Helper] [ERROR] P1未得到模块确认"_s, u"[Helper] [ERROR] P2未得到模块确认"_s,
+                       u"[Helper] [ERROR] P3未得到模块确认"_s, u"[Helper] [ERROR] P4未得到模块确认"_s}
+        << u"模块没有确认以下预设：P1（未应答）、P2（未应答）、P3（未应答）、P4（未应答）"_s + advice
+        << QStringList{u"P1"_s, u"P2"_s};
 }
 
 void TestWindow::upload_confirmations() {
     QFETCH(QByteArray, command);
     QFETCH(QStringList, lines);
+    QFETCH(QString, warning);
+    QFETCH(QStringList, marked);
     VirtualModuleProcess module;
     ViewerFixture f;
     QVERIFY(connect_to(f, module));
     module.command("hold");
     QVERIFY(wait_rows(f, 32));
+    // An edit in P1 and one in P2: not on the module until it confirms them.
+    MappingModel* m = f.model();
+    const QModelIndex p1 = m->index(f.column(0).indexOf(u"preset1-CV1"_s), 3);
+    const QModelIndex p2 = m->index(f.column(0).indexOf(u"preset2-CV1"_s), 3);
+    QVERIFY(m->setData(p1, u"99"_s));
+    QVERIFY(m->setData(p2, u"98"_s));
+    const auto is_marked = [&](const QModelIndex& i) {
+        return i.data(MappingModel::UnsentRole).toBool();
+    };
     const pid_t pid = pid_t(module.process().processId());
     if (command == "stop")
         ::kill(pid, SIGSTOP);
@@ -806,17 +829,35 @@ void TestWindow::upload_confirmations() {
     QTest::qWait(100);
     const int before = f.log_lines().size();
     f.upload();
-    // The specified flow is unchanged: four sent lines and the success box.
-    QCOMPARE(f.dialogs.kinds().last(), u"information"_s);
-    QCOMPARE(f.dialogs.calls.back().title, u"成功"_s);
+    // Written is not confirmed: the marks stay until the module answers.
+    QVERIFY(is_marked(p1) || command.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(f.log_texts().mid(before).contains(lines.first()), 4000);
-    if (command == "stop")
-        ::kill(pid, SIGCONT);
     QStringList got;
     for (const QString& l : f.log_texts().mid(before))
         if (l.contains(u"模块确认了"_s) || l.contains(u"确认"_s) || l.contains(u"拒绝"_s))
             got << l;
     QCOMPARE(got, lines);
+    // The specified success box comes first; a warning names what the module
+    // did not take.
+    const int success = int(f.dialogs.kinds().lastIndexOf(u"information"_s));
+    QCOMPARE(f.dialogs.calls[size_t(success)].title, u"成功"_s);
+    if (warning.isEmpty()) {
+        QCOMPARE(f.dialogs.calls.size(), size_t(success + 1));
+    } else {
+        QCOMPARE(f.dialogs.kinds().mid(success), (QStringList{u"information"_s, u"warning"_s}));
+        QCOMPARE(f.dialogs.calls.back().title, u"上传未获确认"_s);
+        QCOMPARE(f.dialogs.calls.back().text, warning);
+    }
+    QCOMPARE(is_marked(p1), marked.contains(u"P1"_s));
+    QCOMPARE(is_marked(p2), marked.contains(u"P2"_s));
+    if (command == "stop") {
+        // The module wakes up and answers late: its answers still count.
+        ::kill(pid, SIGCONT);
+        QTRY_VERIFY_WITH_TIMEOUT(!is_marked(p1) && !is_marked(p2), 4000);
+        QTRY_VERIFY(f.log_texts().contains(
+            u"[Helper] [..] 模块迟到地确认了P4：其值现已在模块上"_s));
+        QVERIFY(f.log_texts().contains(u"[Helper] [..] 模块迟到地确认了P1：其值现已在模块上"_s));
+    }
 }
 
 QTEST_MAIN(TestWindow)

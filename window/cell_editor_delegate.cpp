@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QAbstractItemView>
 #include <QPolygon>
 
 #include <algorithm>
@@ -26,8 +27,10 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
         auto* combo = new QComboBox(parent);
         combo->setObjectName(u"type_editor"_s);
         combo->setFocusPolicy(Qt::StrongFocus);
-        // A choice from the list, by mouse or arrow keys, commits at once.
+        // A choice from the list (a click, or Return on the entry the arrow
+        // keys moved to) commits at once.
         auto* self = const_cast<CellEditorDelegate*>(this);
+        combo->view()->installEventFilter(self);
         connect(combo, &QComboBox::activated, self, [self, combo] {
             if (self->editor_ == combo)
                 self->commit_editor(combo);
@@ -139,7 +142,21 @@ void CellEditorDelegate::commit_editor(QWidget* editor) {
     emit closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+void CellEditorDelegate::open_list() {
+    if (auto* combo = qobject_cast<QComboBox*>(open_editor()))
+        combo->showPopup();
+}
+
 bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event) {
+    // Escape in the type editor's open list cancels the edit, as it does in
+    // the closed editor (the list alone would only close).
+    if (auto* combo = qobject_cast<QComboBox*>(open_editor());
+        combo && object == combo->view() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        combo->hidePopup();
+        drop();
+        return true;
+    }
     auto* editor = qobject_cast<QWidget*>(object);
     if (!editor || editor != editor_)
         return QStyledItemDelegate::eventFilter(object, event);
@@ -157,6 +174,19 @@ bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event) {
         case Qt::Key_Escape:
             drop();
             return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            // A closed type list would take the next type at once and commit
+            // it; the keys open the list instead, where they only move.
+            if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+                combo->showPopup();
+                return true;
+            }
+            return false;
         default:
             return false;
         }

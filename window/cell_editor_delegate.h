@@ -1,7 +1,8 @@
 // The in-place editors of the mapping table: a text entry for the MIDI
 // channel and the parameter, a list of the four type names for the type.
 // Return, a choice from the list and the focus leaving the editor commit it
-// through the model; Escape closes it without a change. The delegate also
+// through the model; Escape closes it without a change. The arrow keys never
+// commit a type: they open the type list and move in it. The delegate also
 // draws a frame around the current cell, so that the keyboard's place shows
 // while whole rows are selected.
 #pragma once
@@ -32,6 +33,8 @@ public:
     void commit();
     // Closes the open editor without committing it.
     void drop();
+    // Opens the list of an open type editor, where the arrow keys move.
+    void open_list();
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;

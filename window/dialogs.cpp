@@ -68,7 +68,14 @@ QString MessageBoxDialogs::open_file_name(QWidget* parent, const QString& title,
 
 QString MessageBoxDialogs::save_file_name(QWidget* parent, const QString& title,
                                           const QString& suggested, const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, title, suggested, filter);
+    QFileDialog dialog(parent, title, suggested, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without a suffix gets ".kmap", and the dialog asks about
+    // overwriting the file of that name.
+    dialog.setDefaultSuffix(QStringLiteral("kmap"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 } // namespace kestavo

@@ -1,5 +1,6 @@
 #include "editable_serial_viewer.h"
 
+#include "bounded_dialogs.h"
 #include "cell_editor_delegate.h"
 #include "connecting_dialog.h"
 #include "data_queue.h"
@@ -11,6 +12,7 @@
 #include "message_log.h"
 #include "midi_names.h"
 #include "port_list_control.h"
+#include "replace_preset_command.h"
 #include "serial_link.h"
 #include "uploader.h"
 
@@ -70,16 +72,16 @@ template <class W> W* named(W* widget, const QString& name) {
 
 EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)) {
-    if (options_.dialogs) {
-        dialogs_ = options_.dialogs;
-    } else {
-        own_dialogs_ = std::make_unique<MessageBoxDialogs>();
-        dialogs_ = own_dialogs_.get();
-    }
     queue_ = options_.queue ? options_.queue : &DATA_QUEUE;
 
     // 1. language, title, size
     language_ = new Language(this);
+    if (!options_.dialogs) {
+        own_dialogs_ = std::make_unique<MessageBoxDialogs>();
+        options_.dialogs = own_dialogs_.get();
+    }
+    bounded_dialogs_ = std::make_unique<BoundedDialogs>(*options_.dialogs, *language_);
+    dialogs_ = bounded_dialogs_.get();
     resize(960, 720);
 
     // 2. no connection, no editor (the members start empty)
@@ -110,13 +112,28 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     uploader_->setParent(this);
     connect(dispatch_, &InboundDispatch::module_answer, uploader_, &Uploader::take_answer);
     undo_stack_ = new QUndoStack(this);
-    files_ =
-        new FileActions(*model_, *log_text_, *dialogs_, *language_, this, options_.settings_file);
+    // The history's clean state is the file's: the title's mark follows it
+    // through edits, undo and redo.
+    connect(undo_stack_, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { setWindowModified(!clean); });
+    files_ = new FileActions(*model_, *undo_stack_, *log_text_, *dialogs_, *language_, this,
+                             options_.settings_file);
     files_->setParent(this);
     connect(files_, &FileActions::preset_loaded, this, &EditableSerialViewer::update_table);
     connect(files_, &FileActions::about_to_write, delegate_, &CellEditorDelegate::commit);
-    connect(files_, &FileActions::clean, this, [this] { setWindowModified(false); });
+    connect(files_, &FileActions::opened, this, [this] {
+        undo_stack_->clear(); // a new document: a history of its own
+        update_title();
+    });
+    connect(files_, &FileActions::saved, this, [this] {
+        undo_stack_->setClean();
+        update_title();
+    });
     connect(files_, &FileActions::recent_changed, this, &EditableSerialViewer::update_recent_menu);
+    connect(uploader_, &Uploader::finished, this, [this] {
+        if (close_after_upload_)
+            QTimer::singleShot(0, this, &QWidget::close);
+    });
     connect(model_, &MappingModel::edited, this, &EditableSerialViewer::on_edited);
     connect(model_, &MappingModel::preset_replaced, this,
             &EditableSerialViewer::on_preset_replaced);
@@ -277,8 +294,7 @@ QWidget* EditableSerialViewer::build_log_frame() {
 
 void EditableSerialViewer::set_texts() {
     const Language& l = *language_;
-    // "[*]" shows as "*" while edits are not saved to a file.
-    setWindowTitle(l.text(u"window_title"_s) + u"[*]"_s);
+    update_title();
     control_frame_->setTitle(l.text(u"control_frame_text"_s));
     table_frame_->setTitle(l.text(u"table_frame_text"_s));
     log_frame_->setTitle(l.text(u"log_frame_text"_s));
@@ -307,6 +323,15 @@ void EditableSerialViewer::set_texts() {
     fit_columns();
 }
 
+void EditableSerialViewer::update_title() {
+    // "[*]" shows as "*" while edits are not saved to a file; the open file's
+    // name comes first, so that the task bar tells backups apart.
+    const QString title = language_->text(u"window_title"_s);
+    const QString& path = files_->path();
+    setWindowTitle(path.isEmpty() ? title + u"[*]"_s
+                                  : QFileInfo(path).fileName() + u"[*] — "_s + title);
+}
+
 void EditableSerialViewer::build_menus() {
     file_menu_ = menuBar()->addMenu(QString());
     file_menu_->setObjectName(u"file_menu"_s);
@@ -316,6 +341,7 @@ void EditableSerialViewer::build_menus() {
         if (!path.isEmpty())
             open_file(path);
     });
+    open_action_->setObjectName(u"open_action"_s);
     save_action_ =
         file_menu_->addAction(QString(), QKeySequence::Save, this, [this] { save_file(); });
     save_as_action_ = file_menu_->addAction(QString(), QKeySequence(u"Ctrl+Shift+S"_s), this,
@@ -412,26 +438,30 @@ void EditableSerialViewer::update_recent_menu() {
     for (int i = 0; i < recent.size(); ++i) {
         const QString path = recent[i];
         recent_menu_->addAction(u"&%1 %2"_s.arg(i + 1).arg(QDir::toNativeSeparators(path)), this,
-                                [this, path] { open_file(path); });
+                                [this, path] { files_->open(path, true); });
     }
     recent_menu_->setEnabled(!recent.isEmpty());
 }
 
 void EditableSerialViewer::on_edited(const QString& tag, int cv_index, int column, qint64 before,
                                      qint64 after) {
-    undo_stack_->push(new EditCommand(*model_, tag, cv_index, column, before, after,
-                                      [this] { setWindowModified(true); }));
-    setWindowModified(true);
+    undo_stack_->push(new EditCommand(*model_, tag, cv_index, column, before, after, [] {}));
 }
 
-void EditableSerialViewer::on_preset_replaced(const QString& tag) {
-    // Undoing an edit onto values that a report or a file has just replaced
-    // would mix two mappings; the history ends where such a preset had steps.
-    for (int i = 0; i < undo_stack_->count(); ++i)
-        if (static_cast<const EditCommand*>(undo_stack_->command(i))->tag() == tag) {
-            undo_stack_->clear();
-            return;
-        }
+void EditableSerialViewer::on_preset_replaced(const QString& tag, const QList<CvEntry>& before,
+                                              int unsent) {
+    if (unsent > 0) {
+        // The owner's values (edits, a file's) that the module did not hold
+        // are one Ctrl+Z away, never lost to a report.
+        undo_stack_->push(new ReplacePresetCommand(
+            *model_, tag, before, model_->store().entries(tag),
+            language_->format(u"report_replaced_undo"_s, {{u"mode"_s, tag}})));
+        log(language_->format(u"report_replaced_log"_s,
+                              {{u"mode"_s, tag}, {u"count"_s, QString::number(unsent)}}));
+    } else if (!files_->path().isEmpty() && before != model_->store().entries(tag)) {
+        // The table no longer equals the open file, with nothing to undo.
+        undo_stack_->resetClean();
+    }
 }
 
 void EditableSerialViewer::dragEnterEvent(QDragEnterEvent* event) {
@@ -536,22 +566,23 @@ void EditableSerialViewer::on_close() {
 }
 
 void EditableSerialViewer::closeEvent(QCloseEvent* event) {
-    delegate_->commit();
-    if (isWindowModified()) {
-        switch (dialogs_->ask_unsaved(this, language_->text(u"unsaved_title"_s),
-                                      language_->text(u"unsaved_text"_s))) {
-        case Dialogs::Unsaved::Cancel:
+    if (!close_settled_) {
+        if (!files_->settle_unsaved(language_->text(u"unsaved_text"_s))) {
             event->ignore();
             return;
-        case Dialogs::Unsaved::Save:
-            if (!save_file()) {
-                event->ignore();
-                return;
-            }
-            break;
-        case Dialogs::Unsaved::Discard:
-            break;
         }
+        close_settled_ = true;
+    }
+    if (uploader_->running()) {
+        // The module is never left half written by a close: the frames still
+        // to go are sent (under half a second), then the window closes.
+        if (!close_after_upload_) {
+            close_after_upload_ = true;
+            uploader_->finish_quietly();
+            log(language_->text(u"upload_close_wait_log"_s));
+        }
+        event->ignore();
+        return;
     }
     on_close();
     event->accept();
@@ -583,7 +614,10 @@ void EditableSerialViewer::toggle_serial() {
     QApplication::processEvents(); // draw it before the port is opened
 
     QString error;
-    ser_ = SerialLink::open(port, *queue_, &error);
+    SerialLink::OpenFailure failure = SerialLink::OpenFailure::Other;
+    ser_ = SerialLink::open(port, *queue_, &error, &failure);
+    if (!ser_ && failure == SerialLink::OpenFailure::PermissionDenied)
+        error = language_->format(u"port_permission_error"_s, {{u"port"_s, port}});
     if (!ser_) {
         if (loading_)
             loading_->finish();
@@ -697,8 +731,12 @@ bool EditableSerialViewer::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (watched == table_ && event->type() == QEvent::KeyPress && !editor()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2)
-            return open_editor_at(table_->currentIndex());
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) {
+            if (!open_editor_at(table_->currentIndex()))
+                return false;
+            delegate_->open_list(); // from the keyboard, the type list opens at once
+            return true;
+        }
     } else if (watched == port_combo_->lineEdit() && event->type() == QEvent::MouseButtonPress) {
         port_combo_->showPopup();
         return true;

@@ -127,10 +127,12 @@ private:
     void log_port_change(const QStringList& added, const QStringList& removed);
     void update_recent_menu();
     void on_edited(const QString& tag, int cv_index, int column, qint64 before, qint64 after);
-    void on_preset_replaced(const QString& tag);
+    void on_preset_replaced(const QString& tag, const QList<CvEntry>& before, int unsent);
+    void update_title();
 
     ViewerOptions options_;
     std::unique_ptr<Dialogs> own_dialogs_;
+    std::unique_ptr<Dialogs> bounded_dialogs_;
     Dialogs* dialogs_ = nullptr;
     DataQueue* queue_ = nullptr;
     Language* language_ = nullptr;
@@ -170,6 +172,8 @@ private:
     FileActions* files_ = nullptr;
 
     QPointer<ConnectingDialog> loading_;
+    bool close_after_upload_ = false; // a close waits for the upload's last frame
+    bool close_settled_ = false;      // the unsaved edits were asked about
     QTimer* poll_timer_ = nullptr;
     QTimer* tip_timer_ = nullptr;
     PortListControl* ports_ = nullptr;

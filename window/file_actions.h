@@ -1,13 +1,18 @@
-// The mapping's file: opening a mapping file (every line checked as a
-// received report, nothing loaded on any fault), saving it atomically, and
-// the recent files. Problems are shown in a box and as a red log line that
-// name the file, the line and the reason.
+// The mapping's file: opening a mapping file (every line checked, nothing
+// loaded on any fault; the file replaces the whole table), saving it
+// atomically (presets P1 to P4 with the file's comments, never over a file
+// changed on disk without asking), the recent files, and the question before
+// unsaved edits would be dropped. Problems are shown in a box and as a red
+// log line that name the file, the line and the reason.
 #pragma once
+
+#include "mapping_file.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+class QUndoStack;
 class QWidget;
 
 namespace kestavo {
@@ -22,33 +27,45 @@ class FileActions : public QObject {
 public:
     static constexpr int RECENT_FILES = 5;
 
-    FileActions(MappingModel& model, MessageLog& log, Dialogs& dialogs, const Language& language,
-                QWidget* box_parent, QString settings_file);
+    FileActions(MappingModel& model, QUndoStack& history, MessageLog& log, Dialogs& dialogs,
+                const Language& language, QWidget* box_parent, QString settings_file);
 
-    bool open(const QString& path);
+    // Opens a file in place of the mapping, after asking about unsaved edits.
+    // A recent file that fails to open leaves the recent files.
+    bool open(const QString& path, bool from_recent = false);
     bool save();    // to the file last opened or saved, else as save_as
     bool save_as(); // asks for the file
     const QString& path() const { return path_; }
     QStringList recent() const;
 
+    // With unsaved edits, asks whether to save them first (question: the
+    // box's text). True when the caller may go on: saved, discarded, or none.
+    bool settle_unsaved(const QString& question);
+
 signals:
     void preset_loaded(const QString& mode_tag, int rows);
     void about_to_write(); // an edit still open should be committed now
-    void clean();          // the mapping now equals the file
+    void opened();         // a file replaced the mapping: a new history
+    void saved();          // the mapping now equals the file
     void recent_changed();
 
 private:
     bool write(const QString& path);
+    QString problem_text(const QString& name, const MappingFile::Problem& p) const;
     void fail(const QString& message);
     void remember(const QString& path);
+    void forget(const QString& path);
 
     MappingModel& model_;
+    QUndoStack& history_;
     MessageLog& log_;
     Dialogs& dialogs_;
     const Language& language_;
     QWidget* box_parent_;
     QString settings_file_; // empty: the user's settings
     QString path_;
+    QList<MappingFile::KeptLine> kept_; // the file's comments, for the next save
+    QByteArray fingerprint_;            // of the file as last read or written
 };
 
 } // namespace kestavo

@@ -1,22 +1,24 @@
-// The window's current language and the texts looked up in it.
+// The window's current language and the texts looked up in it. Qt's own
+// texts (the buttons of message boxes, the file dialog) follow it through
+// Qt's translations of its own, where the system has them.
 #pragma once
 
 #include "text_catalogue.h"
 
 #include <QObject>
 
+class QTranslator;
+
 namespace kestavo {
 
 class Language : public QObject {
     Q_OBJECT
 public:
-    explicit Language(QObject* parent = nullptr) : QObject(parent) {}
+    explicit Language(QObject* parent = nullptr);
+    ~Language() override;
 
     const QString& code() const { return code_; }
-    void set_code(const QString& code) {
-        code_ = code;
-        emit changed();
-    }
+    void set_code(const QString& code);
     QString text(const QString& key) const { return kestavo::text(code_, key); }
     QString format(const QString& key, const Placeholders& values) const {
         return format_text(code_, key, values);
@@ -26,7 +28,11 @@ signals:
     void changed();
 
 private:
+    void follow_with_qt();
+
     QString code_ = LANG_ZH;
+    QTranslator* qt_texts_ = nullptr; // Qt's Chinese texts, installed while zh
+    bool installed_ = false;
 };
 
 } // namespace kestavo

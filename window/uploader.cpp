@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace kestavo {
 
 using namespace Qt::StringLiterals;
@@ -41,10 +43,15 @@ void Uploader::start(SerialLink* link) {
             return;
     link_ = link;
     next_ = 0;
-    // Answers are counted from the first frame on.
+    quiet_ = false;
+    // Answers are counted from the first frame on; answers to an earlier
+    // upload are no longer awaited.
     confirm_wait_.stop();
     listening_ = true;
     answers_ = QStringList(UPLOADED_PRESETS.size());
+    late_.clear();
+    pending_warning_.clear();
+    model_.forget_sent();
     send_next();
 }
 
@@ -102,7 +109,7 @@ void Uploader::send_next() {
         dialogs_.error(box_parent_, language_.text(u"send_error_title"_s), message);
         return;
     }
-    model_.mark_sent(tag);
+    model_.note_sent(tag);
     log_.log(language_.format(u"send_config_log"_s,
                               {{u"mode"_s, tag}, {u"data_str"_s, QString::fromLatin1(frame)}}));
     ++next_;
@@ -119,8 +126,21 @@ void Uploader::after_pause() {
         return;
     }
     end();
+    if (quiet_)
+        return;
+    box_open_ = true;
     dialogs_.information(box_parent_, language_.text(u"upload_success_title"_s),
                          language_.text(u"upload_success_text"_s));
+    box_open_ = false;
+    show_pending_warning();
+}
+
+void Uploader::show_pending_warning() {
+    if (pending_warning_.isEmpty() || running() || box_open_)
+        return;
+    const QString text = std::exchange(pending_warning_, QString());
+    if (!quiet_)
+        dialogs_.warning(box_parent_, language_.text(u"upload_unconfirmed_title"_s), text);
 }
 
 void Uploader::stop(bool report) {
@@ -145,18 +165,23 @@ void Uploader::end() {
     emit finished();
 }
 
-void Uploader::take_answer(const QString& line) {
-    if (!listening_)
-        return;
+int Uploader::named_preset(const QString& line) {
     // The text after "Recv Success" is not fixed: an answer that names a
-    // preset ("Recv Success P2") is its answer, any other answers the
-    // earliest preset sent that has none yet.
+    // preset ("Recv Success P2") is that preset's answer.
     static const QRegularExpression named(u"\\bP([0-9]+)\\b"_s);
-    int at = -1;
     const QRegularExpressionMatch m =
         named.match(line, std::max<qsizetype>(0, line.indexOf(u' ', 5)));
-    if (m.hasMatch())
-        at = int(UPLOADED_PRESETS.indexOf(u"P"_s + m.captured(1)));
+    return m.hasMatch() ? int(UPLOADED_PRESETS.indexOf(u"P"_s + m.captured(1))) : -1;
+}
+
+void Uploader::take_answer(const QString& line) {
+    if (!listening_) {
+        take_late_answer(line);
+        return;
+    }
+    // A named answer is its preset's; any other answers the earliest preset
+    // sent that has none yet.
+    int at = named_preset(line);
     if (at < 0 || !answers_[at].isEmpty()) {
         at = -1;
         for (int i = 0; i < next_ && at < 0; ++i)
@@ -166,8 +191,29 @@ void Uploader::take_answer(const QString& line) {
     if (at < 0)
         return;
     answers_[at] = line;
+    if (line.startsWith(u"Recv Success"_s))
+        model_.confirm_sent(UPLOADED_PRESETS[at]);
     if (next_ == UPLOADED_PRESETS.size() && !answers_.contains(QString()))
         report_confirmations();
+}
+
+void Uploader::take_late_answer(const QString& line) {
+    if (late_.isEmpty())
+        return;
+    const int named = named_preset(line);
+    const qsizetype where = named >= 0 ? late_.indexOf(named) : 0;
+    if (where < 0)
+        return;
+    const QString& tag = UPLOADED_PRESETS[late_.takeAt(where)];
+    if (!line.startsWith(u"Recv Success"_s)) {
+        log_.log(language_.format(u"upload_refused_error"_s, {{u"mode"_s, tag}, {u"answer"_s, line}}),
+                 true);
+        return;
+    }
+    // Nothing to confirm when a report of the preset came in the meantime:
+    // the report says what the module holds.
+    if (model_.confirm_sent(tag))
+        log_.log(language_.format(u"upload_late_confirmed_log"_s, {{u"mode"_s, tag}}));
 }
 
 void Uploader::report_confirmations() {
@@ -181,16 +227,27 @@ void Uploader::report_confirmations() {
     log_.log(language_.format(u"upload_confirmed_log"_s,
                               {{u"count"_s, QString::number(confirmed)},
                                {u"total"_s, QString::number(UPLOADED_PRESETS.size())}}));
+    QStringList items;
     for (int i = 0; i < UPLOADED_PRESETS.size(); ++i) {
-        if (answers_[i].isEmpty())
-            log_.log(
-                language_.format(u"upload_unconfirmed_error"_s, {{u"mode"_s, UPLOADED_PRESETS[i]}}),
-                true);
-        else if (!answers_[i].startsWith(u"Recv Success"_s))
-            log_.log(language_.format(u"upload_refused_error"_s, {{u"mode"_s, UPLOADED_PRESETS[i]},
-                                                                  {u"answer"_s, answers_[i]}}),
+        const QString& tag = UPLOADED_PRESETS[i];
+        if (answers_[i].isEmpty()) {
+            late_ << i;
+            log_.log(language_.format(u"upload_unconfirmed_error"_s, {{u"mode"_s, tag}}), true);
+            items << language_.format(u"upload_unanswered_item"_s, {{u"mode"_s, tag}});
+        } else if (!answers_[i].startsWith(u"Recv Success"_s)) {
+            log_.log(language_.format(u"upload_refused_error"_s,
+                                      {{u"mode"_s, tag}, {u"answer"_s, answers_[i]}}),
                      true);
+            items << language_.format(u"upload_refused_item"_s,
+                                      {{u"mode"_s, tag}, {u"answer"_s, answers_[i]}});
+        }
     }
+    if (items.isEmpty())
+        return;
+    pending_warning_ = language_.format(
+        u"upload_unconfirmed_text"_s,
+        {{u"presets"_s, items.join(language_.text(u"list_separator"_s))}});
+    show_pending_warning();
 }
 
 } // namespace kestavo

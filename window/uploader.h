@@ -1,8 +1,14 @@
 // Sends the four presets to the module: asks about presets that are still
 // empty, checks that every value fits in a frame, then writes the frames of
 // P1 to P4 with a pause of 0.1 s after each and shows the success box. The
-// pauses run on the event loop, so the window stays responsive and a close
-// or a disconnect stops the upload before its next frame.
+// pauses run on the event loop, so the window stays responsive and a
+// disconnect stops the upload before its next frame.
+//
+// A preset counts as on the module only when the module confirms it: its
+// marks clear with the module's "Recv Success", not with the write. After the
+// success box, a warning box names every preset the module refused or did not
+// confirm within the wait; an answer that comes later still confirms its
+// preset.
 #pragma once
 
 #include <QObject>
@@ -39,6 +45,9 @@ public:
     // Stops before the next frame. With report set, says in the log which
     // presets were not sent.
     void stop(bool report);
+    // Sends the frames still to go without any box afterwards (the window is
+    // closing); finished() follows the last pause.
+    void finish_quietly() { quiet_ = true; }
 
 signals:
     void finished();
@@ -50,6 +59,9 @@ private:
     void after_pause();
     void end();
     void report_confirmations();
+    void show_pending_warning();
+    void take_late_answer(const QString& line);
+    static int named_preset(const QString& line);
 
     MappingModel& model_;
     MessageLog& log_;
@@ -63,6 +75,12 @@ private:
     bool listening_ = false;
     QStringList answers_;
     QTimer confirm_wait_;
+    // Presets still unanswered after the wait, in upload order: a late answer
+    // confirms them.
+    QList<int> late_;
+    bool quiet_ = false;
+    bool box_open_ = false;  // the success box is shown
+    QString pending_warning_; // shown once the success box has closed
 };
 
 } // namespace kestavo

@@ -1,0 +1,56 @@
+#include "bounded_dialogs.h"
+
+#include "language.h"
+#include "message_log.h"
+
+namespace kestavo {
+
+using namespace Qt::StringLiterals;
+
+BoundedDialogs::BoundedDialogs(Dialogs& boxes, const Language& language)
+    : boxes_(boxes), language_(language) {}
+
+QString BoundedDialogs::bounded(const QString& text) const {
+    constexpr qsizetype MAX = MessageLog::MAX_SHOWN_CHARS;
+    if (text.size() <= MAX)
+        return text;
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines)
+        if (line.size() > MAX)
+            line = line.first(MAX) + language_.format(u"log_shortened_mark"_s,
+                                                      {{u"len"_s, QString::number(line.size())}});
+    return lines.join(u'\n');
+}
+
+void BoundedDialogs::information(QWidget* parent, const QString& title, const QString& text) {
+    boxes_.information(parent, title, bounded(text));
+}
+
+void BoundedDialogs::warning(QWidget* parent, const QString& title, const QString& text) {
+    boxes_.warning(parent, title, bounded(text));
+}
+
+void BoundedDialogs::error(QWidget* parent, const QString& title, const QString& text) {
+    boxes_.error(parent, title, bounded(text));
+}
+
+bool BoundedDialogs::question(QWidget* parent, const QString& title, const QString& text) {
+    return boxes_.question(parent, title, bounded(text));
+}
+
+Dialogs::Unsaved BoundedDialogs::ask_unsaved(QWidget* parent, const QString& title,
+                                             const QString& text) {
+    return boxes_.ask_unsaved(parent, title, bounded(text));
+}
+
+QString BoundedDialogs::open_file_name(QWidget* parent, const QString& title,
+                                       const QString& filter) {
+    return boxes_.open_file_name(parent, title, filter);
+}
+
+QString BoundedDialogs::save_file_name(QWidget* parent, const QString& title,
+                                       const QString& suggested, const QString& filter) {
+    return boxes_.save_file_name(parent, title, suggested, filter);
+}
+
+} // namespace kestavo

@@ -1,0 +1,33 @@
+// Message boxes whose texts are bounded as log lines are: a line of a box
+// longer than MessageLog::MAX_SHOWN_CHARS is shortened with the same mark and
+// its full length, so that no box runs off the screen whatever a file or the
+// module held. Everything else is passed on to the boxes it wraps.
+#pragma once
+
+#include "dialogs.h"
+
+namespace kestavo {
+
+class Language;
+
+class BoundedDialogs : public Dialogs {
+public:
+    BoundedDialogs(Dialogs& boxes, const Language& language);
+
+    void information(QWidget* parent, const QString& title, const QString& text) override;
+    void warning(QWidget* parent, const QString& title, const QString& text) override;
+    void error(QWidget* parent, const QString& title, const QString& text) override;
+    bool question(QWidget* parent, const QString& title, const QString& text) override;
+    Unsaved ask_unsaved(QWidget* parent, const QString& title, const QString& text) override;
+    QString open_file_name(QWidget* parent, const QString& title, const QString& filter) override;
+    QString save_file_name(QWidget* parent, const QString& title, const QString& suggested,
+                           const QString& filter) override;
+
+    QString bounded(const QString& text) const;
+
+private:
+    Dialogs& boxes_;
+    const Language& language_;
+};
+
+} // namespace kestavo

@@ -1,0 +1,49 @@
+#include "language.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace kestavo {
+
+using namespace Qt::StringLiterals;
+
+Language::Language(QObject* parent) : QObject(parent) {
+    follow_with_qt();
+}
+
+Language::~Language() {
+    if (installed_)
+        QCoreApplication::removeTranslator(qt_texts_);
+}
+
+void Language::set_code(const QString& code) {
+    code_ = code;
+    follow_with_qt();
+    emit changed();
+}
+
+void Language::follow_with_qt() {
+    // Qt's texts are English of themselves; Chinese comes from Qt's own
+    // translation (Debian: qt6-translations-l10n). Without it, Qt's few
+    // texts stay English and everything of this program is still Chinese.
+    const bool want = code_ == LANG_ZH;
+    if (want == installed_)
+        return;
+    if (want) {
+        if (!qt_texts_) {
+            qt_texts_ = new QTranslator(this);
+            if (!qt_texts_->load(u"qtbase_zh_CN"_s,
+                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                return; // not installed: nothing to switch
+        }
+        if (qt_texts_->isEmpty())
+            return;
+        installed_ = QCoreApplication::installTranslator(qt_texts_);
+    } else {
+        QCoreApplication::removeTranslator(qt_texts_);
+        installed_ = false;
+    }
+}
+
+} // namespace kestavo
