@@ -177,6 +177,15 @@ void TestEditors::focus_loss_commits_even_unchanged() {
     f.click_cell(0, 0);
     QVERIFY(!f.viewer->editor());
     QCOMPARE(f.stored(3).param, 9);
+    // And so does a click on a column heading.
+    f.click_cell(4, 3);
+    f.entry()->setText(u"11"_s);
+    QHeaderView* h = f.table()->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionPosition(1) + 20, h->height() / 2));
+    QTRY_VERIFY(!f.viewer->editor());
+    QCOMPARE(f.stored(4).param, 11);
+    QVERIFY(f.log_texts().contains(u"[Helper] [..] 更新映射配置：preset1-CV5 → [1, 0, 11]"_s));
 }
 
 void TestEditors::escape_changes_nothing() {

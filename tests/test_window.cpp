@@ -72,6 +72,9 @@ private slots:
     void log_draws_chinese_with_the_window_face();
     void report_during_a_question_is_sent_as_loaded();
     void close_during_an_upload_finishes_it();
+    void tip_never_comes_early();
+    void control_bar_is_never_clipped_data();
+    void control_bar_is_never_clipped();
     void state_and_language_never_resize_the_window();
     void port_details_and_ports_that_come_and_go();
     void port_list_follows_a_watched_folder();
@@ -703,6 +706,58 @@ void TestWindow::close_during_an_upload_finishes_it() {
     DataQueue q;
     QString error;
     QVERIFY2(SerialLink::open(device, q, &error), qPrintable(error));
+}
+
+void TestWindow::tip_never_comes_early() {
+    // Timed against a monotonic clock from the connect to the tip's box,
+    // several times: a coarse timer would come up to 5 % early.
+    constexpr int DELAY_MS = 400;
+    VirtualModuleProcess module;
+    ViewerFixture f(DELAY_MS);
+    for (int run = 0; run < 4; ++run) {
+        f.viewer->refresh_serial_ports();
+        f.port_combo()->setCurrentIndex(f.port_combo()->findText(module.device()));
+        QElapsedTimer clock;
+        qint64 shown = -1;
+        f.dialogs.on_box = [&](const BoxCall&) { shown = clock.elapsed(); };
+        const size_t boxes = f.dialogs.calls.size();
+        clock.start();
+        f.viewer->toggle_serial();
+        QVERIFY(f.viewer->is_serial_open());
+        QTRY_VERIFY_WITH_TIMEOUT(f.dialogs.calls.size() > boxes, 3000);
+        QVERIFY2(shown >= DELAY_MS, qPrintable(QString::number(shown)));
+        f.viewer->toggle_serial();
+    }
+    f.dialogs.on_box = {};
+}
+
+void TestWindow::control_bar_is_never_clipped_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("connected");
+    QTest::newRow("zh") << 0 << false;
+    QTest::newRow("zh connected") << 0 << true;
+    QTest::newRow("en") << 1 << false;
+    QTest::newRow("en connected") << 1 << true;
+}
+
+void TestWindow::control_bar_is_never_clipped() {
+    QFETCH(int, language);
+    QFETCH(bool, connected);
+    VirtualModuleProcess module;
+    ViewerFixture f;
+    QCOMPARE(f.viewer->width(), 960);
+    f.viewer->switch_language(language);
+    if (connected)
+        QVERIFY(connect_to(f, module));
+    QTest::qWait(20);
+    for (QLabel* label : {f.port_label(), f.info_label()})
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <=
+                     label->contentsRect().width(),
+                 qPrintable(label->text() + u" %1 > %2"_s.arg(label->fontMetrics().horizontalAdvance(label->text())).arg(label->contentsRect().width())));
+    for (QPushButton* b : {f.refresh_btn(), f.serial_btn(), f.upload_btn(), f.help_btn()})
+        QVERIFY2(b->sizeHint().width() <= b->width(), qPrintable(b->text()));
+    for (QComboBox* c : {f.port_combo(), f.lang_combo()})
+        QVERIFY2(c->minimumSizeHint().width() <= c->width(), qPrintable(c->objectName()));
 }
 
 void TestWindow::state_and_language_never_resize_the_window() {

@@ -146,6 +146,7 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     // 4. presses on the table go to the cell editors first
     table_->viewport()->installEventFilter(this);
     table_->installEventFilter(this);
+    table_->horizontalHeader()->viewport()->installEventFilter(this);
 
     // 5. the port list
     refresh_serial_ports();
@@ -160,7 +161,16 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
 
     tip_timer_ = new QTimer(this);
     tip_timer_->setSingleShot(true);
-    connect(tip_timer_, &QTimer::timeout, this, &EditableSerialViewer::show_next_tip);
+    // A coarse timer may fire up to 5 % early; the tip never comes before its
+    // time (and show_next_tip waits out any rest).
+    tip_timer_->setTimerType(Qt::PreciseTimer);
+    connect(tip_timer_, &QTimer::timeout, this, [this] {
+        const qint64 rest = options_.tip_delay_ms - tip_clock_.elapsed();
+        if (rest > 0)
+            tip_timer_->start(int(rest));
+        else
+            show_next_tip();
+    });
 
     // 7. the icon
     load_icon();
@@ -203,7 +213,9 @@ QWidget* EditableSerialViewer::build_control_bar() {
     port_combo_->lineEdit()->setReadOnly(true);
     port_combo_->lineEdit()->installEventFilter(this);
     port_combo_->setInsertPolicy(QComboBox::NoInsert);
-    port_combo_->setMinimumContentsLength(16);
+    // Room for a name such as /dev/ttyUSB0 or COM12; longer names show
+    // whole in the open list and in the tooltip.
+    port_combo_->setMinimumContentsLength(12);
     port_combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     refresh_btn_ = named(new QPushButton, u"refresh_btn"_s);
     serial_btn_ = named(new QPushButton, u"serial_btn"_s);
@@ -211,9 +223,9 @@ QWidget* EditableSerialViewer::build_control_bar() {
     upload_btn_->setEnabled(false);
     help_btn_ = named(new QPushButton, u"help_btn"_s);
     info_label_ = named(new QLabel, u"info_label"_s);
-    // The label gives way when the buttons' texts grow with a language or a
-    // state, so that the window never widens itself.
-    info_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The label takes the width its text needs; the port list is narrow
+    // enough that the whole bar fits the window's 960 px in both languages.
+    info_label_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     lang_combo_ = named(new QComboBox, u"lang_combo"_s);
     lang_combo_->addItems({fixed::LANG_ENTRY_ZH, fixed::LANG_ENTRY_EN});
     lang_combo_->setMinimumContentsLength(5);
@@ -630,6 +642,7 @@ void EditableSerialViewer::toggle_serial() {
     }
     is_serial_open_ = true;
     serial_btn_->setText(language_->text(u"serial_btn_disconnect"_s));
+    tip_clock_.start();
     tip_timer_->start(options_.tip_delay_ms);
     receive_thread_ = ser_->receive_thread();
 }
@@ -729,6 +742,10 @@ bool EditableSerialViewer::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             return on_cell_click(pos);
         }
+    } else if (watched == table_->horizontalHeader()->viewport() &&
+               event->type() == QEvent::MouseButtonPress) {
+        // A click on a heading leaves an open editor, which commits it.
+        table_->setFocus(Qt::MouseFocusReason);
     } else if (watched == table_ && event->type() == QEvent::KeyPress && !editor()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) {

@@ -9,6 +9,7 @@
 #include "port_list.h"
 #include "text_catalogue.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -176,6 +177,7 @@ private:
     bool close_settled_ = false;      // the unsaved edits were asked about
     QTimer* poll_timer_ = nullptr;
     QTimer* tip_timer_ = nullptr;
+    QElapsedTimer tip_clock_; // from the open to the tip
     PortListControl* ports_ = nullptr;
 };
 
