@@ -7,7 +7,12 @@
 #include "virtual_module_process.h"
 #include "window_fixture.h"
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <QUndoStack>
 
@@ -44,6 +49,12 @@ private slots:
     void undo_and_redo_across_language_and_reload();
     void marks_follow_the_module();
     void opened_file_uploads_frame_for_frame();
+    void a_file_is_the_whole_mapping();
+    void replacing_the_mapping_asks_about_edits_data();
+    void replacing_the_mapping_asks_about_edits();
+    void save_over_a_file_changed_on_disk_asks();
+    void title_names_the_file_and_follows_the_history();
+    void restoring_a_backup_survives_the_module_report();
 
 private:
     QTemporaryDir runtime_dir_;
@@ -383,6 +394,204 @@ void TestFiles::opened_file_uploads_frame_for_frame() {
     // The virtual module reads the same file.
     VirtualModuleProcess replay({u"--presets"_s, path});
     QVERIFY(!replay.device().isEmpty());
+}
+
+namespace {
+void write_file(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray read_file(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+void TestFiles::a_file_is_the_whole_mapping() {
+    // P2 before P1, comments around them, while the module's P3, P4 and a
+    // preset 9 are in the table.
+    const QString path = files_.filePath(u"whole.kmap"_s);
+    const QByteArray p1 = report_line(1, 1, 0, 11, u"P1="_s).toUtf8();
+    const QByteArray p2 = report_line(2, 2, 1, 22, u"P2="_s).toUtf8();
+    write_file(path, "# my synth\n# second line  \n" + p2 + "\n\n# before P1\n" + p1 +
+                         "\n# the end\n");
+    ViewerFixture f;
+    f.receive(report_line(3, 3, 0, 33, u"P3="_s));
+    f.receive(report_line(4, 4, 0, 44, u"P4="_s));
+    f.receive(report_line(9, 9, 0, 99, u"P1="_s));
+    QVERIFY(f.viewer->open_file(path));
+    QCOMPARE(f.model()->loaded_tags(), (QStringList{u"P2"_s, u"P1"_s}));
+    for (const QString& gone : {u"P3"_s, u"P4"_s, u"P9"_s})
+        QVERIFY(f.viewer->config_data().entries(gone).isEmpty());
+    // An upload now asks about P3 and P4 as about any empty preset.
+    QVERIFY(f.viewer->save_file());
+    const QList<QByteArray> lines = read_file(path).split('\n');
+    QVERIFY(lines[0].startsWith("# Kestavo mapping, saved by "));
+    // Each comment (and blank line) travels with the preset after it.
+    QCOMPARE(lines.mid(1), (QList<QByteArray>{"", "# before P1", p1, "# my synth",
+                                              "# second line  ", p2, "# the end", ""}));
+    // Saved again, the file keeps one header and every comment once.
+    QVERIFY(f.viewer->open_file(path));
+    QVERIFY(f.viewer->save_file());
+    QCOMPARE(read_file(path).split('\n').mid(1), lines.mid(1));
+    // A module's preset 9 stays in the table and out of the file.
+    f.receive(report_line(9, 9, 0, 99, u"P1="_s));
+    QVERIFY(f.viewer->save_file());
+    QCOMPARE(read_file(path).split('\n').mid(1), lines.mid(1));
+    QVERIFY(f.log_texts().contains(u"[Helper] [..] P9不是P1到P4，未写入文件"_s));
+}
+
+void TestFiles::replacing_the_mapping_asks_about_edits_data() {
+    QTest::addColumn<QString>("path"); // menu, recent, drop
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("opened");
+    for (const QString& way : {u"menu"_s, u"recent"_s, u"drop"_s}) {
+        QTest::addRow("%s, cancel", qPrintable(way)) << way << int(Dialogs::Unsaved::Cancel) << false;
+        QTest::addRow("%s, discard", qPrintable(way)) << way << int(Dialogs::Unsaved::Discard) << true;
+    }
+    QTest::newRow("menu, save") << u"menu"_s << int(Dialogs::Unsaved::Save) << true;
+}
+
+void TestFiles::replacing_the_mapping_asks_about_edits() {
+    QFETCH(QString, path);
+    QFETCH(int, answer);
+    QFETCH(bool, opened);
+    const QString mine = files_.filePath(u"mine.kmap"_s);
+    const QString other = files_.filePath(u"other.kmap"_s);
+    write_file(mine, report_line(1, 1, 0, 1, u"P1="_s).toUtf8() + "\n");
+    write_file(other, report_line(2, 5, 0, 5, u"P2="_s).toUtf8() + "\n");
+    ViewerFixture f;
+    QVERIFY(f.viewer->open_file(other)); // into the recent files
+    QVERIFY(f.viewer->open_file(mine));
+    QVERIFY(f.model()->setData(f.model()->index(0, 3), u"77"_s));
+    QVERIFY(f.viewer->isWindowModified());
+    f.dialogs.calls.clear();
+    f.dialogs.unsaved_answer = Dialogs::Unsaved(answer);
+    f.dialogs.file_answer = other;
+    if (path == u"menu"_s) {
+        QTest::keyClick(f.viewer.get(), Qt::Key_O, Qt::ControlModifier);
+    } else if (path == u"recent"_s) {
+        auto* recent = f.viewer->findChild<QMenu*>(u"recent_menu"_s);
+        QVERIFY(recent && recent->actions().size() == 2);
+        recent->actions()[1]->trigger(); // the older one: other.kmap
+    } else {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(other)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(f.viewer.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(f.viewer.get(), &drop);
+    }
+    QVERIFY(!f.dialogs.calls.empty());
+    QCOMPARE(f.dialogs.kinds().first(), u"unsaved"_s);
+    QCOMPARE(f.dialogs.calls[0].text, u"映射有尚未保存到文件的修改。打开其他文件前要保存吗？"_s);
+    QCOMPARE(f.viewer->current_file(), opened ? other : mine);
+    QCOMPARE(f.model()->loaded_tags(), QStringList{opened ? u"P2"_s : u"P1"_s});
+    if (!opened) {
+        QCOMPARE(f.cell(0, 3), u"77"_s); // the edit is still there, still unsaved
+        QVERIFY(f.viewer->isWindowModified());
+    } else {
+        QVERIFY(!f.viewer->isWindowModified());
+        // Saved first, or dropped on purpose.
+        QCOMPARE(read_file(mine).contains(",1,0,77"), answer == int(Dialogs::Unsaved::Save));
+    }
+    f.dialogs.unsaved_answer = Dialogs::Unsaved::Discard;
+}
+
+void TestFiles::save_over_a_file_changed_on_disk_asks() {
+    const QString path = files_.filePath(u"shared.kmap"_s);
+    write_file(path, report_line(1, 1, 0, 1, u"P1="_s).toUtf8() + "\n");
+    ViewerFixture f;
+    QVERIFY(f.viewer->open_file(path));
+    QVERIFY(f.model()->setData(f.model()->index(0, 3), u"9"_s));
+    const QByteArray theirs = "# another program's\n" + report_line(1, 2, 0, 2, u"P1="_s).toUtf8() + "\n";
+    write_file(path, theirs);
+    f.dialogs.answers = {false};
+    f.dialogs.calls.clear();
+    QTest::keyClick(f.viewer.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f.dialogs.kinds(), QStringList{u"question"_s});
+    QCOMPARE(f.dialogs.calls[0].title, u"文件已被修改"_s);
+    QCOMPARE(f.dialogs.calls[0].text,
+             path + u" 在打开或上次保存之后已被其他程序修改。仍要覆盖它吗？"_s);
+    QCOMPARE(read_file(path), theirs);
+    QCOMPARE(f.log_texts().last(), u"[Helper] [ERROR] 未保存："_s + path + u" 已在磁盘上被修改"_s);
+    QVERIFY(f.viewer->isWindowModified());
+    f.dialogs.answers = {true};
+    QVERIFY(f.viewer->save_file());
+    QVERIFY(read_file(path).contains(",1,0,9"));
+    // Our own save is no change behind our back.
+    f.dialogs.calls.clear();
+    QVERIFY(f.model()->setData(f.model()->index(0, 3), u"10"_s));
+    QVERIFY(f.viewer->save_file());
+    QVERIFY(f.dialogs.calls.empty());
+}
+
+void TestFiles::title_names_the_file_and_follows_the_history() {
+    ViewerFixture f;
+    QCOMPARE(f.shown_title(), u"Kestavo 映射编辑与上传工具 v1.0"_s);
+    const QString path = files_.filePath(u"a.kmap"_s);
+    write_file(path, report_line(1, 1, 0, 1, u"P1="_s).toUtf8() + "\n");
+    QVERIFY(f.viewer->open_file(path));
+    QCOMPARE(f.shown_title(), u"a.kmap — Kestavo 映射编辑与上传工具 v1.0"_s);
+    QVERIFY(f.model()->setData(f.model()->index(0, 3), u"9"_s));
+    QCOMPARE(f.shown_title(), u"a.kmap* — Kestavo 映射编辑与上传工具 v1.0"_s);
+    // Undo back to the saved state is clean again; redo is not.
+    f.viewer->undo_stack()->undo();
+    QVERIFY(!f.viewer->isWindowModified());
+    f.viewer->undo_stack()->redo();
+    QVERIFY(f.viewer->isWindowModified());
+    // Save As without a suffix adds ".kmap".
+    f.dialogs.file_answer = files_.filePath(u"noext"_s);
+    QVERIFY(f.viewer->save_file_as());
+    QCOMPARE(f.viewer->current_file(), files_.filePath(u"noext.kmap"_s));
+    QVERIFY(QFile::exists(files_.filePath(u"noext.kmap"_s)));
+    QVERIFY(!QFile::exists(files_.filePath(u"noext"_s)));
+    QCOMPARE(f.shown_title(), u"noext.kmap — Kestavo 映射编辑与上传工具 v1.0"_s);
+    f.viewer->switch_language(1);
+    QCOMPARE(f.shown_title(), u"noext.kmap — Kestavo Mapping Edit & Upload Tool v1.0"_s);
+    // A recent file that is gone leaves the menu when it fails to open.
+    QVERIFY(QFile::remove(path));
+    auto* recent = f.viewer->findChild<QMenu*>(u"recent_menu"_s);
+    QCOMPARE(recent->actions().size(), 2);
+    f.dialogs.calls.clear();
+    recent->actions()[1]->trigger();
+    QCOMPARE(f.dialogs.kinds(), QStringList{u"error"_s});
+    QCOMPARE(recent->actions().size(), 1);
+    QVERIFY(recent->actions()[0]->text().endsWith(u"noext.kmap"_s));
+}
+
+void TestFiles::restoring_a_backup_survives_the_module_report() {
+    // The owner opens a backup, connects and holds the button: the module's
+    // own values come in over the file's. Ctrl+Z brings the backup back.
+    const QString path = files_.filePath(u"backup.kmap"_s);
+    QByteArray backup;
+    for (int p = 1; p <= 4; ++p)
+        backup += report_line(p, 16, 3, 200, u"P%1="_s.arg(p)).toUtf8() + "\n";
+    write_file(path, backup);
+    VirtualModuleProcess module;
+    ViewerFixture f;
+    QVERIFY(f.viewer->open_file(path));
+    QVERIFY(!f.viewer->isWindowModified());
+    QVERIFY(connect_to(f, module));
+    module.command("hold");
+    QTRY_VERIFY_WITH_TIMEOUT(f.log_texts().filter(u"配置（8个CV通道）"_s).size() == 8, 5000);
+    QCOMPARE(f.log_texts().filter(u"个不在模块上的值；按Ctrl+Z可恢复"_s).size(), 4);
+    QVERIFY(f.viewer->isWindowModified()); // the table no longer equals the backup
+    QVERIFY(f.viewer->config_data().entries(u"P1"_s)[0] != (CvEntry{16, 3, 200}));
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(f.viewer.get(), Qt::Key_Z, Qt::ControlModifier);
+    for (int p = 1; p <= 4; ++p)
+        QCOMPARE(f.viewer->config_data().entries(u"P%1"_s.arg(p)),
+                 QList<CvEntry>(8, CvEntry{16, 3, 200}));
+    QVERIFY(!f.viewer->isWindowModified());
+    // The module holds other values: the backup's are marked, ready to upload.
+    QVERIFY(f.model()->index(0, 1).data(MappingModel::UnsentRole).toBool());
+    f.upload();
+    QVERIFY(module.wait_for_frames(4));
+    QTRY_VERIFY(!f.model()->index(0, 1).data(MappingModel::UnsentRole).toBool());
 }
 
 QTEST_MAIN(TestFiles)

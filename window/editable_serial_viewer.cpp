@@ -347,12 +347,8 @@ void EditableSerialViewer::update_title() {
 void EditableSerialViewer::build_menus() {
     file_menu_ = menuBar()->addMenu(QString());
     file_menu_->setObjectName(u"file_menu"_s);
-    open_action_ = file_menu_->addAction(QString(), QKeySequence::Open, this, [this] {
-        const QString path = dialogs_->open_file_name(this, language_->text(u"file_open_title"_s),
-                                                      language_->text(u"file_filter"_s));
-        if (!path.isEmpty())
-            open_file(path);
-    });
+    open_action_ = file_menu_->addAction(QString(), QKeySequence::Open, this,
+                                         [this] { files_->open_chosen(); });
     open_action_->setObjectName(u"open_action"_s);
     save_action_ =
         file_menu_->addAction(QString(), QKeySequence::Save, this, [this] { save_file(); });

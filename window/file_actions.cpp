@@ -97,8 +97,20 @@ QString FileActions::problem_text(const QString& name, const MappingFile::Proble
 }
 
 bool FileActions::open(const QString& path, bool from_recent) {
+    return settle_unsaved(language_.text(u"unsaved_open_text"_s)) && load(path, from_recent);
+}
+
+bool FileActions::open_chosen() {
+    // The question comes before the file dialog, so that a cancel costs
+    // nothing and the choice is not asked for twice.
     if (!settle_unsaved(language_.text(u"unsaved_open_text"_s)))
         return false;
+    const QString path = dialogs_.open_file_name(box_parent_, language_.text(u"file_open_title"_s),
+                                                 language_.text(u"file_filter"_s));
+    return !path.isEmpty() && load(path, false);
+}
+
+bool FileActions::load(const QString& path, bool from_recent) {
     const QString name = QDir::toNativeSeparators(path);
     const MappingFile::Contents contents = MappingFile::read(path);
     if (contents.problem.kind != MappingFile::Problem::None) {

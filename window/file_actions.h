@@ -33,6 +33,8 @@ public:
     // Opens a file in place of the mapping, after asking about unsaved edits.
     // A recent file that fails to open leaves the recent files.
     bool open(const QString& path, bool from_recent = false);
+    // The same for a file the owner picks in the open dialog.
+    bool open_chosen();
     bool save();    // to the file last opened or saved, else as save_as
     bool save_as(); // asks for the file
     const QString& path() const { return path_; }
@@ -50,6 +52,7 @@ signals:
     void recent_changed();
 
 private:
+    bool load(const QString& path, bool from_recent);
     bool write(const QString& path);
     QString problem_text(const QString& name, const MappingFile::Problem& p) const;
     void fail(const QString& message);
