@@ -55,6 +55,7 @@ private slots:
     void save_over_a_file_changed_on_disk_asks();
     void title_names_the_file_and_follows_the_history();
     void restoring_a_backup_survives_the_module_report();
+    void box_about_a_huge_line_stays_small();
 
 private:
     QTemporaryDir runtime_dir_;
@@ -592,6 +593,19 @@ void TestFiles::restoring_a_backup_survives_the_module_report() {
     f.upload();
     QVERIFY(module.wait_for_frames(4));
     QTRY_VERIFY(!f.model()->index(0, 1).data(MappingModel::UnsentRole).toBool());
+}
+
+void TestFiles::box_about_a_huge_line_stays_small() {
+    // A line of 200,000 fields: the box names it, shortened as the log does.
+    const QString path = files_.filePath(u"huge.kmap"_s);
+    write_file(path, "P1=1" + QByteArray(",1").repeated(200000) + "\n");
+    ViewerFixture f;
+    QVERIFY(!f.viewer->open_file(path));
+    QCOMPARE(f.dialogs.kinds(), QStringList{u"error"_s});
+    const QString& text = f.dialogs.calls[0].text;
+    QVERIFY(text.startsWith(u"无法打开映射文件 "_s + path + u"：第1行：数据长度错误：应为25个数字，实际200001个 → P1=1,1,1"_s));
+    QVERIFY2(text.size() < 600, qPrintable(QString::number(text.size())));
+    QVERIFY(text.endsWith(u"个字符）"_s) && text.contains(u"…（已截断，共"_s));
 }
 
 QTEST_MAIN(TestFiles)

@@ -11,6 +11,7 @@
 #include "virtual_module_process.h"
 #include "virtual_module_registry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kestavo;
 using namespace Qt::StringLiterals;
@@ -101,6 +103,8 @@ private slots:
     void full_queue_counts_what_it_drops();
     void open_failures_data();
     void open_failures();
+    void permission_denied_is_told_apart();
+    void probe_open_as_another_user();
     void registry_lists_running_modules_only();
     void read_upload_read_round();
     void module_checks_frames_strictly_data();
@@ -394,6 +398,41 @@ void TestSerialLink::open_failures() {
         auto link = SerialLink::open(name, q, &error);
         QVERIFY2(link, qPrintable(error));
     }
+}
+
+void TestSerialLink::permission_denied_is_told_apart() {
+    // The system refuses this user the device: the first-day problem of a
+    // serial tool on Linux, told apart from a busy port. Root may open any
+    // device, so as root the open runs as "nobody".
+    VirtualModuleProcess module;
+    const QByteArray device = QFile::encodeName(module.device());
+    QVERIFY(::chmod(device.constData(), ::geteuid() == 0 ? 0600 : 0) == 0);
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"KESTAVO_PROBE_DEVICE"_s, module.device());
+    probe.setProcessEnvironment(env);
+    probe.setProcessChannelMode(QProcess::MergedChannels);
+    const QString self = QCoreApplication::applicationFilePath();
+    if (::geteuid() == 0)
+        probe.start(u"setpriv"_s, {u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s,
+                                   self, u"probe_open_as_another_user"_s});
+    else
+        probe.start(self, {u"probe_open_as_another_user"_s});
+    QVERIFY(probe.waitForFinished(30000));
+    const QString out = QString::fromLocal8Bit(probe.readAll());
+    QVERIFY2(probe.exitCode() == 0 && out.contains(u"PASS   : TestSerialLink::probe_open"_s),
+             qPrintable(out));
+}
+
+void TestSerialLink::probe_open_as_another_user() {
+    const QString device = qEnvironmentVariable("KESTAVO_PROBE_DEVICE");
+    if (device.isEmpty())
+        QSKIP("run by permission_denied_is_told_apart");
+    DataQueue q;
+    QString error;
+    SerialLink::OpenFailure failure = SerialLink::OpenFailure::Other;
+    QVERIFY(!SerialLink::open(device, q, &error, &failure));
+    QVERIFY2(failure == SerialLink::OpenFailure::PermissionDenied, qPrintable(error));
 }
 
 void TestSerialLink::registry_lists_running_modules_only() {

@@ -73,6 +73,7 @@ private slots:
     void report_during_a_question_is_sent_as_loaded();
     void close_during_an_upload_finishes_it();
     void tip_never_comes_early();
+    void qt_texts_follow_the_language();
     void control_bar_is_never_clipped_data();
     void control_bar_is_never_clipped();
     void state_and_language_never_resize_the_window();
@@ -706,6 +707,20 @@ void TestWindow::close_during_an_upload_finishes_it() {
     DataQueue q;
     QString error;
     QVERIFY2(SerialLink::open(device, q, &error), qPrintable(error));
+}
+
+void TestWindow::qt_texts_follow_the_language() {
+    // The buttons of Qt's boxes and dialogs (Save / Discard / Cancel) speak
+    // the window's language.
+    const auto save = [] { return QCoreApplication::translate("QPlatformTheme", "Save"); };
+    const auto discard = [] { return QCoreApplication::translate("QPlatformTheme", "Discard"); };
+    ViewerFixture f;
+    qInfo("zh: %s / %s", qPrintable(save()), qPrintable(discard()));
+    QCOMPARE(save(), u"保存"_s);
+    f.viewer->switch_language(1);
+    QCOMPARE(save(), u"Save"_s);
+    f.viewer->switch_language(0);
+    QCOMPARE(save(), u"保存"_s);
 }
 
 void TestWindow::tip_never_comes_early() {
