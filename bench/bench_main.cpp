@@ -10,6 +10,7 @@
 #include "config_store.h"
 #include "data_queue.h"
 #include "editable_serial_viewer.h"
+#include "mapping_file.h"
 #include "mapping_model.h"
 #include "message_log.h"
 #include "protocol.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
@@ -459,6 +461,9 @@ int hostile_child(const QString& name) {
         {"distinct-3000", "distinct 3000", 120000, 3000 * 8 + 32},
         {"wire-flood-60s", "flood 48 60", 61000, 0},
         {"flood-10k-10s", "flood 10000 10", 12000, 0},
+        // A 1 MiB file (four presets, the rest comments) opened over a table
+        // loaded with 3,000 presets; "took" is the open's time.
+        {"open-1mib", "distinct 3000", 120000, 3000 * 8 + 32},
     };
     const Case* c = nullptr;
     for (const Case& k : cases)
@@ -483,9 +488,32 @@ int hostile_child(const QString& name) {
     } else {
         run_for(c->run_ms);
     }
-    const double took = double(t.elapsed()) / 1000.0;
+    double took = double(t.elapsed()) / 1000.0;
+    if (name == u"open-1mib"_s) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"big.kmap"_s);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        QByteArray text;
+        for (int p = 1; p <= 4; ++p) {
+            text += "P" + QByteArray::number(p) + "=" + QByteArray::number(p);
+            text += QByteArray(",1,0,1").repeated(8) + "\n";
+        }
+        const QByteArray comment = "# " + QByteArray(76, 'x') + "\n";
+        while (text.size() + comment.size() <= MappingFile::MAX_BYTES)
+            text += comment;
+        file.write(text);
+        file.close();
+        QElapsedTimer open_clock;
+        open_clock.start();
+        const bool opened = link.viewer->open_file(path);
+        took = double(open_clock.nsecsElapsed()) / 1e9;
+        if (!opened || link.viewer->mapping()->rowCount() != 32)
+            return 1;
+    }
     run_for(500); // what is left of the work after the stream
-    std::printf("result %.1f %ld %ld %.1f %d\n", meter.worst, peak_rss_kib() - peak0, rss_kib(),
+    std::printf("result %.1f %ld %ld %.3f %d\n", meter.worst, peak_rss_kib() - peak0, rss_kib(),
                 took, link.viewer->mapping()->rowCount());
     std::fflush(stdout);
     return 0;
@@ -498,6 +526,7 @@ int bench_hostile(const QString& self, const QStringList& only) {
         {"distinct-3000", "3,000 distinct presets"},
         {"wire-flood-60s", "48 reports/s for 60 s (goal <= 100 ms)"},
         {"flood-10k-10s", "10,000 reports/s for 10 s"},
+        {"open-1mib", "1 MiB file over 3,000 presets (goal open <= 1 s)"},
     };
     for (const auto& [name, label] : names) {
         if (!only.isEmpty() && !only.contains(QLatin1String(name)))
