@@ -1,5 +1,7 @@
 #include "config_store.h"
 
+#include <utility>
+
 namespace kestavo {
 
 using namespace Qt::StringLiterals;
@@ -154,7 +156,7 @@ ParseResult ConfigStore::parse_data(const QString& raw_data, const LabelPrefixes
     }
     result.mode_tag = preset_tag(preset);
     if (auto* existing = find(result.mode_tag))
-        *existing = entries;
+        result.replaced = std::exchange(*existing, entries);
     else
         add(result.mode_tag) = entries;
     return result;

@@ -79,6 +79,7 @@ struct ParseResult {
     QString mode_tag;
     std::int64_t preset = 0;
     QList<TableRow> rows;
+    QList<CvEntry> replaced; // what the preset held before (empty: nothing)
 };
 
 class ConfigStore {

@@ -14,16 +14,11 @@ void MappingModel::set_prefixes(const LabelPrefixes& prefixes) {
 }
 
 ParseResult MappingModel::load_report(const QString& line) {
-    const QString probe_tag = [&] {
-        const ReportCheck c = check_report(line);
-        return c.outcome == ReportCheck::Report ? preset_tag(c.values[0]) : QString();
-    }();
-    const QList<CvEntry> before = probe_tag.isEmpty() ? QList<CvEntry>{}
-                                                      : store_.entries(probe_tag);
     ParseResult result = store_.parse_data(line, prefixes_);
     if (result.outcome != ReportCheck::Report)
         return result;
     const QString& tag = result.mode_tag;
+    const QList<CvEntry>& before = result.replaced;
     const QList<CvEntry> after = store_.entries(tag);
     // Values the owner had that the module did not hold, and that the report
     // now replaces by others: the window offers them back.

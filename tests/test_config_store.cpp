@@ -1,7 +1,14 @@
 // The mapping store: loading reports, row labels in both languages, edits,
 // defaults and frame values.
 #include "config_store.h"
+#include "mapping_file.h"
+#include "mapping_model.h"
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kestavo;
@@ -37,6 +44,11 @@ private slots:
     void update_refuses_unknown_rows_data();
     void update_refuses_unknown_rows();
     void defaults_and_frame_values();
+    void marks_clear_only_when_the_module_confirms();
+    void report_counts_the_values_it_replaces_data();
+    void report_counts_the_values_it_replaces();
+    void a_file_replaces_the_whole_table();
+    void file_comments_keep_their_places();
 };
 
 void TestConfigStore::starts_with_four_empty_presets() {
@@ -206,4 +218,90 @@ void TestConfigStore::defaults_and_frame_values() {
 }
 
 QTEST_APPLESS_MAIN(TestConfigStore)
+void TestConfigStore::marks_clear_only_when_the_module_confirms() {
+    MappingModel m;
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m.load_report(report(1, 1, 0, 5));
+    const QModelIndex cell = m.index(0, MappingModel::COL_PARAM);
+    const auto marked = [&] { return cell.data(MappingModel::UnsentRole).toBool(); };
+    QVERIFY(!marked());
+    QVERIFY(m.setData(cell, 9));
+    QVERIFY(marked());
+    m.note_sent(u"P1"_s); // written, not confirmed
+    QVERIFY(marked());
+    QVERIFY(m.setData(cell, 10)); // edited again after the send
+    QVERIFY(m.confirm_sent(u"P1"_s));
+    QVERIFY(marked()); // the module holds 9, the table 10
+    QVERIFY(m.setData(cell, 9));
+    QVERIFY(!marked());
+    QVERIFY(!m.confirm_sent(u"P1"_s)); // nothing waits any more
+    // A report after a send: a late answer has nothing to confirm.
+    QVERIFY(m.setData(cell, 11));
+    m.note_sent(u"P1"_s);
+    m.load_report(report(1, 1, 0, 5));
+    QVERIFY(!m.confirm_sent(u"P1"_s));
+}
+
+void TestConfigStore::report_counts_the_values_it_replaces_data() {
+    QTest::addColumn<QString>("before"); // how the preset came: module, edit, file, none
+    QTest::addColumn<int>("unsent");
+    QTest::newRow("nothing loaded") << u"none"_s << 0;
+    QTest::newRow("the module's own values") << u"module"_s << 0;
+    QTest::newRow("one edit") << u"edit"_s << 1;
+    QTest::newRow("a file's values") << u"file"_s << 16; // channel and parameter of 8 entries
+}
+
+void TestConfigStore::report_counts_the_values_it_replaces() {
+    QFETCH(QString, before);
+    MappingModel m;
+    if (before == u"module"_s || before == u"edit"_s)
+        m.load_report(report(1, 1, 0, 5));
+    if (before == u"edit"_s)
+        QVERIFY(m.setData(m.index(3, MappingModel::COL_PARAM), 6));
+    if (before == u"file"_s)
+        m.load_file({report(1, 3, 0, 3)});
+    QSignalSpy replaced(&m, &MappingModel::preset_replaced);
+    m.load_report(report(1, 2, 0, 4));
+    QCOMPARE(replaced.size(), 1);
+    QTEST(replaced[0][2].toInt(), "unsent");
+    QCOMPARE(replaced[0][1].value<QList<CvEntry>>().size(), before == u"none"_s ? 0 : 8);
+}
+
+void TestConfigStore::a_file_replaces_the_whole_table() {
+    MappingModel m;
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    for (int p : {3, 4, 9})
+        m.load_report(report(p, 1, 0, 1));
+    const QList<ParseResult> loaded = m.load_file({report(2, 2, 0, 2), report(1, 1, 0, 1)});
+    QCOMPARE(loaded.size(), 2);
+    QCOMPARE(m.loaded_tags(), (QStringList{u"P2"_s, u"P1"_s}));
+    QCOMPARE(m.rowCount(), 16);
+    for (const QString& tag : {u"P3"_s, u"P4"_s, u"P9"_s})
+        QVERIFY(m.store().is_empty(tag));
+    // File values are not on the module.
+    QVERIFY(m.index(0, 1).data(MappingModel::UnsentRole).toBool());
+}
+
+void TestConfigStore::file_comments_keep_their_places() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"c.kmap"_s);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    const QByteArray p1 = report(1, 1, 0, 1, u"P1="_s).toUtf8();
+    const QByteArray p3 = report(3, 1, 0, 3, u"P3="_s).toUtf8();
+    f.write("# Kestavo mapping, saved by old on 2026-01-01\n# a\n" + p3 + "\r\n#b\n" + p1 +
+            "\n# tail\n");
+    f.close();
+    const MappingFile::Contents c = MappingFile::read(path);
+    QCOMPARE(c.problem.kind, MappingFile::Problem::None);
+    QCOMPARE(c.kept, (QList<MappingFile::KeptLine>{{u"# a"_s, 3}, {u"#b"_s, 1}, {u"# tail"_s, 0}}));
+    // P2 new, P3 gone: P3's comment goes before the next preset after P3
+    // (none here: it stays at the end, before the tail).
+    const QByteArray text =
+        MappingFile::compose({QString::fromUtf8(p1), report(2, 1, 0, 2, u"P2="_s)}, u"t"_s,
+                             u"d"_s, c.kept);
+    QCOMPARE(text, "# Kestavo mapping, saved by t on d\n#b\n" + p1 + "\n" +
+                       report(2, 1, 0, 2, u"P2="_s).toUtf8() + "\n# a\n# tail\n");
+}
+
 #include "test_config_store.moc"
