@@ -51,7 +51,7 @@ struct NoDialogs : Dialogs {
     void error(QWidget*, const QString&, const QString& t) override {
         std::fprintf(stderr, "error: %s\n", qPrintable(t));
     }
-    bool question(QWidget*, const QString&, const QString&) override { return true; }
+    bool question(QWidget*, const QString&, const QString&, bool) override { return true; }
     int boxes = 0;
 };
 

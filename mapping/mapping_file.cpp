@@ -129,9 +129,12 @@ MappingFile::Contents MappingFile::read(const QString& path) {
             p = {Problem::RepeatedPreset, number, *it, tag, line};
             return out;
         }
+        // Lines above the first report are the file's own head and stay at
+        // the top; later ones travel with the preset after them.
+        const int owner = out.reports.isEmpty() ? HEAD : int(preset);
         seen.insert(tag, number);
         for (; waiting < out.kept.size(); ++waiting)
-            out.kept[waiting].before_preset = int(preset);
+            out.kept[waiting].before_preset = owner;
         out.reports << line;
     }
     if (out.reports.isEmpty())
@@ -153,9 +156,14 @@ QByteArray MappingFile::compose(const QStringList& reports, const QString& progr
     QByteArray text =
         "# Kestavo mapping, saved by " + program.toUtf8() + " on " + date.toUtf8() + "\n";
     QList<bool> written(kept.size(), false);
+    for (qsizetype k = 0; k < kept.size(); ++k)
+        if (kept[k].before_preset == HEAD) {
+            text += kept[k].text.toUtf8() + '\n';
+            written[k] = true;
+        }
     for (const auto& [preset, report] : ordered) {
         for (qsizetype k = 0; k < kept.size(); ++k)
-            if (!written[k] && kept[k].before_preset != 0 && kept[k].before_preset <= preset) {
+            if (!written[k] && kept[k].before_preset > 0 && kept[k].before_preset <= preset) {
                 text += kept[k].text.toUtf8() + '\n';
                 written[k] = true;
             }

@@ -54,7 +54,9 @@ public:
     };
 
     // A line that is not a report (a comment or a blank line), kept for the
-    // next save beside the preset whose report follows it (0: none follows).
+    // next save beside the preset whose report follows it (0: none follows;
+    // HEAD: above the file's first report, where it stays).
+    static constexpr int HEAD = -1;
     struct KeptLine {
         QString text;
         int before_preset = 0;

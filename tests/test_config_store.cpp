@@ -294,14 +294,15 @@ void TestConfigStore::file_comments_keep_their_places() {
     f.close();
     const MappingFile::Contents c = MappingFile::read(path);
     QCOMPARE(c.problem.kind, MappingFile::Problem::None);
-    QCOMPARE(c.kept, (QList<MappingFile::KeptLine>{{u"# a"_s, 3}, {u"#b"_s, 1}, {u"# tail"_s, 0}}));
-    // P2 new, P3 gone: P3's comment goes before the next preset after P3
-    // (none here: it stays at the end, before the tail).
+    QCOMPARE(c.kept, (QList<MappingFile::KeptLine>{
+                         {u"# a"_s, MappingFile::HEAD}, {u"#b"_s, 1}, {u"# tail"_s, 0}}));
+    // The head stays on top; P1's comment stays with P1 and the new P2 comes
+    // after it; the old header is not kept.
     const QByteArray text =
         MappingFile::compose({QString::fromUtf8(p1), report(2, 1, 0, 2, u"P2="_s)}, u"t"_s,
                              u"d"_s, c.kept);
-    QCOMPARE(text, "# Kestavo mapping, saved by t on d\n#b\n" + p1 + "\n" +
-                       report(2, 1, 0, 2, u"P2="_s).toUtf8() + "\n# a\n# tail\n");
+    QCOMPARE(text, "# Kestavo mapping, saved by t on d\n# a\n#b\n" + p1 + "\n" +
+                       report(2, 1, 0, 2, u"P2="_s).toUtf8() + "\n# tail\n");
 }
 
 #include "test_config_store.moc"

@@ -430,9 +430,10 @@ void TestFiles::a_file_is_the_whole_mapping() {
     QVERIFY(f.viewer->save_file());
     const QList<QByteArray> lines = read_file(path).split('\n');
     QVERIFY(lines[0].startsWith("# Kestavo mapping, saved by "));
-    // Each comment (and blank line) travels with the preset after it.
-    QCOMPARE(lines.mid(1), (QList<QByteArray>{"", "# before P1", p1, "# my synth",
-                                              "# second line  ", p2, "# the end", ""}));
+    // The file's head stays at the top; each later comment (and blank line)
+    // travels with the preset after it.
+    QCOMPARE(lines.mid(1), (QList<QByteArray>{"# my synth", "# second line  ", "", "# before P1",
+                                              p1, p2, "# the end", ""}));
     // Saved again, the file keeps one header and every comment once.
     QVERIFY(f.viewer->open_file(path));
     QVERIFY(f.viewer->save_file());
@@ -513,7 +514,8 @@ void TestFiles::save_over_a_file_changed_on_disk_asks() {
     f.dialogs.answers = {false};
     f.dialogs.calls.clear();
     QTest::keyClick(f.viewer.get(), Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(f.dialogs.kinds(), QStringList{u"question"_s});
+    // Return answers no: a careless Enter keeps the other program's work.
+    QCOMPARE(f.dialogs.kinds(), QStringList{u"question, default no"_s});
     QCOMPARE(f.dialogs.calls[0].title, u"文件已被修改"_s);
     QCOMPARE(f.dialogs.calls[0].text,
              path + u" 在打开或上次保存之后已被其他程序修改。仍要覆盖它吗？"_s);

@@ -5,6 +5,7 @@
 #include "private_runtime_dir.h"
 #include "serial_link.h"
 #include "text_catalogue.h"
+#include "uploader.h"
 #include "virtual_module_process.h"
 #include "window_fixture.h"
 
@@ -73,6 +74,7 @@ private slots:
     void report_during_a_question_is_sent_as_loaded();
     void close_during_an_upload_finishes_it();
     void tip_never_comes_early();
+    void disconnect_ends_the_wait_for_answers();
     void qt_texts_follow_the_language();
     void control_bar_is_never_clipped_data();
     void control_bar_is_never_clipped();
@@ -690,6 +692,10 @@ void TestWindow::close_during_an_upload_finishes_it() {
         QVERIFY(connect_to(f, module));
         module.command("hold");
         QVERIFY(wait_rows(f, 32));
+        // An unsaved edit: the question comes once the frames are out, and
+        // no box of the upload comes over it.
+        QVERIFY(f.model()->setData(f.model()->index(0, 3), u"5"_s));
+        f.dialogs.unsaved_answer = Dialogs::Unsaved::Discard;
         f.viewer->upload_config();
         QVERIFY(f.viewer->uploading()); // the first frame is out, the rest wait
         QElapsedTimer clock;
@@ -702,7 +708,7 @@ void TestWindow::close_during_an_upload_finishes_it() {
         QVERIFY(!f.viewer->uploading());
         QVERIFY(!f.viewer->is_serial_open());
         QVERIFY(module.wait_for_frames(4)); // the module is never left half written
-        QCOMPARE(f.dialogs.kinds().count(u"information"_s), 1); // the tip, no success box
+        QCOMPARE(f.dialogs.kinds(), (QStringList{u"information"_s, u"unsaved"_s})); // the tip
     }
     DataQueue q;
     QString error;
@@ -721,6 +727,24 @@ void TestWindow::qt_texts_follow_the_language() {
     QCOMPARE(save(), u"Save"_s);
     f.viewer->switch_language(0);
     QCOMPARE(save(), u"保存"_s);
+}
+
+void TestWindow::disconnect_ends_the_wait_for_answers() {
+    // The owner closes the port during the wait: no box blames the module.
+    VirtualModuleProcess module;
+    ViewerFixture f;
+    QVERIFY(connect_to(f, module));
+    module.command("hold");
+    QVERIFY(wait_rows(f, 32));
+    const pid_t pid = pid_t(module.process().processId());
+    ::kill(pid, SIGSTOP);
+    const int before = f.log_lines().size();
+    f.upload();
+    f.viewer->toggle_serial();
+    QTest::qWait(Uploader::CONFIRM_WAIT_MS + 300);
+    ::kill(pid, SIGCONT);
+    QCOMPARE(f.dialogs.kinds().last(), u"information"_s);
+    QVERIFY(f.log_texts().mid(before).filter(u"未得到模块确认"_s).isEmpty());
 }
 
 void TestWindow::tip_never_comes_early() {
@@ -854,7 +878,7 @@ void TestWindow::upload_confirmations_data() {
     QTest::addColumn<QStringList>("lines");  // the confirmation's log lines
     QTest::addColumn<QString>("warning");    // the box after the success box; empty: none
     QTest::addColumn<QStringList>("marked"); // presets whose edit stays marked
-    const QString advice = u"\n这些预设的值仍标记为不在模块上。请检查模块的连接，然后重新上传。"_s;
+    const QString advice = u"\n模块可能没有保存它们。请检查模块的连接，然后重新上传。"_s;
     QTest::newRow("all confirmed") << QByteArray()
                                    << QStringList{u"[Helper] [..] 模块确认了4/4个预设"_s}
                                    << QString() << QStringList{};

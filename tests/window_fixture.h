@@ -47,8 +47,8 @@ public:
         record("save", t, suggested);
         return file_answer;
     }
-    bool question(QWidget*, const QString& t, const QString& x) override {
-        record("question", t, x);
+    bool question(QWidget*, const QString& t, const QString& x, bool default_yes = true) override {
+        record(default_yes ? "question" : "question, default no", t, x);
         if (answers.empty())
             return true;
         const bool a = answers.front();

@@ -52,7 +52,7 @@ public:
     void error(QWidget* p, const QString& t, const QString& x) override {
         show(QMessageBox::Critical, p, t, x);
     }
-    bool question(QWidget* p, const QString& t, const QString& x) override {
+    bool question(QWidget* p, const QString& t, const QString& x, bool) override {
         show(QMessageBox::Question, p, t, x);
         return true;
     }

@@ -34,8 +34,9 @@ void BoundedDialogs::error(QWidget* parent, const QString& title, const QString&
     boxes_.error(parent, title, bounded(text));
 }
 
-bool BoundedDialogs::question(QWidget* parent, const QString& title, const QString& text) {
-    return boxes_.question(parent, title, bounded(text));
+bool BoundedDialogs::question(QWidget* parent, const QString& title, const QString& text,
+                              bool default_yes) {
+    return boxes_.question(parent, title, bounded(text), default_yes);
 }
 
 Dialogs::Unsaved BoundedDialogs::ask_unsaved(QWidget* parent, const QString& title,

@@ -17,7 +17,8 @@ public:
     void information(QWidget* parent, const QString& title, const QString& text) override;
     void warning(QWidget* parent, const QString& title, const QString& text) override;
     void error(QWidget* parent, const QString& title, const QString& text) override;
-    bool question(QWidget* parent, const QString& title, const QString& text) override;
+    bool question(QWidget* parent, const QString& title, const QString& text,
+                  bool default_yes = true) override;
     Unsaved ask_unsaved(QWidget* parent, const QString& title, const QString& text) override;
     QString open_file_name(QWidget* parent, const QString& title, const QString& filter) override;
     QString save_file_name(QWidget* parent, const QString& title, const QString& suggested,

@@ -38,10 +38,11 @@ void MessageBoxDialogs::error(QWidget* parent, const QString& title, const QStri
     show_box(QMessageBox::Critical, parent, title, text);
 }
 
-bool MessageBoxDialogs::question(QWidget* parent, const QString& title, const QString& text) {
+bool MessageBoxDialogs::question(QWidget* parent, const QString& title, const QString& text,
+                                 bool default_yes) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
     prepare(box);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(default_yes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -13,8 +13,10 @@ public:
     virtual void information(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void warning(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
-    // A yes/no question; true for yes.
-    virtual bool question(QWidget* parent, const QString& title, const QString& text) = 0;
+    // A yes/no question; true for yes. Return answers yes unless the
+    // question is one whose yes loses something (default_yes false).
+    virtual bool question(QWidget* parent, const QString& title, const QString& text,
+                          bool default_yes = true) = 0;
 
     // Closing with unsaved edits: save them, discard them, or stay.
     enum class Unsaved { Save, Discard, Cancel };
@@ -34,7 +36,8 @@ public:
     void information(QWidget* parent, const QString& title, const QString& text) override;
     void warning(QWidget* parent, const QString& title, const QString& text) override;
     void error(QWidget* parent, const QString& title, const QString& text) override;
-    bool question(QWidget* parent, const QString& title, const QString& text) override;
+    bool question(QWidget* parent, const QString& title, const QString& text,
+                  bool default_yes = true) override;
     Unsaved ask_unsaved(QWidget* parent, const QString& title, const QString& text) override;
     QString open_file_name(QWidget* parent, const QString& title, const QString& filter) override;
     QString save_file_name(QWidget* parent, const QString& title, const QString& suggested,

@@ -574,21 +574,20 @@ void EditableSerialViewer::on_close() {
 }
 
 void EditableSerialViewer::closeEvent(QCloseEvent* event) {
-    if (!close_settled_) {
-        if (!files_->settle_unsaved(language_->text(u"unsaved_text"_s))) {
-            event->ignore();
-            return;
-        }
-        close_settled_ = true;
-    }
     if (uploader_->running()) {
         // The module is never left half written by a close: the frames still
-        // to go are sent (under half a second), then the window closes.
+        // to go are sent (under half a second) without the boxes that end an
+        // upload, then the close goes on.
         if (!close_after_upload_) {
             close_after_upload_ = true;
             uploader_->finish_quietly();
             log(language_->text(u"upload_close_wait_log"_s));
         }
+        event->ignore();
+        return;
+    }
+    close_after_upload_ = false;
+    if (!files_->settle_unsaved(language_->text(u"unsaved_text"_s))) {
         event->ignore();
         return;
     }
@@ -648,6 +647,9 @@ void EditableSerialViewer::disconnect_port() {
     // failure; an upload under way stops before its next frame.
     is_serial_open_ = false;
     uploader_->stop(true);
+    // The owner ended the connection: answers are no longer awaited, and no
+    // box blames the module for them.
+    uploader_->stop_listening();
     if (ser_ && ser_->is_open())
         ser_->close();
     serial_btn_->setText(language_->text(u"serial_btn_connect"_s));

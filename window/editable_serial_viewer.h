@@ -174,7 +174,6 @@ private:
 
     QPointer<ConnectingDialog> loading_;
     bool close_after_upload_ = false; // a close waits for the upload's last frame
-    bool close_settled_ = false;      // the unsaved edits were asked about
     QTimer* poll_timer_ = nullptr;
     QTimer* tip_timer_ = nullptr;
     QElapsedTimer tip_clock_; // from the open to the tip

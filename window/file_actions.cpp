@@ -139,7 +139,8 @@ bool FileActions::save() {
     if (!now.isEmpty() && now != fingerprint_) {
         const QString name = QDir::toNativeSeparators(path_);
         if (!dialogs_.question(box_parent_, language_.text(u"file_changed_title"_s),
-                               language_.format(u"file_changed_text"_s, {{u"file"_s, name}}))) {
+                               language_.format(u"file_changed_text"_s, {{u"file"_s, name}}),
+                               false)) {
             log_.log(language_.format(u"file_save_skipped_log"_s, {{u"file"_s, name}}), true);
             return false;
         }
@@ -160,7 +161,8 @@ bool FileActions::save_as() {
         if (QFileInfo::exists(path) &&
             !dialogs_.question(box_parent_, language_.text(u"file_save_title"_s),
                                language_.format(u"file_exists_text"_s,
-                                                {{u"file"_s, QDir::toNativeSeparators(path)}})))
+                                                {{u"file"_s, QDir::toNativeSeparators(path)}}),
+                               false))
             return false;
     }
     return write(path);

@@ -143,6 +143,13 @@ void Uploader::show_pending_warning() {
         dialogs_.warning(box_parent_, language_.text(u"upload_unconfirmed_title"_s), text);
 }
 
+void Uploader::stop_listening() {
+    listening_ = false;
+    confirm_wait_.stop();
+    late_.clear();
+    pending_warning_.clear();
+}
+
 void Uploader::stop(bool report) {
     if (!running())
         return;

@@ -48,6 +48,8 @@ public:
     // Sends the frames still to go without any box afterwards (the window is
     // closing); finished() follows the last pause.
     void finish_quietly() { quiet_ = true; }
+    // Awaits no more answers (the connection was closed).
+    void stop_listening();
 
 signals:
     void finished();
