@@ -1,5 +1,10 @@
 #include "mapping_model.h"
 
+#include "mapping_file.h"
+#include "set_cells_command.h"
+
+#include <QUndoStack>
+
 #include <QSet>
 
 namespace kestavo {
@@ -129,15 +134,52 @@ bool MappingModel::differs(const CvEntry& a, const CvEntry& b, int column) {
     }
 }
 
-void MappingModel::set_value(const QString& tag, int cv_index, int column, std::int64_t value) {
-    const auto entry = store_.set_field(tag, cv_index, column, value);
-    if (!entry)
+bool MappingModel::in_range(int column, qint64 value) {
+    return column >= COL_MIDI_CH && column <= COL_PARAM &&
+           MappingFile::value_in_range(column - COL_MIDI_CH, value);
+}
+
+std::optional<qint64> MappingModel::value(int row, int column) const {
+    if (row < 0 || row >= rowCount() || column < COL_MIDI_CH || column > COL_PARAM)
+        return std::nullopt;
+    const CvEntry* e = store_.entry(row_tag(row), row_cv(row));
+    if (!e)
+        return std::nullopt;
+    return column == COL_MIDI_CH ? e->midi_ch : column == COL_MSG_TYPE ? e->msg_type : e->param;
+}
+
+void MappingModel::commit(const QList<CellChange>& changes, const QString& text) {
+    if (changes.isEmpty())
         return;
-    const int row = row_of(tag, cv_index);
-    if (row < 0)
-        return;
-    emit dataChanged(index(row, column), index(row, column));
-    emit entry_updated(row_label(row), *entry);
+    if (history_)
+        history_->push(new SetCellsCommand(*this, changes, text)); // applies itself
+    else
+        apply(changes, true, text, true);
+}
+
+void MappingModel::apply(const QList<CellChange>& changes, bool forward, const QString& text,
+                         bool first) {
+    int top = rowCount();
+    int bottom = -1;
+    std::optional<CvEntry> last;
+    int last_row = -1;
+    for (const CellChange& c : changes) {
+        last = store_.set_field(c.tag, c.cv, c.column, forward ? c.after : c.before);
+        last_row = row_of(c.tag, c.cv);
+        if (last_row >= 0) {
+            top = std::min(top, last_row);
+            bottom = std::max(bottom, last_row);
+        }
+    }
+    if (bottom >= 0)
+        emit dataChanged(index(top, COL_MIDI_CH), index(bottom, COL_PARAM));
+    if (changes.size() == 1) {
+        if (last && last_row >= 0)
+            emit entry_updated(row_label(last_row), *last);
+    } else {
+        emit batch_applied(text, int(changes.size()),
+                           !forward ? Step::Undone : first ? Step::Done : Step::Redone);
+    }
 }
 
 void MappingModel::replace_rows(const QString& tag, std::int64_t number) {
@@ -214,6 +256,10 @@ QVariant MappingModel::data(const QModelIndex& index, int role) const {
     const CvEntry* e = store_.entry(row_tag(index.row()), row_cv(index.row()));
     if (!e)
         return {};
+    if (role == Qt::EditRole)
+        return qlonglong(index.column() == COL_MIDI_CH    ? e->midi_ch
+                         : index.column() == COL_MSG_TYPE ? e->msg_type
+                                                          : e->param);
     switch (index.column()) {
     case COL_MIDI_CH:
         return QString::number(e->midi_ch);
@@ -258,46 +304,36 @@ bool MappingModel::setData(const QModelIndex& index, const QVariant& value, int 
         index.column() == COL_PRESET_CV)
         return false;
     const int col = index.column();
-    std::int64_t stored = 0;
-    if (col == COL_MSG_TYPE) {
-        const auto code = MSG_TYPE_REVERSE.find(value.toString());
-        if (code == MSG_TYPE_REVERSE.end())
-            return false; // Unknown(n) or any other text: never a made-up code
-        stored = code->second;
+    const auto now = this->value(index.row(), col);
+    if (!now)
+        return false;
+    qint64 stored = 0;
+    if (value.typeId() == QMetaType::QString) {
+        // Digits beyond 64 bits: out of range whatever the field.
+        if (col == COL_MSG_TYPE)
+            return false;
+        emit range_warning(col, value.toString());
+        stored = 1;
     } else {
-        bool out_of_range = false;
-        QString entered;
-        if (value.typeId() == QMetaType::QString) {
-            const DecimalReading r = read_decimal(trim_unicode(value.toString()));
-            stored = r.status == DecimalReading::Ok ? r.value : 1; // not a number: 1, silently
-            entered = r.status == DecimalReading::Overflow ? r.plain : QString::number(stored);
-            out_of_range = r.status == DecimalReading::Overflow;
-        } else {
-            stored = value.toLongLong();
-            entered = QString::number(stored);
-        }
-        const bool channel = col == COL_MIDI_CH;
-        if (channel ? (stored < 1 || stored > 16) : (stored < 0 || stored > 255))
-            out_of_range = true;
-        if (out_of_range) {
-            emit range_warning(col, entered);
+        bool ok = false;
+        stored = value.toLongLong(&ok);
+        if (!ok)
+            return false;
+        if (!in_range(col, stored)) {
+            if (col == COL_MSG_TYPE)
+                return false; // never a made-up code
+            emit range_warning(col, QString::number(stored));
             stored = 1;
         }
     }
     const QString tag = row_tag(index.row());
-    const CvEntry* now = store_.entry(tag, row_cv(index.row()));
-    if (!now)
-        return false;
-    const std::int64_t before = col == COL_MIDI_CH    ? now->midi_ch
-                                : col == COL_MSG_TYPE ? now->msg_type
-                                                      : now->param;
-    const auto entry = store_.set_field(tag, row_cv(index.row()), col, stored);
-    if (!entry)
-        return false;
-    emit dataChanged(index, index);
-    emit entry_updated(row_label(index.row()), *entry);
-    if (before != stored)
-        emit edited(tag, row_cv(index.row()), col, before, stored);
+    const CellChange change{tag, row_cv(index.row()), col, *now, stored};
+    if (*now == stored) {
+        // Committed as it was: written and announced all the same.
+        apply({change}, true, QString(), true);
+        return true;
+    }
+    commit({change}, QString());
     return true;
 }
 

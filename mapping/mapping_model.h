@@ -6,21 +6,41 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QList>
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
+class QUndoStack;
+
 namespace kestavo {
+
+// One value of the table: its preset, CV (0..7) and column, before and after.
+struct CellChange {
+    QString tag;
+    int cv = 0;
+    int column = 0;
+    qint64 before = 0;
+    qint64 after = 0;
+    friend bool operator==(const CellChange&, const CellChange&) = default;
+};
 
 class MappingModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { COL_PRESET_CV = 0, COL_MIDI_CH = 1, COL_MSG_TYPE = 2, COL_PARAM = 3 };
     static constexpr int COLUMN_COUNT = 4;
-    // A value cell whose value is not what the module last reported or was
-    // last sent (or the module's is not known): bool.
+    // How a step of the history was applied.
+    enum class Step { Done, Undone, Redone };
+    Q_ENUM(Step)
+    // A value cell whose value is not on the module: it differs from what
+    // the module last reported or confirmed (or the module's is not known).
     static constexpr int UnsentRole = Qt::UserRole + 1;
+
+    // The edit role speaks values: the channel and the parameter as numbers,
+    // the type as its code; the display role shows the type by its name.
 
     explicit MappingModel(QObject* parent = nullptr);
 
@@ -59,9 +79,25 @@ public:
         describe_param_ = std::move(f);
     }
 
-    // Sets one value as an edit does, without the editors' rules: the store,
-    // the cell and entry_updated. For undo and redo.
-    void set_value(const QString& tag, int cv_index, int column, std::int64_t value);
+    // The history that edits go into as steps; without one, they apply at
+    // once.
+    void set_history(QUndoStack* history) { history_ = history; }
+    QUndoStack* history() const { return history_; }
+
+    // The range an edit accepts, the one place of that rule: channel 1 to 16,
+    // type 0 to 3, parameter 0 to 255.
+    static bool in_range(int column, qint64 value);
+    // A cell's value (number or type code), or nullopt for the label column
+    // and rows without entries.
+    std::optional<qint64> value(int row, int column) const;
+
+    // Makes changes as one step of the history, named text (empty for a
+    // single cell's edit, which the log tells as an entry update).
+    void commit(const QList<CellChange>& changes, const QString& text);
+    // Puts the values in (after, or before when undoing), announcing one
+    // change by entry_updated and more by batch_applied.
+    void apply(const QList<CellChange>& changes, bool forward, const QString& text,
+               bool first = false);
 
     // Sets all of a preset's entries, as undoing a report does.
     void set_entries(const QString& tag, const QList<CvEntry>& entries);
@@ -83,20 +119,20 @@ public:
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
                        int role = Qt::EditRole) override;
 
-    // An edit of one cell, with the rules of the editors: channel and
-    // parameter are read from text (Unicode digits, white space trimmed; text
-    // that is no number gives 1) or taken as a number, and a value out of
-    // range becomes 1 after range_warning; the type is set by its name, and a
-    // name without a code changes nothing. A change goes into the store and
-    // is announced by entry_updated, even when the value stays as it was.
+    // An edit of one cell, with the rules of the editors: a channel or a
+    // parameter out of range becomes 1 after range_warning (a number too
+    // large for 64 bits comes as its digits, a string); a type code that is
+    // not 0 to 3 changes nothing. A change is one step of the history; a
+    // value that stays as it was is still written and announced by
+    // entry_updated.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 signals:
     // column: COL_MIDI_CH or COL_PARAM; entered: the number as entered.
     void range_warning(int column, const QString& entered);
     void entry_updated(const QString& label, const kestavo::CvEntry& entry);
-    // An edit changed a value (not emitted by set_value).
-    void edited(const QString& tag, int cv_index, int column, qint64 before, qint64 after);
+    // A step of more than one value was made (first), undone or redone.
+    void batch_applied(const QString& text, int count, kestavo::MappingModel::Step step);
     // A report from the module replaced a preset's values. before: what the
     // preset held (empty when it held nothing); unsent: how many of those
     // values were not on the module and are now gone (differ from the new).
@@ -122,6 +158,7 @@ private:
     QHash<QString, QList<CvEntry>> sent_;      // sent, not yet confirmed
     QString unsent_tooltip_;
     std::function<QString(std::int64_t, std::int64_t)> describe_param_;
+    QUndoStack* history_ = nullptr;
 };
 
 } // namespace kestavo

@@ -134,7 +134,9 @@ void TestEditors::editor_lies_over_its_cell_with_the_focus() {
     QCOMPARE(e->text(), u"74"_s);
     QCOMPARE(e->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
     QTRY_VERIFY(e->hasFocus());
-    QCOMPARE(f.table()->selectionModel()->selectedRows().value(0).row(), 4);
+    // The cell is selected (cells, not rows: a selection can span many).
+    QCOMPARE(f.table()->selectionModel()->selectedIndexes(),
+             QModelIndexList{f.model()->index(4, 3)});
 }
 
 void TestEditors::clicks_that_open_nothing_data() {
@@ -364,6 +366,8 @@ void TestEditors::current_cell_shows_a_focus_frame() {
     f.viewer->activateWindow();
     t->setFocus(Qt::TabFocusReason);
     t->setCurrentIndex(f.model()->index(3, 1));
+    t->selectionModel()->select(QItemSelection(f.model()->index(3, 0), f.model()->index(3, 3)),
+                                QItemSelectionModel::ClearAndSelect);
     QTRY_VERIFY(t->hasFocus());
     const QImage image = t->viewport()->grab().toImage();
     const QRect cell = t->visualRect(f.model()->index(3, 1));

@@ -175,7 +175,7 @@ void TestFiles::save_round_trip() {
         ViewerFixture f;
         f.receive(EXAMPLE);
         f.receive(report_line(-1, 1, 7, 300));
-        QVERIFY(f.model()->setData(f.model()->index(2, 3), u"99"_s));
+        QVERIFY(f.model()->setData(f.model()->index(2, 3), 99));
         QCOMPARE(f.shown_title(), u"Kestavo 映射编辑与上传工具 v1.0*"_s);
         f.dialogs.file_answer = first;
         QTest::keyClick(f.viewer.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
@@ -288,9 +288,9 @@ void TestFiles::undo_and_redo_across_language_and_reload() {
     f.receive(EXAMPLE);
     QUndoStack* stack = f.viewer->undo_stack();
     QVERIFY(!stack->canUndo());
-    QVERIFY(f.model()->setData(f.model()->index(2, 3), u"9"_s));
-    QVERIFY(f.model()->setData(f.model()->index(2, 3), u"9"_s)); // no change: no step
-    QVERIFY(f.model()->setData(f.model()->index(2, 2), u"NOTE_VEL"_s));
+    QVERIFY(f.model()->setData(f.model()->index(2, 3), 9));
+    QVERIFY(f.model()->setData(f.model()->index(2, 3), 9)); // no change: no step
+    QVERIFY(f.model()->setData(f.model()->index(2, 2), 3));
     QCOMPARE(stack->count(), 2);
     f.viewer->switch_language(1);
     QTest::keyClick(f.viewer.get(), Qt::Key_Z, Qt::ControlModifier);
@@ -345,7 +345,7 @@ void TestFiles::marks_follow_the_module() {
         return out;
     };
     QCOMPARE(marked(), QStringList{});
-    QVERIFY(f.model()->setData(f.model()->index(5, 3), u"42"_s));
+    QVERIFY(f.model()->setData(f.model()->index(5, 3), 42));
     QCOMPARE(marked(), QStringList{u"5,3"_s});
     QCOMPARE(f.model()->index(5, 3).data(Qt::ToolTipRole).toString(),
              u"控制器42：声像（低位）\n此值不在模块上：与模块上次报告或确认的值不同"_s);
@@ -467,7 +467,7 @@ void TestFiles::replacing_the_mapping_asks_about_edits() {
     ViewerFixture f;
     QVERIFY(f.viewer->open_file(other)); // into the recent files
     QVERIFY(f.viewer->open_file(mine));
-    QVERIFY(f.model()->setData(f.model()->index(0, 3), u"77"_s));
+    QVERIFY(f.model()->setData(f.model()->index(0, 3), 77));
     QVERIFY(f.viewer->isWindowModified());
     f.dialogs.calls.clear();
     f.dialogs.unsaved_answer = Dialogs::Unsaved(answer);
@@ -508,7 +508,7 @@ void TestFiles::save_over_a_file_changed_on_disk_asks() {
     write_file(path, report_line(1, 1, 0, 1, u"P1="_s).toUtf8() + "\n");
     ViewerFixture f;
     QVERIFY(f.viewer->open_file(path));
-    QVERIFY(f.model()->setData(f.model()->index(0, 3), u"9"_s));
+    QVERIFY(f.model()->setData(f.model()->index(0, 3), 9));
     const QByteArray theirs = "# another program's\n" + report_line(1, 2, 0, 2, u"P1="_s).toUtf8() + "\n";
     write_file(path, theirs);
     f.dialogs.answers = {false};
@@ -527,7 +527,7 @@ void TestFiles::save_over_a_file_changed_on_disk_asks() {
     QVERIFY(read_file(path).contains(",1,0,9"));
     // Our own save is no change behind our back.
     f.dialogs.calls.clear();
-    QVERIFY(f.model()->setData(f.model()->index(0, 3), u"10"_s));
+    QVERIFY(f.model()->setData(f.model()->index(0, 3), 10));
     QVERIFY(f.viewer->save_file());
     QVERIFY(f.dialogs.calls.empty());
 }
@@ -539,7 +539,7 @@ void TestFiles::title_names_the_file_and_follows_the_history() {
     write_file(path, report_line(1, 1, 0, 1, u"P1="_s).toUtf8() + "\n");
     QVERIFY(f.viewer->open_file(path));
     QCOMPARE(f.shown_title(), u"a.kmap — Kestavo 映射编辑与上传工具 v1.0"_s);
-    QVERIFY(f.model()->setData(f.model()->index(0, 3), u"9"_s));
+    QVERIFY(f.model()->setData(f.model()->index(0, 3), 9));
     QCOMPARE(f.shown_title(), u"a.kmap* — Kestavo 映射编辑与上传工具 v1.0"_s);
     // Undo back to the saved state is clean again; redo is not.
     f.viewer->undo_stack()->undo();

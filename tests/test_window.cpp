@@ -694,7 +694,7 @@ void TestWindow::close_during_an_upload_finishes_it() {
         QVERIFY(wait_rows(f, 32));
         // An unsaved edit: the question comes once the frames are out, and
         // no box of the upload comes over it.
-        QVERIFY(f.model()->setData(f.model()->index(0, 3), u"5"_s));
+        QVERIFY(f.model()->setData(f.model()->index(0, 3), 5));
         f.dialogs.unsaved_answer = Dialogs::Unsaved::Discard;
         f.viewer->upload_config();
         QVERIFY(f.viewer->uploading()); // the first frame is out, the rest wait
@@ -910,8 +910,8 @@ void TestWindow::upload_confirmations() {
     MappingModel* m = f.model();
     const QModelIndex p1 = m->index(f.column(0).indexOf(u"preset1-CV1"_s), 3);
     const QModelIndex p2 = m->index(f.column(0).indexOf(u"preset2-CV1"_s), 3);
-    QVERIFY(m->setData(p1, u"99"_s));
-    QVERIFY(m->setData(p2, u"98"_s));
+    QVERIFY(m->setData(p1, 99));
+    QVERIFY(m->setData(p2, 98));
     const auto is_marked = [&](const QModelIndex& i) {
         return i.data(MappingModel::UnsentRole).toBool();
     };

@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     shot(QStringLiteral("05-zh-entry-editor"));
     w.cancel_editor();
     // An edit: its cell is marked until it has been uploaded.
-    w.mapping()->setData(w.mapping()->index(3, 3), QStringLiteral("74"));
+    w.mapping()->setData(w.mapping()->index(3, 3), 74);
     show_tooltip(w, w.mapping()->index(3, 3));
     shot(QStringLiteral("05b-zh-marked-edit"));
     QToolTip::hideText();

@@ -44,6 +44,11 @@ Dialogs::Unsaved BoundedDialogs::ask_unsaved(QWidget* parent, const QString& tit
     return boxes_.ask_unsaved(parent, title, bounded(text));
 }
 
+std::optional<int> BoundedDialogs::ask_step(QWidget* parent, const QString& title,
+                                            const QString& label, int value) {
+    return boxes_.ask_step(parent, title, label, value);
+}
+
 QString BoundedDialogs::open_file_name(QWidget* parent, const QString& title,
                                        const QString& filter) {
     return boxes_.open_file_name(parent, title, filter);

@@ -20,6 +20,8 @@ public:
     bool question(QWidget* parent, const QString& title, const QString& text,
                   bool default_yes = true) override;
     Unsaved ask_unsaved(QWidget* parent, const QString& title, const QString& text) override;
+    std::optional<int> ask_step(QWidget* parent, const QString& title, const QString& label,
+                                int value) override;
     QString open_file_name(QWidget* parent, const QString& title, const QString& filter) override;
     QString save_file_name(QWidget* parent, const QString& title, const QString& suggested,
                            const QString& filter) override;

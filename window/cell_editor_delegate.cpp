@@ -2,6 +2,7 @@
 
 #include "config_store.h"
 #include "mapping_model.h"
+#include "protocol.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <limits>
 
 namespace kestavo {
 
@@ -47,31 +49,51 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
 }
 
 void CellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
-    const QString value = index.data(Qt::EditRole).toString();
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         const QSignalBlocker quiet(combo);
         combo->clear();
-        combo->addItems(msg_type_names());
-        int shown = combo->findText(value);
+        for (const auto& [code, name] : MSG_TYPE_MAP)
+            combo->addItem(name, qlonglong(code));
+        int shown = combo->findData(index.data(Qt::EditRole));
         if (shown < 0) {
-            // A code without a name (Unknown(7)) is shown as it is; the model
-            // refuses it on commit, so it is never stored as a made-up code.
-            combo->insertItem(0, value);
+            // A code without a name (Unknown(7)) is shown as it is, with no
+            // code behind it, so it is never stored as a made-up code.
+            combo->insertItem(0, index.data(Qt::DisplayRole).toString());
             shown = 0;
         }
         combo->setCurrentIndex(shown);
     } else if (auto* entry = qobject_cast<QLineEdit*>(editor)) {
-        entry->setText(value);
+        entry->setText(index.data(Qt::EditRole).toString());
         entry->selectAll();
     }
 }
 
+std::optional<qint64> CellEditorDelegate::editor_value(QWidget* editor) const {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        bool ok = false;
+        const qint64 code = combo->currentData().toLongLong(&ok);
+        return ok ? std::optional<qint64>(code) : std::nullopt;
+    }
+    if (auto* entry = qobject_cast<QLineEdit*>(editor)) {
+        const DecimalReading r = read_decimal(trim_unicode(entry->text()));
+        if (r.status == DecimalReading::Overflow)
+            return std::numeric_limits<qint64>::max(); // out of every range
+        return r.status == DecimalReading::Ok ? r.value : 1; // not a number: 1, silently
+    }
+    return std::nullopt;
+}
+
 void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                       const QModelIndex& index) const {
-    if (auto* combo = qobject_cast<QComboBox*>(editor))
-        model->setData(index, combo->currentText());
-    else if (auto* entry = qobject_cast<QLineEdit*>(editor))
-        model->setData(index, entry->text());
+    if (auto* entry = qobject_cast<QLineEdit*>(editor)) {
+        const DecimalReading r = read_decimal(trim_unicode(entry->text()));
+        if (r.status == DecimalReading::Overflow) {
+            model->setData(index, r.plain); // beyond 64 bits: the digits, as entered
+            return;
+        }
+    }
+    if (const auto value = editor_value(editor))
+        model->setData(index, qlonglong(*value));
 }
 
 void CellEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
@@ -165,6 +187,12 @@ bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            if (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier) {
+                emit fill_requested(editor);
+                return true;
+            }
+            commit_editor(editor);
+            return true;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
             // Committed here, so that the key does not travel on to the

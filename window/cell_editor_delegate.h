@@ -1,7 +1,9 @@
 // The in-place editors of the mapping table: a text entry for the MIDI
 // channel and the parameter, a list of the four type names for the type.
 // Return, a choice from the list and the focus leaving the editor commit it
-// through the model; Escape closes it without a change. The arrow keys never
+// through the model, as a value (the text is read here, once); Ctrl+Return
+// asks for the value in every selected cell of the column; Escape closes it
+// without a change. The arrow keys never
 // commit a type: they open the type list and move in it. The delegate also
 // draws a frame around the current cell, so that the keyboard's place shows
 // while whole rows are selected.
@@ -9,6 +11,8 @@
 
 #include <QPointer>
 #include <QStyledItemDelegate>
+
+#include <optional>
 
 namespace kestavo {
 
@@ -35,6 +39,14 @@ public:
     void drop();
     // Opens the list of an open type editor, where the arrow keys move.
     void open_list();
+    // The value an editor holds, read as a commit reads it (text that is no
+    // number gives 1); nullopt for a type that has no code.
+    std::optional<qint64> editor_value(QWidget* editor) const;
+
+signals:
+    // Ctrl+Return in an editor: its value is meant for every selected cell
+    // of its column.
+    void fill_requested(QWidget* editor);
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QShortcut>
 
@@ -60,6 +61,13 @@ Dialogs::Unsaved MessageBoxDialogs::ask_unsaved(QWidget* parent, const QString& 
     default:
         return Unsaved::Cancel;
     }
+}
+
+std::optional<int> MessageBoxDialogs::ask_step(QWidget* parent, const QString& title,
+                                               const QString& label, int value) {
+    bool ok = false;
+    const int step = QInputDialog::getInt(parent, title, label, value, -255, 255, 1, &ok);
+    return ok ? std::optional<int>(step) : std::nullopt;
 }
 
 QString MessageBoxDialogs::open_file_name(QWidget* parent, const QString& title,

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace kestavo {
@@ -23,6 +25,10 @@ public:
     virtual Unsaved ask_unsaved(QWidget*, const QString&, const QString&) {
         return Unsaved::Cancel;
     }
+    // A whole number (a fill series' step); nullopt when the user cancels.
+    virtual std::optional<int> ask_step(QWidget*, const QString&, const QString&, int value) {
+        return value;
+    }
     // A file to open or to save to; empty when the user cancels.
     virtual QString open_file_name(QWidget*, const QString&, const QString&) { return {}; }
     virtual QString save_file_name(QWidget*, const QString&, const QString&, const QString&) {
@@ -39,6 +45,8 @@ public:
     bool question(QWidget* parent, const QString& title, const QString& text,
                   bool default_yes = true) override;
     Unsaved ask_unsaved(QWidget* parent, const QString& title, const QString& text) override;
+    std::optional<int> ask_step(QWidget* parent, const QString& title, const QString& label,
+                                int value) override;
     QString open_file_name(QWidget* parent, const QString& title, const QString& filter) override;
     QString save_file_name(QWidget* parent, const QString& title, const QString& suggested,
                            const QString& filter) override;

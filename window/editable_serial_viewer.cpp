@@ -4,11 +4,11 @@
 #include "cell_editor_delegate.h"
 #include "connecting_dialog.h"
 #include "data_queue.h"
-#include "edit_command.h"
 #include "file_actions.h"
 #include "inbound_dispatch.h"
 #include "language.h"
 #include "mapping_model.h"
+#include "mapping_table_view.h"
 #include "message_log.h"
 #include "midi_names.h"
 #include "port_list_control.h"
@@ -52,7 +52,6 @@ constexpr int POLL_INTERVAL_MS = 100;
 // The longest a poll works before it lets the window draw and take input;
 // what is left is handled by the next run, at once.
 constexpr int POLL_BUDGET_MS = 40;
-constexpr int BASE_COLUMN_WIDTHS[4] = {180, 100, 150, 80};
 
 // Puts a frame inside a margin of its own.
 QWidget* with_margins(QWidget* inner, int left, int top, int right, int bottom) {
@@ -134,7 +133,13 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
         if (close_after_upload_)
             QTimer::singleShot(0, this, &QWidget::close);
     });
-    connect(model_, &MappingModel::edited, this, &EditableSerialViewer::on_edited);
+    model_->set_history(undo_stack_);
+    connect(model_, &MappingModel::batch_applied, this, &EditableSerialViewer::log_batch);
+    connect(table_, &MappingTableView::refused, this, [this](const QString& text, bool box) {
+        log(text, true);
+        if (box)
+            dialogs_->warning(this, language_->text(u"batch_refused_title"_s), text);
+    });
     connect(model_, &MappingModel::preset_replaced, this,
             &EditableSerialViewer::on_preset_replaced);
     model_->set_param_describer(
@@ -143,10 +148,7 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     set_texts();
     setAcceptDrops(true);
 
-    // 4. presses on the table go to the cell editors first
-    table_->viewport()->installEventFilter(this);
-    table_->installEventFilter(this);
-    table_->horizontalHeader()->viewport()->installEventFilter(this);
+    // 4. presses on the table go to the cell editors first (the table's own)
 
     // 5. the port list
     refresh_serial_ports();
@@ -254,42 +256,8 @@ QWidget* EditableSerialViewer::build_table_frame() {
     table_frame_ = named(new QGroupBox, u"table_frame"_s);
     auto* layout = new QVBoxLayout(table_frame_);
     layout->setContentsMargins(5, 5, 5, 5);
-
-    table_ = named(new QTableView, u"table"_s);
-    delegate_ = new CellEditorDelegate(table_);
-    // An editor over rows that a report replaces goes without committing. This
-    // runs before the view's own handling, which would commit it while moving
-    // the current cell away from the removed rows.
-    connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this](const QModelIndex&, int first, int last) {
-                const int row = editor() ? table_->currentIndex().row() : -1;
-                if (row >= first && row <= last)
-                    delegate_->drop();
-            });
-    table_->setModel(model_);
-    table_->verticalHeader()->hide();
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->setSortingEnabled(false);
-    // Editors open from on_cell_click and the keys in eventFilter only.
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setWordWrap(false);
-    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The table keeps the keyboard for arrows, Enter, F2 and Ctrl+C, but a
-    // click on it leaves the focus where it is, so that a click on another
-    // cell can drop an open editor without committing it.
-    table_->setFocusPolicy(Qt::TabFocus);
-    // Arrows move between cells; Tab moves on to the next control.
-    table_->setTabKeyNavigation(false);
-    table_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    table_->horizontalHeader()->setSectionsClickable(false);
-    table_->horizontalHeader()->setHighlightSections(false);
-    for (int c = 0; c < 4; ++c)
-        table_->setColumnWidth(c, BASE_COLUMN_WIDTHS[c]);
-    table_->verticalScrollBar()->setObjectName(u"table_scroll"_s);
-    table_->setItemDelegate(delegate_);
+    table_ = new MappingTableView(*model_, *dialogs_, *language_);
+    delegate_ = table_->delegate();
     layout->addWidget(table_);
     return table_frame_;
 }
@@ -332,7 +300,7 @@ void EditableSerialViewer::set_texts() {
     quit_action_->setText(l.text(u"action_quit"_s));
     undo_action_->setText(l.text(u"action_undo"_s));
     redo_action_->setText(l.text(u"action_redo"_s));
-    fit_columns();
+    table_->retranslate();
 }
 
 void EditableSerialViewer::update_title() {
@@ -368,32 +336,18 @@ void EditableSerialViewer::build_menus() {
     redo_action_->setShortcuts({QKeySequence(u"Ctrl+Shift+Z"_s), QKeySequence(u"Ctrl+Y"_s)});
     edit_menu_->addAction(undo_action_);
     edit_menu_->addAction(redo_action_);
+    edit_menu_->addSeparator();
+    edit_menu_->addActions(table_->edit_actions());
+    edit_menu_->addSeparator();
+    copy_preset_menu_ = edit_menu_->addMenu(QString());
+    copy_preset_menu_->setObjectName(u"copy_preset_menu"_s);
+    swap_preset_menu_ = edit_menu_->addMenu(QString());
+    swap_preset_menu_->setObjectName(u"swap_preset_menu"_s);
+    connect(edit_menu_, &QMenu::aboutToShow, this, [this] {
+        delegate_->commit();
+        table_->fill_preset_menus(copy_preset_menu_, swap_preset_menu_);
+    });
     update_recent_menu();
-}
-
-void EditableSerialViewer::fit_columns() {
-    // Each column is at least its base width and wide enough for its heading;
-    // the width left over is shared in proportion to the base widths.
-    QHeaderView* header = table_->horizontalHeader();
-    int needed[4];
-    int total = 0;
-    int base_total = 0;
-    for (int c = 0; c < 4; ++c) {
-        const QString heading = model_->headerData(c, Qt::Horizontal).toString();
-        const int hint =
-            header->fontMetrics().horizontalAdvance(heading) +
-            4 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
-        needed[c] = std::max(BASE_COLUMN_WIDTHS[c], hint);
-        total += needed[c];
-        base_total += BASE_COLUMN_WIDTHS[c];
-    }
-    const int extra = std::max(0, table_->viewport()->width() - total);
-    int given = 0;
-    for (int c = 0; c < 4; ++c) {
-        const int share = c < 3 ? extra * BASE_COLUMN_WIDTHS[c] / base_total : extra - given;
-        given += share;
-        table_->setColumnWidth(c, needed[c] + share);
-    }
 }
 
 void EditableSerialViewer::load_icon() {
@@ -451,9 +405,12 @@ void EditableSerialViewer::update_recent_menu() {
     recent_menu_->setEnabled(!recent.isEmpty());
 }
 
-void EditableSerialViewer::on_edited(const QString& tag, int cv_index, int column, qint64 before,
-                                     qint64 after) {
-    undo_stack_->push(new EditCommand(*model_, tag, cv_index, column, before, after, [] {}));
+void EditableSerialViewer::log_batch(const QString& text, int count, MappingModel::Step step) {
+    const char* key = step == MappingModel::Step::Done     ? "batch_done_log"
+                      : step == MappingModel::Step::Undone ? "batch_undone_log"
+                                                           : "batch_redone_log";
+    log(language_->format(QString::fromLatin1(key),
+                          {{u"operation"_s, text}, {u"count"_s, QString::number(count)}}));
 }
 
 void EditableSerialViewer::on_preset_replaced(const QString& tag, const QList<CvEntry>& before,
@@ -688,26 +645,11 @@ void EditableSerialViewer::use_tips() {
 // ---- cell editors -------------------------------------------------------
 
 bool EditableSerialViewer::on_cell_click(const QPoint& viewport_pos) {
-    const QModelIndex index = table_->indexAt(viewport_pos);
-    if (!index.isValid() || index.column() == MappingModel::COL_PRESET_CV) {
-        // Not an editable cell: the table takes the focus, as a click on it
-        // does, and an open editor commits as its focus leaves.
-        table_->setFocus(Qt::MouseFocusReason);
-        return false;
-    }
-    // The press is taken here, so that the table's own handling cannot move
-    // the focus out of the new editor.
-    return open_editor_at(index);
+    return table_->press_at(viewport_pos);
 }
 
 bool EditableSerialViewer::open_editor_at(const QModelIndex& index) {
-    if (!index.isValid() || !(index.flags() & Qt::ItemIsEditable))
-        return false;
-    delegate_->drop(); // another cell: the open editor goes without commit
-    table_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                         QItemSelectionModel::Rows);
-    table_->edit(index);
-    return true;
+    return table_->open_editor(index);
 }
 
 void EditableSerialViewer::save_entry() {
@@ -725,34 +667,8 @@ void EditableSerialViewer::cancel_editor() {
 }
 
 bool EditableSerialViewer::eventFilter(QObject* watched, QEvent* event) {
-    if (!table_) // still being built
-        return QMainWindow::eventFilter(watched, event);
-    if (watched == table_->viewport()) {
-        if (event->type() == QEvent::Resize)
-            fit_columns();
-        if ((event->type() == QEvent::MouseButtonPress ||
-             event->type() == QEvent::MouseButtonDblClick) &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
-            // The press before a double click has normally opened the editor.
-            if (event->type() == QEvent::MouseButtonDblClick && editor() &&
-                table_->indexAt(pos) == table_->currentIndex())
-                return true;
-            return on_cell_click(pos);
-        }
-    } else if (watched == table_->horizontalHeader()->viewport() &&
-               event->type() == QEvent::MouseButtonPress) {
-        // A click on a heading leaves an open editor, which commits it.
-        table_->setFocus(Qt::MouseFocusReason);
-    } else if (watched == table_ && event->type() == QEvent::KeyPress && !editor()) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) {
-            if (!open_editor_at(table_->currentIndex()))
-                return false;
-            delegate_->open_list(); // from the keyboard, the type list opens at once
-            return true;
-        }
-    } else if (watched == port_combo_->lineEdit() && event->type() == QEvent::MouseButtonPress) {
+    if (port_combo_ && watched == port_combo_->lineEdit() &&
+        event->type() == QEvent::MouseButtonPress) {
         port_combo_->showPopup();
         return true;
     }

@@ -6,6 +6,7 @@
 
 #include "connecting_dialog.h"
 #include "dialogs.h"
+#include "mapping_model.h"
 #include "port_list.h"
 #include "text_catalogue.h"
 
@@ -36,7 +37,7 @@ class DataQueue;
 class FileActions;
 class InboundDispatch;
 class Language;
-class MappingModel;
+class MappingTableView;
 class MessageLog;
 class PortListControl;
 class SerialLink;
@@ -118,7 +119,6 @@ private:
     QWidget* build_table_frame();
     QWidget* build_log_frame();
     void set_texts();
-    void fit_columns();
     void load_icon();
     void log_range_warning(int column, const QString& entered);
     QString describe_param(std::int64_t type, std::int64_t param) const;
@@ -127,7 +127,7 @@ private:
     void build_menus();
     void log_port_change(const QStringList& added, const QStringList& removed);
     void update_recent_menu();
-    void on_edited(const QString& tag, int cv_index, int column, qint64 before, qint64 after);
+    void log_batch(const QString& text, int count, MappingModel::Step step);
     void on_preset_replaced(const QString& tag, const QList<CvEntry>& before, int unsent);
     void update_title();
 
@@ -155,7 +155,7 @@ private:
     QPushButton* help_btn_ = nullptr;
     QLabel* info_label_ = nullptr;
     QGroupBox* table_frame_ = nullptr;
-    QTableView* table_ = nullptr;
+    MappingTableView* table_ = nullptr;
     CellEditorDelegate* delegate_ = nullptr;
     QGroupBox* log_frame_ = nullptr;
     MessageLog* log_text_ = nullptr;
@@ -163,6 +163,8 @@ private:
     QMenu* file_menu_ = nullptr;
     QMenu* recent_menu_ = nullptr;
     QMenu* edit_menu_ = nullptr;
+    QMenu* copy_preset_menu_ = nullptr;
+    QMenu* swap_preset_menu_ = nullptr;
     QAction* open_action_ = nullptr;
     QAction* save_action_ = nullptr;
     QAction* save_as_action_ = nullptr;

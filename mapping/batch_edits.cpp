@@ -1,0 +1,229 @@
+#include "batch_edits.h"
+
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+
+namespace kestavo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The selected cells of each value column, top to bottom.
+QMap<int, QList<int>> rows_by_column(const QModelIndexList& cells) {
+    QMap<int, QList<int>> out;
+    for (const QModelIndex& i : cells)
+        if (i.isValid() && i.column() != MappingModel::COL_PRESET_CV)
+            out[i.column()] << i.row();
+    for (QList<int>& rows : out) {
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    }
+    return out;
+}
+
+} // namespace
+
+void BatchEdits::add(BatchPlan& plan, int row, int column, qint64 after) const {
+    const auto before = model_.value(row, column);
+    if (before && *before != after)
+        plan.changes << CellChange{model_.row_tag(row), model_.row_cv(row), column, *before, after};
+}
+
+void BatchEdits::finish(BatchPlan& plan) {
+    if (plan.ok() && plan.changes.isEmpty())
+        plan.problem = BatchPlan::NothingToDo;
+}
+
+BatchPlan BatchEdits::fill(const QModelIndexList& cells, int column, qint64 value) const {
+    BatchPlan plan;
+    const QList<int> rows = rows_by_column(cells).value(column);
+    for (int row : rows) {
+        if (!MappingModel::in_range(column, value)) {
+            plan = {BatchPlan::OutOfRange, row, column, QString::number(value), {}};
+            return plan;
+        }
+        add(plan, row, column, value);
+    }
+    finish(plan);
+    return plan;
+}
+
+BatchPlan BatchEdits::fill_down(const QModelIndexList& cells) const {
+    BatchPlan plan;
+    const auto columns = rows_by_column(cells);
+    for (auto it = columns.begin(); it != columns.end(); ++it) {
+        const auto top = model_.value(it->first(), it.key());
+        if (!top)
+            continue;
+        for (int row : it->mid(1))
+            add(plan, row, it.key(), *top);
+    }
+    finish(plan);
+    return plan;
+}
+
+BatchPlan BatchEdits::fill_series(const QModelIndexList& cells, qint64 step) const {
+    BatchPlan plan;
+    const auto columns = rows_by_column(cells);
+    for (auto it = columns.begin(); it != columns.end(); ++it) {
+        if (it.key() == MappingModel::COL_MSG_TYPE)
+            continue; // types form no series
+        const auto top = model_.value(it->first(), it.key());
+        if (!top)
+            continue;
+        for (qsizetype i = 1; i < it->size(); ++i) {
+            const qint64 v = *top + step * qint64(i);
+            if (!MappingModel::in_range(it.key(), v)) {
+                plan = {BatchPlan::OutOfRange, it->at(i), it.key(), QString::number(v), {}};
+                return plan;
+            }
+            add(plan, it->at(i), it.key(), v);
+        }
+    }
+    finish(plan);
+    return plan;
+}
+
+QString BatchEdits::copy_text(const QModelIndexList& cells) const {
+    QSet<std::pair<int, int>> selected;
+    QList<int> rows;
+    QList<int> columns;
+    for (const QModelIndex& i : cells) {
+        if (!i.isValid())
+            continue;
+        selected.insert({i.row(), i.column()});
+        rows << i.row();
+        columns << i.column();
+    }
+    for (QList<int>* l : {&rows, &columns}) {
+        std::sort(l->begin(), l->end());
+        l->erase(std::unique(l->begin(), l->end()), l->end());
+    }
+    QStringList lines;
+    for (int r : rows) {
+        QStringList fields;
+        for (int c : columns)
+            fields << (selected.contains({r, c}) ? model_.index(r, c).data().toString() : QString());
+        lines << fields.join(u'\t');
+    }
+    return lines.join(u'\n');
+}
+
+bool BatchEdits::read_cell(int column, const QString& text, qint64* value,
+                           BatchPlan* refusal) const {
+    const QString t = trim_unicode(text);
+    if (column == MappingModel::COL_MSG_TYPE) {
+        if (const auto it = MSG_TYPE_REVERSE.find(t); it != MSG_TYPE_REVERSE.end()) {
+            *value = it->second;
+            return true;
+        }
+    }
+    const DecimalReading r = read_decimal(t);
+    if (r.status == DecimalReading::NotInteger) {
+        refusal->problem = BatchPlan::NotAValue;
+        refusal->text = t;
+        return false;
+    }
+    if (r.status == DecimalReading::Overflow || !MappingModel::in_range(column, r.value)) {
+        refusal->problem = BatchPlan::OutOfRange;
+        refusal->text = r.plain;
+        return false;
+    }
+    *value = r.value;
+    return true;
+}
+
+BatchPlan BatchEdits::paste(const QModelIndex& at, const QModelIndexList& cells,
+                            const QString& text) const {
+    BatchPlan plan;
+    QString body = text;
+    body.replace(u"\r\n"_s, u"\n"_s);
+    if (body.endsWith(u'\n'))
+        body.chop(1);
+    QList<QStringList> block;
+    for (const QString& line : body.split(u'\n'))
+        block << line.split(u'\t');
+    const auto refuse = [&](BatchPlan::Problem p, int row, int column, const QString& t) {
+        plan = {p, row, column, t, {}};
+        return plan;
+    };
+    if (block.size() == 1 && block[0].size() == 1 && cells.size() > 1) {
+        // One value onto a selection fills it.
+        for (const QModelIndex& i : cells) {
+            if (i.column() == MappingModel::COL_PRESET_CV)
+                return refuse(BatchPlan::LabelColumn, i.row(), i.column(), {});
+            qint64 v = 0;
+            if (!read_cell(i.column(), block[0][0], &v, &plan)) {
+                plan.row = i.row();
+                plan.column = i.column();
+                return plan;
+            }
+            add(plan, i.row(), i.column(), v);
+        }
+        finish(plan);
+        return plan;
+    }
+    if (!at.isValid())
+        return refuse(BatchPlan::BeyondTable, 0, 0, {});
+    for (qsizetype r = 0; r < block.size(); ++r)
+        for (qsizetype c = 0; c < block[r].size(); ++c) {
+            const int row = at.row() + int(r);
+            const int column = at.column() + int(c);
+            if (block[r][c].trimmed().isEmpty())
+                continue; // a cell left out of the copied selection
+            if (row >= model_.rowCount() || column >= MappingModel::COLUMN_COUNT)
+                return refuse(BatchPlan::BeyondTable, row, column, block[r][c]);
+            if (column == MappingModel::COL_PRESET_CV)
+                return refuse(BatchPlan::LabelColumn, row, column, block[r][c]);
+            qint64 v = 0;
+            if (!read_cell(column, block[r][c], &v, &plan)) {
+                plan.row = row;
+                plan.column = column;
+                return plan;
+            }
+            add(plan, row, column, v);
+        }
+    finish(plan);
+    return plan;
+}
+
+QStringList BatchEdits::full_presets() const {
+    QStringList out;
+    for (const QString& tag : model_.loaded_tags())
+        if (model_.store().entries(tag).size() == CV_COUNT)
+            out << tag;
+    return out;
+}
+
+BatchPlan BatchEdits::copy_preset(const QString& from, const QString& to) const {
+    BatchPlan plan;
+    const QList<CvEntry> source = model_.store().entries(from);
+    const QList<CvEntry> target = model_.store().entries(to);
+    if (source.size() != CV_COUNT || target.size() != CV_COUNT || from == to) {
+        plan.problem = BatchPlan::NothingToDo;
+        return plan;
+    }
+    for (int cv = 0; cv < CV_COUNT; ++cv) {
+        const qint64 a[] = {source[cv].midi_ch, source[cv].msg_type, source[cv].param};
+        const qint64 b[] = {target[cv].midi_ch, target[cv].msg_type, target[cv].param};
+        for (int f = 0; f < 3; ++f)
+            if (a[f] != b[f])
+                plan.changes << CellChange{to, cv, MappingModel::COL_MIDI_CH + f, b[f], a[f]};
+    }
+    finish(plan);
+    return plan;
+}
+
+BatchPlan BatchEdits::swap_presets(const QString& a, const QString& b) const {
+    BatchPlan one = copy_preset(a, b);
+    const BatchPlan other = copy_preset(b, a);
+    if (!one.ok())
+        return one;
+    one.changes += other.changes;
+    return one;
+}
+
+} // namespace kestavo

@@ -1,0 +1,385 @@
+#include "mapping_table_view.h"
+
+#include "cell_editor_delegate.h"
+#include "dialogs.h"
+#include "language.h"
+#include "mapping_model.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace kestavo {
+
+using namespace Qt::StringLiterals;
+
+MappingTableView::MappingTableView(MappingModel& model, Dialogs& dialogs, const Language& language,
+                                   QWidget* parent)
+    : QTableView(parent), model_(model), dialogs_(dialogs), language_(language) {
+    setObjectName(u"table"_s);
+    delegate_ = new CellEditorDelegate(this);
+    // An editor over rows that a report replaces goes without committing. This
+    // runs before the view's own handling, which would commit it while moving
+    // the current cell away from the removed rows.
+    connect(&model_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) {
+                const int row = delegate_->open_editor() ? currentIndex().row() : -1;
+                if (row >= first && row <= last)
+                    delegate_->drop();
+            });
+    connect(&model_, &QAbstractItemModel::modelAboutToBeReset, delegate_,
+            &CellEditorDelegate::drop);
+    connect(delegate_, &CellEditorDelegate::fill_requested, this,
+            &MappingTableView::fill_from_editor);
+    setModel(&model_);
+    verticalHeader()->hide();
+    // Cells are selected as in a spreadsheet: one, a range, or several.
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSortingEnabled(false);
+    // Editors open from a press and from the keys below only.
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The table keeps the keyboard for its keys, but a click on it leaves the
+    // focus where it is, so that a click on another cell can drop an open
+    // editor without committing it.
+    setFocusPolicy(Qt::TabFocus);
+    // Arrows move between cells; Tab moves on to the next control.
+    setTabKeyNavigation(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->viewport()->installEventFilter(this);
+    for (int c = 0; c < 4; ++c)
+        setColumnWidth(c, BASE_COLUMN_WIDTHS[c]);
+    verticalScrollBar()->setObjectName(u"table_scroll"_s);
+    setItemDelegate(delegate_);
+
+    const auto action = [this](const QKeySequence& keys, auto slot) {
+        auto* a = new QAction(this);
+        a->setShortcut(keys);
+        // The keys work while the table has the keyboard; an editor's own
+        // Ctrl+C and Ctrl+V stay the editor's.
+        a->setShortcutContext(Qt::WidgetShortcut);
+        connect(a, &QAction::triggered, this, slot);
+        addAction(a);
+        return a;
+    };
+    copy_ = action(QKeySequence::Copy, &MappingTableView::copy_selection);
+    copy_->setObjectName(u"copy_action"_s);
+    paste_ = action(QKeySequence::Paste, &MappingTableView::paste);
+    paste_->setObjectName(u"paste_action"_s);
+    fill_down_ = action(QKeySequence(u"Ctrl+D"_s), &MappingTableView::fill_down);
+    fill_down_->setObjectName(u"fill_down_action"_s);
+    fill_series_ = action(QKeySequence(u"Ctrl+Shift+D"_s), &MappingTableView::fill_series);
+    fill_series_->setObjectName(u"fill_series_action"_s);
+    retranslate();
+}
+
+QList<QAction*> MappingTableView::edit_actions() const {
+    return {copy_, paste_, fill_down_, fill_series_};
+}
+
+void MappingTableView::retranslate() {
+    copy_->setText(language_.text(u"action_copy"_s));
+    paste_->setText(language_.text(u"action_paste"_s));
+    fill_down_->setText(language_.text(u"action_fill_down"_s));
+    fill_series_->setText(language_.text(u"action_fill_series"_s));
+    fit_columns();
+}
+
+// ---- the mouse ----------------------------------------------------------
+
+bool MappingTableView::press_at(const QPoint& viewport_pos) {
+    const QModelIndex index = indexAt(viewport_pos);
+    if (!index.isValid() || index.column() == MappingModel::COL_PRESET_CV) {
+        // Not an editable cell: the table takes the focus, as a click on it
+        // does, and an open editor commits as its focus leaves.
+        setFocus(Qt::MouseFocusReason);
+        return false;
+    }
+    return open_editor(index);
+}
+
+bool MappingTableView::open_editor(const QModelIndex& index, bool from_keyboard) {
+    if (!index.isValid() || !(index.flags() & Qt::ItemIsEditable))
+        return false;
+    delegate_->drop(); // another cell: the open editor goes without commit
+    // The selection stays when the editor opens on a cell inside it, so that
+    // Ctrl+Return can fill it; otherwise the cell alone is selected.
+    if (!selectionModel()->isSelected(index) || selectedIndexes().size() < 2)
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    else
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    edit(index);
+    if (from_keyboard)
+        delegate_->open_list(); // the type list opens at once
+    return true;
+}
+
+void MappingTableView::mousePressEvent(QMouseEvent* event) {
+    drag_anchor_ = QPersistentModelIndex();
+    if (event->button() != Qt::LeftButton) {
+        QTableView::mousePressEvent(event);
+        return;
+    }
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (mods & (Qt::ShiftModifier | Qt::ControlModifier)) {
+        // Extending the selection: an open editor commits as it loses the
+        // keyboard, and the view selects as spreadsheets do.
+        setFocus(Qt::MouseFocusReason);
+        QTableView::mousePressEvent(event);
+        return;
+    }
+    // The press is taken here, so that the view's own handling cannot move
+    // the focus out of the new editor.
+    if (press_at(event->position().toPoint()))
+        drag_anchor_ = indexAt(event->position().toPoint());
+    else
+        QTableView::mousePressEvent(event);
+}
+
+void MappingTableView::mouseMoveEvent(QMouseEvent* event) {
+    if (drag_anchor_.isValid() && (event->buttons() & Qt::LeftButton)) {
+        const QModelIndex here = indexAt(event->position().toPoint());
+        if (here.isValid() && here != drag_anchor_) {
+            // A drag from the cell whose editor the press opened: nothing
+            // could be typed yet, the editor goes and the drag selects.
+            delegate_->drop();
+            setFocus(Qt::MouseFocusReason);
+            selectionModel()->select(QItemSelection(drag_anchor_, here),
+                                     QItemSelectionModel::ClearAndSelect);
+            selectionModel()->setCurrentIndex(here, QItemSelectionModel::NoUpdate);
+        }
+        return;
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void MappingTableView::mouseReleaseEvent(QMouseEvent* event) {
+    if (drag_anchor_.isValid()) {
+        drag_anchor_ = QPersistentModelIndex();
+        return;
+    }
+    QTableView::mouseReleaseEvent(event);
+}
+
+void MappingTableView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The press before a double click has normally opened the editor.
+    if (event->button() == Qt::LeftButton && delegate_->open_editor() &&
+        indexAt(event->position().toPoint()) == currentIndex())
+        return;
+    mousePressEvent(event);
+}
+
+bool MappingTableView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonPress)
+        setFocus(Qt::MouseFocusReason); // a click on a heading leaves an open editor
+    return QTableView::eventFilter(watched, event);
+}
+
+// ---- the keyboard -------------------------------------------------------
+
+void MappingTableView::keyPressEvent(QKeyEvent* event) {
+    if (!delegate_->open_editor()) {
+        const int key = event->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) {
+            if (open_editor(currentIndex(), true))
+                return;
+        }
+        // Typing on a value starts its edit with what was typed.
+        const QString typed = event->text();
+        if (!typed.isEmpty() && typed.at(0).isPrint() &&
+            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+            currentIndex().column() != MappingModel::COL_MSG_TYPE &&
+            open_editor(currentIndex())) {
+            if (auto* entry = qobject_cast<QLineEdit*>(delegate_->open_editor()))
+                entry->setText(typed);
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void MappingTableView::contextMenuEvent(QContextMenuEvent* event) {
+    delegate_->commit();
+    QMenu menu(this);
+    menu.addActions(edit_actions());
+    menu.addSeparator();
+    QMenu* copy_onto = menu.addMenu(QString());
+    QMenu* swap_with = menu.addMenu(QString());
+    fill_preset_menus(copy_onto, swap_with);
+    menu.exec(event->globalPos());
+}
+
+void MappingTableView::fill_preset_menus(QMenu* copy_onto, QMenu* swap_with) {
+    copy_onto->clear();
+    swap_with->clear();
+    const QModelIndex at = currentIndex();
+    const QString from = at.isValid() ? model_.row_tag(at.row()) : QString();
+    const QStringList full = BatchEdits(model_).full_presets();
+    copy_onto->setTitle(language_.format(u"menu_copy_preset"_s, {{u"mode"_s, from}}));
+    swap_with->setTitle(language_.format(u"menu_swap_preset"_s, {{u"mode"_s, from}}));
+    const bool usable = full.contains(from);
+    for (const QString& to : full) {
+        if (to == from || !usable)
+            continue;
+        copy_onto->addAction(to, this, [this, from, to] { copy_preset(from, to); });
+        swap_with->addAction(to, this, [this, from, to] { swap_presets(from, to); });
+    }
+    copy_onto->setEnabled(!copy_onto->isEmpty());
+    swap_with->setEnabled(!swap_with->isEmpty());
+}
+
+void MappingTableView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    fit_columns();
+}
+
+void MappingTableView::fit_columns() {
+    // Each column is at least its base width and wide enough for its heading;
+    // the width left over is shared in proportion to the base widths.
+    QHeaderView* header = horizontalHeader();
+    int needed[4];
+    int total = 0;
+    int base_total = 0;
+    for (int c = 0; c < 4; ++c) {
+        const QString heading = model_.headerData(c, Qt::Horizontal).toString();
+        const int hint =
+            header->fontMetrics().horizontalAdvance(heading) +
+            4 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+        needed[c] = std::max(BASE_COLUMN_WIDTHS[c], hint);
+        total += needed[c];
+        base_total += BASE_COLUMN_WIDTHS[c];
+    }
+    const int extra = std::max(0, viewport()->width() - total);
+    int given = 0;
+    for (int c = 0; c < 4; ++c) {
+        const int share = c < 3 ? extra * BASE_COLUMN_WIDTHS[c] / base_total : extra - given;
+        given += share;
+        setColumnWidth(c, needed[c] + share);
+    }
+}
+
+// ---- the operations -----------------------------------------------------
+
+QModelIndexList MappingTableView::selected_cells() const {
+    QModelIndexList cells = selectedIndexes();
+    if (cells.isEmpty() && currentIndex().isValid())
+        cells << currentIndex();
+    return cells;
+}
+
+void MappingTableView::copy_selection() {
+    delegate_->commit();
+    const QString text = BatchEdits(model_).copy_text(selected_cells());
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+void MappingTableView::paste() {
+    delegate_->commit();
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty())
+        return;
+    run(BatchEdits(model_).paste(currentIndex(), selected_cells(), text),
+        language_.text(u"op_paste"_s), true);
+}
+
+void MappingTableView::fill_down() {
+    delegate_->commit();
+    run(BatchEdits(model_).fill_down(selected_cells()), language_.text(u"op_fill_down"_s), false);
+}
+
+void MappingTableView::fill_series() {
+    delegate_->commit();
+    const auto step = dialogs_.ask_step(this, language_.text(u"series_title"_s),
+                                        language_.text(u"series_label"_s), 1);
+    if (!step)
+        return;
+    run(BatchEdits(model_).fill_series(selected_cells(), *step),
+        language_.text(u"op_fill_series"_s), false);
+}
+
+void MappingTableView::fill_from_editor(QWidget* editor) {
+    const QModelIndex at = currentIndex();
+    const auto value = delegate_->editor_value(editor);
+    delegate_->drop();
+    setFocus(Qt::OtherFocusReason);
+    if (!value)
+        return;
+    run(BatchEdits(model_).fill(selected_cells(), at.column(), *value),
+        language_.text(u"op_fill"_s), false);
+}
+
+void MappingTableView::copy_preset(const QString& from, const QString& to) {
+    delegate_->commit();
+    run(BatchEdits(model_).copy_preset(from, to),
+        language_.format(u"op_copy_preset"_s, {{u"from"_s, from}, {u"to"_s, to}}), false);
+}
+
+void MappingTableView::swap_presets(const QString& a, const QString& b) {
+    delegate_->commit();
+    run(BatchEdits(model_).swap_presets(a, b),
+        language_.format(u"op_swap_presets"_s, {{u"a"_s, a}, {u"b"_s, b}}), false);
+}
+
+void MappingTableView::run(const BatchPlan& plan, const QString& name, bool box) {
+    if (plan.problem == BatchPlan::NothingToDo)
+        return;
+    if (!plan.ok()) {
+        emit refused(language_.format(u"batch_refused_text"_s,
+                                      {{u"operation"_s, name}, {u"cell"_s, refusal_text(plan)}}),
+                     box);
+        return;
+    }
+    model_.commit(plan.changes, name);
+}
+
+QString MappingTableView::refusal_text(const BatchPlan& plan) const {
+    const Language& l = language_;
+    const QString row = plan.row < model_.rowCount()
+                            ? model_.row_label(plan.row)
+                            : l.format(u"row_number"_s, {{u"n"_s, QString::number(plan.row + 1)}});
+    static const char* const COLUMN_KEYS[] = {"field_label", "field_midi_ch", "field_msg_type",
+                                              "field_param"};
+    static const char* const RANGES[] = {"", "1-16", "0-3", "0-255"};
+    const bool known_column = plan.column >= 0 && plan.column < MappingModel::COLUMN_COUNT;
+    const QString column =
+        known_column ? l.text(QString::fromLatin1(COLUMN_KEYS[plan.column]))
+                     : l.format(u"column_number"_s, {{u"n"_s, QString::number(plan.column + 1)}});
+    QString reason;
+    switch (plan.problem) {
+    case BatchPlan::OutOfRange:
+        reason = l.format(u"reason_out_of_range"_s,
+                          {{u"value"_s, plan.text},
+                           {u"range"_s, QString::fromLatin1(RANGES[known_column ? plan.column : 0])}});
+        break;
+    case BatchPlan::NotAValue:
+        reason = l.format(u"reason_not_a_value"_s, {{u"value"_s, plan.text}});
+        break;
+    case BatchPlan::LabelColumn:
+        reason = l.text(u"reason_label_column"_s);
+        break;
+    case BatchPlan::BeyondTable:
+        reason = l.text(u"reason_beyond_table"_s);
+        break;
+    default:
+        break;
+    }
+    return l.format(u"refused_cell"_s, {{u"row"_s, row}, {u"column"_s, column}, {u"reason"_s, reason}});
+}
+
+} // namespace kestavo
