@@ -159,6 +159,7 @@ BatchPlan BatchEdits::paste(const QModelIndex& at, const QModelIndexList& cells,
             if (!read_cell(i.column(), block[0][0], &v, &plan)) {
                 plan.row = i.row();
                 plan.column = i.column();
+                plan.changes.clear(); // all or nothing
                 return plan;
             }
             add(plan, i.row(), i.column(), v);
@@ -182,6 +183,7 @@ BatchPlan BatchEdits::paste(const QModelIndex& at, const QModelIndexList& cells,
             if (!read_cell(column, block[r][c], &v, &plan)) {
                 plan.row = row;
                 plan.column = column;
+                plan.changes.clear(); // all or nothing
                 return plan;
             }
             add(plan, row, column, v);
