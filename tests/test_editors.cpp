@@ -15,7 +15,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QUndoStack>
+
+#include <algorithm>
 
 using namespace kestavo;
 using namespace Qt::StringLiterals;
@@ -72,6 +77,10 @@ private slots:
     void later_texts_follow_the_language();
     void parameter_tooltips_say_what_a_value_means_data();
     void parameter_tooltips_say_what_a_value_means();
+    void many_cells_from_the_keyboard();
+    void clipboard_blocks_and_refusals();
+    void selection_by_mouse();
+    void presets_from_the_edit_menu();
 
 private:
     QTemporaryDir runtime_dir_;
@@ -554,6 +563,179 @@ void TestEditors::parameter_tooltips_say_what_a_value_means() {
     QCOMPARE(f.model()->index(0, 3).data(Qt::ToolTipRole).toString(), tooltip);
     QCOMPARE(f.cell(0, 3), QString::number(param));
     QVERIFY(f.model()->index(0, 1).data(Qt::ToolTipRole).isNull());
+}
+
+namespace {
+QModelIndexList sorted_selection(QTableView* t) {
+    QModelIndexList s = t->selectionModel()->selectedIndexes();
+    std::sort(s.begin(), s.end());
+    return s;
+}
+} // namespace
+
+void TestEditors::many_cells_from_the_keyboard() {
+    Loaded f;
+    QTableView* t = f.table();
+    f.viewer->activateWindow();
+    t->setFocus(Qt::TabFocusReason);
+    t->setCurrentIndex(f.model()->index(0, 1));
+    QTest::keyClick(t, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(t, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(sorted_selection(t).size(), 3);
+    QUndoStack* history = f.viewer->undo_stack();
+    const int steps = history->count();
+    // Type once, fill many: Ctrl+Return puts the value into every selected
+    // cell of the column, as one step and one log line.
+    QTest::keyClick(t, Qt::Key_F2);
+    QTRY_VERIFY(f.entry() && f.entry()->hasFocus());
+    QCOMPARE(t->currentIndex(), f.model()->index(2, 1));
+    f.entry()->setText(u"9"_s);
+    QTest::keyClick(f.entry(), Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(!f.viewer->editor());
+    for (int cv : {0, 1, 2})
+        QCOMPARE(f.stored(cv).midi_ch, 9);
+    QCOMPARE(f.stored(3).midi_ch, 1);
+    QCOMPARE(history->count(), steps + 1);
+    QCOMPARE(f.log_texts().last(), u"[Helper] [..] 填充：更改了3个值"_s);
+    QTRY_VERIFY(t->hasFocus());
+    // Return still commits one cell; typing on a value starts its edit.
+    QTest::keyClick(t, Qt::Key_Down);
+    QTest::keyClick(t, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(t, Qt::Key_7);
+    QTRY_VERIFY(f.entry());
+    QCOMPARE(f.entry()->text(), u"7"_s);
+    QTest::keyClick(f.entry(), Qt::Key_Return);
+    QCOMPARE(f.stored(4).midi_ch, 7);
+    QCOMPARE(f.stored(3).midi_ch, 1);
+    QCOMPARE(f.log_texts().last(), u"[Helper] [..] 更新映射配置：preset1-CV5 → [7, 0, 74]"_s);
+    // Fill down and a series in the parameter column.
+    t->setCurrentIndex(f.model()->index(0, 3));
+    for (int i = 0; i < 7; ++i)
+        QTest::keyClick(t, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(sorted_selection(t).size(), 8);
+    QVERIFY(f.model()->setData(f.model()->index(0, 3), 20));
+    QTest::keyClick(t, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    for (int cv = 0; cv < 8; ++cv)
+        QCOMPARE(f.stored(cv).param, 20 + cv);
+    QCOMPARE(f.log_texts().last(), u"[Helper] [..] 填充序列：更改了7个值"_s);
+    QVERIFY(f.model()->setData(f.model()->index(0, 3), 250));
+    QTest::keyClick(t, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier); // 250 .. 257
+    QCOMPARE(f.stored(7).param, 27);
+    QCOMPARE(f.log_texts().last(), u"[Helper] [ERROR] 填充序列未执行，没有任何改动："
+                                    u"preset1-CV7，参数：256超出0-255"_s);
+    QTest::keyClick(t, Qt::Key_D, Qt::ControlModifier);
+    for (int cv = 0; cv < 8; ++cv)
+        QCOMPARE(f.stored(cv).param, 250);
+    // Undo takes the whole fill back in one step.
+    QTest::keyClick(f.viewer.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.stored(7).param, 27);
+    QCOMPARE(f.log_texts().last(), u"[Helper] [..] 已撤销向下填充：7个值恢复原样"_s);
+    // Ctrl+A selects the table.
+    QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(sorted_selection(t).size(), 8 * 4);
+}
+
+void TestEditors::clipboard_blocks_and_refusals() {
+    Loaded f;
+    f.receive(report_line(2, 2, 1, 60));
+    QTableView* t = f.table();
+    f.viewer->activateWindow();
+    t->setFocus(Qt::TabFocusReason);
+    t->setCurrentIndex(f.model()->index(0, 1));
+    t->selectionModel()->select(QItemSelection(f.model()->index(0, 1), f.model()->index(1, 3)),
+                                QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             u"1\tCONTROL_CHANGE\t74\n1\tCONTROL_CHANGE\t74"_s);
+    // Pasted onto P2 as one step, with one log line and marks on every cell.
+    t->setCurrentIndex(f.model()->index(8, 1));
+    const int steps = f.viewer->undo_stack()->count();
+    QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.viewer->config_data().entries(u"P2"_s)[1], (CvEntry{1, 0, 74}));
+    QCOMPARE(f.viewer->undo_stack()->count(), steps + 1);
+    QCOMPARE(f.log_texts().last(), u"[Helper] [..] 粘贴：更改了6个值"_s);
+    QVERIFY(f.model()->index(9, 3).data(MappingModel::UnsentRole).toBool());
+    QVERIFY(f.viewer->isWindowModified());
+    // From a spreadsheet: a bad cell refuses the block, with one box.
+    QGuiApplication::clipboard()->setText(u"3\tNOTE_ON_OFF\t5\r\n4\tNOTE_OFF\t6\r\n"_s);
+    f.dialogs.calls.clear();
+    t->setCurrentIndex(f.model()->index(10, 1));
+    QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.dialogs.kinds(), QStringList{u"warning"_s});
+    QCOMPARE(f.dialogs.calls[0].title, u"无法执行"_s);
+    QCOMPARE(f.dialogs.calls[0].text,
+             u"粘贴未执行，没有任何改动：preset2-CV4，消息类型：“NOTE_OFF”不是有效的值"_s);
+    QCOMPARE(f.viewer->config_data().entries(u"P2"_s)[2], (CvEntry{2, 1, 60}));
+    // One value onto a selection fills it; a type may come as its code.
+    QGuiApplication::clipboard()->setText(u"2"_s);
+    t->setCurrentIndex(f.model()->index(8, 2));
+    t->selectionModel()->select(QItemSelection(f.model()->index(8, 2), f.model()->index(15, 2)),
+                                QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
+    for (const CvEntry& e : f.viewer->config_data().entries(u"P2"_s))
+        QCOMPARE(e.msg_type, 2);
+    // Inside an editor, Ctrl+V is the editor's own.
+    t->setCurrentIndex(f.model()->index(0, 3));
+    QTest::keyClick(t, Qt::Key_F2);
+    QTRY_VERIFY(f.entry() && f.entry()->hasFocus());
+    QGuiApplication::clipboard()->setText(u"88"_s);
+    f.entry()->clear();
+    QTest::keyClick(f.entry(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.entry()->text(), u"88"_s);
+    QTest::keyClick(f.entry(), Qt::Key_Return);
+    QCOMPARE(f.stored(0).param, 88);
+}
+
+void TestEditors::selection_by_mouse() {
+    Loaded f;
+    QTableView* t = f.table();
+    // A plain click opens its editor, as ever.
+    f.click_cell(1, 1);
+    QVERIFY(f.entry());
+    // Shift+click extends from there and commits the editor.
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ShiftModifier, f.cell_center(3, 1));
+    QTRY_VERIFY(!f.viewer->editor());
+    QCOMPARE(sorted_selection(t),
+             (QModelIndexList{f.model()->index(1, 1), f.model()->index(2, 1),
+                              f.model()->index(3, 1)}));
+    // Ctrl+click adds a cell.
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ControlModifier, f.cell_center(5, 3));
+    QCOMPARE(sorted_selection(t).size(), 4);
+    QVERIFY(!f.viewer->editor());
+    // A drag selects a range and leaves no editor behind.
+    QTest::mousePress(t->viewport(), Qt::LeftButton, {}, f.cell_center(0, 1));
+    QVERIFY(f.entry());
+    QMouseEvent move(QEvent::MouseMove, f.cell_center(2, 3), t->viewport()->mapToGlobal(f.cell_center(2, 3)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(t->viewport(), &move);
+    QTest::mouseRelease(t->viewport(), Qt::LeftButton, {}, f.cell_center(2, 3));
+    QVERIFY(!f.viewer->editor());
+    QCOMPARE(sorted_selection(t).size(), 9);
+    QCOMPARE(f.update_lines(), 1); // the Shift+click's commit only
+}
+
+void TestEditors::presets_from_the_edit_menu() {
+    Loaded f;
+    f.receive(report_line(2, 2, 1, 60));
+    f.table()->setCurrentIndex(f.model()->index(8, 1)); // a cell of P2
+    auto* edit = f.viewer->findChild<QMenu*>(u"edit_menu"_s);
+    auto* copy_onto = f.viewer->findChild<QMenu*>(u"copy_preset_menu"_s);
+    auto* swap_with = f.viewer->findChild<QMenu*>(u"swap_preset_menu"_s);
+    QVERIFY(edit && copy_onto && swap_with);
+    emit edit->aboutToShow();
+    QCOMPARE(copy_onto->title(), u"把P2复制到"_s);
+    QCOMPARE(copy_onto->actions().size(), 1);
+    QCOMPARE(copy_onto->actions()[0]->text(), u"P1"_s);
+    swap_with->actions()[0]->trigger();
+    QCOMPARE(f.viewer->config_data().entries(u"P1"_s)[0], (CvEntry{2, 1, 60}));
+    QCOMPARE(f.viewer->config_data().entries(u"P2"_s)[0], (CvEntry{1, 0, 74}));
+    QCOMPARE(f.log_texts().last(), u"[Helper] [..] 交换P2和P1：更改了48个值"_s);
+    emit edit->aboutToShow();
+    copy_onto->actions()[0]->trigger();
+    QCOMPARE(f.viewer->config_data().entries(u"P1"_s), f.viewer->config_data().entries(u"P2"_s));
+    f.viewer->undo_stack()->undo();
+    f.viewer->undo_stack()->undo();
+    QCOMPARE(f.viewer->config_data().entries(u"P1"_s)[0], (CvEntry{1, 0, 74}));
 }
 
 QTEST_MAIN(TestEditors)
