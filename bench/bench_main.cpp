@@ -12,10 +12,14 @@
 #include "editable_serial_viewer.h"
 #include "mapping_file.h"
 #include "mapping_model.h"
+#include "mapping_table_view.h"
 #include "message_log.h"
 #include "protocol.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QItemSelectionModel>
+#include <QUndoStack>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -551,6 +555,71 @@ int bench_hostile(const QString& self, const QStringList& only) {
 
 } // namespace
 
+// Editing many cells on the window thread, through the table as the owner
+// does it: a 32 x 3 block pasted at the first value cell, the paste undone,
+// and a fill down over 32 cells; each the median of `runs`, the log line and
+// the table's repaint included.
+int bench_batch(int runs) {
+    NoDialogs dialogs;
+    DataQueue queue;
+    ViewerOptions o;
+    o.dialogs = &dialogs;
+    o.queue = &queue;
+    o.port_poll_ms = 0;
+    EditableSerialViewer viewer(o);
+    viewer.show();
+    run_for(100);
+    for (int p = 1; p <= 4; ++p) {
+        QByteArray line = "P1=" + QByteArray::number(p);
+        for (int cv = 0; cv < 8; ++cv)
+            line += ",1,0," + QByteArray::number(cv);
+        queue.put({InboundEntry::Line, QString::fromLatin1(line), u"Module"_s});
+    }
+    viewer.check_data_queue();
+    auto* table = viewer.findChild<MappingTableView*>(u"table"_s);
+    MappingModel* model = viewer.mapping();
+    if (!table || model->rowCount() != 32)
+        return 1;
+    std::vector<double> paste, undo, fill;
+    const auto ms = [](const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; };
+    for (int i = 0; i < runs; ++i) {
+        QString block;
+        for (int r = 0; r < 32; ++r)
+            block += u"%1\tNOTE_ON_OFF\t%2\n"_s.arg(1 + (r + i) % 16).arg((r * 7 + i) % 128);
+        QGuiApplication::clipboard()->setText(block);
+        table->setCurrentIndex(model->index(0, 1));
+        QElapsedTimer t;
+        t.start();
+        table->paste();
+        table->viewport()->repaint(); // the frame that shows it, in the figure
+        paste.push_back(ms(t));
+        run_for(20);
+        t.restart();
+        viewer.undo_stack()->undo();
+        table->viewport()->repaint();
+        undo.push_back(ms(t));
+        run_for(20);
+        table->setCurrentIndex(model->index(0, 3));
+        table->selectionModel()->select(QItemSelection(model->index(0, 3), model->index(31, 3)),
+                                        QItemSelectionModel::ClearAndSelect);
+        model->setData(model->index(0, 3), qlonglong(100 + i));
+        t.restart();
+        table->fill_down();
+        table->viewport()->repaint();
+        fill.push_back(ms(t));
+        run_for(20);
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    row("paste of a 32 x 3 block (median)", median(paste), "ms", u"goal <= 16 ms"_s);
+    row("undo of that paste (median)", median(undo), "ms", u"goal <= 16 ms"_s);
+    row("fill down over 32 cells (median)", median(fill), "ms", {});
+    viewer.close();
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc >= 4 && qstrcmp(argv[1], "--startup-child") == 0) {
         QApplication app(argc, argv);
@@ -581,6 +650,8 @@ int main(int argc, char** argv) {
             only << QString::fromLatin1(argv[i]);
         return bench_hostile(QCoreApplication::applicationFilePath(), only);
     }
+    if (what == u"batch"_s)
+        return bench_batch(n ? n : 21);
     if (what == u"soak"_s)
         return bench_soak(n ? n : 200, argc > 3 ? QByteArray(argv[3]).toInt() : 100);
     std::fprintf(stderr, "unknown benchmark %s\n", argv[1]);

@@ -18,4 +18,5 @@ xvfb-run -a -s "-screen 0 1280x800x24" "$b" startup 11
 "$b" report-latency 200
 "$b" upload 10
 "$b" idle 10
+"$b" batch 21
 "$b" hostile
