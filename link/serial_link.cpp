@@ -8,7 +8,7 @@
 namespace kestavo {
 
 SerialLink::SerialLink(QString port_name, DataQueue& queue)
-    : port_name_(std::move(port_name)), queue_(queue) {}
+    : port_name_(std::move(port_name)), queue_(queue), answers_(new QObject) {}
 
 std::unique_ptr<SerialLink> SerialLink::open(const QString& port_name, DataQueue& queue,
                                              QString* error, OpenFailure* failure) {
@@ -40,6 +40,7 @@ SerialLink::~SerialLink() {
     close(); // stops and joins the receiver thread
     delete worker_;
     delete thread_;
+    delete answers_; // after the thread: answers still on their way are dropped with it
 }
 
 bool SerialLink::is_open() const {
@@ -59,6 +60,27 @@ bool SerialLink::write(const QByteArray& bytes, QString* error) {
     if (!ok && error)
         *error = err;
     return ok;
+}
+
+void SerialLink::write_async(const QByteArray& bytes,
+                             std::function<void(bool, const QString&)> done) {
+    QObject* answers = answers_;
+    if (closed_) {
+        QMetaObject::invokeMethod(
+            answers, [done] { done(false, QStringLiteral("the port is closed")); },
+            Qt::QueuedConnection);
+        return;
+    }
+    PortWorker* w = worker_;
+    QMetaObject::invokeMethod(
+        w,
+        [w, bytes, done = std::move(done), answers] {
+            QString err;
+            const bool ok = w->write_bytes(bytes, &err);
+            QMetaObject::invokeMethod(
+                answers, [done, ok, err] { done(ok, err); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 void SerialLink::close() {

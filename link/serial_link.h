@@ -13,8 +13,10 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
+class QObject;
 class QThread;
 
 namespace kestavo {
@@ -45,8 +47,16 @@ public:
     // open until close(), also after a receive failure (a write then fails).
     bool is_open() const;
 
-    // Writes all bytes; on failure returns false and sets *error.
+    // Writes all bytes; on failure returns false and sets *error. Waits for
+    // the link's thread (up to its write timeout): not for the window thread.
     bool write(const QByteArray& bytes, QString* error);
+
+    // Queues the bytes to the link's thread and returns at once; the write
+    // completes or times out there, and done(ok, error) runs later on the
+    // thread that called this, never after the link is gone. A write that
+    // failed or timed out is taken back from the output queue: it never
+    // reaches the device later.
+    void write_async(const QByteArray& bytes, std::function<void(bool, const QString&)> done);
 
     // Stops the receiver without reporting anything and releases the port.
     // Safe to call more than once.
@@ -67,6 +77,9 @@ private:
     QThread* thread_ = nullptr;
     PortWorker* worker_ = nullptr;
     bool closed_ = false;
+    // Lives on the thread that opened the link: the answers of write_async
+    // are delivered through it, and dropped with it.
+    QObject* answers_ = nullptr;
 };
 
 } // namespace kestavo

@@ -27,6 +27,8 @@
 #include <QTimer>
 
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace kestavo;
 using namespace Qt::StringLiterals;
@@ -66,6 +68,7 @@ private slots:
     void upload_refusals_data();
     void upload_refusals();
     void upload_after_hangup_fails_at_first_write();
+    void stalled_module_never_holds_the_window();
     void close_while_connected_releases_the_port();
     void received_text_stays_one_line_data();
     void received_text_stays_one_line();
@@ -745,6 +748,45 @@ void TestWindow::disconnect_ends_the_wait_for_answers() {
     ::kill(pid, SIGCONT);
     QCOMPARE(f.dialogs.kinds().last(), u"information"_s);
     QVERIFY(f.log_texts().mid(before).filter(u"未得到模块确认"_s).isEmpty());
+}
+
+void TestWindow::stalled_module_never_holds_the_window() {
+    // The module stops reading and the line's buffer fills: a write cannot
+    // complete. The window goes on while it waits; the frame is named as
+    // failed and never reaches the module later.
+    VirtualModuleProcess module;
+    ViewerFixture f;
+    QVERIFY(connect_to(f, module));
+    module.command("hold");
+    QVERIFY(wait_rows(f, 32));
+    const pid_t pid = pid_t(module.process().processId());
+    ::kill(pid, SIGSTOP);
+    const int fd = ::open(QFile::encodeName(module.device()).constData(),
+                          O_WRONLY | O_NONBLOCK | O_NOCTTY);
+    QVERIFY(fd >= 0);
+    const QByteArray junk(1024, '\n');
+    while (::write(fd, junk.constData(), size_t(junk.size())) > 0) {
+    }
+    ::close(fd);
+    const int before = f.log_lines().size();
+    f.viewer->upload_config();
+    bool answered = false;
+    bool still_waiting = false;
+    QTimer::singleShot(200, [&] {
+        answered = true; // the window thread ran this while the write waited
+        still_waiting = f.viewer->uploading();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!f.viewer->uploading(), 10000);
+    QVERIFY(answered);
+    QVERIFY(still_waiting);
+    QCOMPARE(f.dialogs.kinds().last(), u"error"_s);
+    QVERIFY2(f.dialogs.calls.back().text.startsWith(u"发送P1失败："_s),
+             qPrintable(f.dialogs.calls.back().text));
+    QVERIFY(f.log_texts().mid(before).filter(u"已发送"_s).isEmpty());
+    ::kill(pid, SIGCONT);
+    QTest::qWait(500);
+    for (const QString& line : module.frame_log())
+        QVERIFY2(!line.startsWith(u"took P1#"_s), qPrintable(line));
 }
 
 void TestWindow::tip_never_comes_early() {

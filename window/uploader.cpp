@@ -101,12 +101,23 @@ void Uploader::send_next() {
         end();
         return;
     }
-    QString error;
-    if (!link_->write(frame, &error)) {
+    // The write completes on the link's thread; the window goes on meanwhile
+    // and the upload continues when the link answers.
+    const int upload = generation_;
+    link_->write_async(frame, [this, upload, tag, frame](bool ok, const QString& error) {
+        if (upload == generation_ && running())
+            written(tag, frame, ok, error);
+    });
+}
+
+void Uploader::written(const QString& tag, const QByteArray& frame, bool ok,
+                       const QString& error) {
+    if (!ok) {
         const QString message = language_.format(u"send_error_text"_s, {{u"mode"_s, tag}}) + error;
         log_.log(message, true);
         end();
-        dialogs_.error(box_parent_, language_.text(u"send_error_title"_s), message);
+        if (!quiet_)
+            dialogs_.error(box_parent_, language_.text(u"send_error_title"_s), message);
         return;
     }
     model_.note_sent(tag);
@@ -162,6 +173,7 @@ void Uploader::stop(bool report) {
 }
 
 void Uploader::end() {
+    ++generation_; // a write still under way answers no one
     pause_.stop();
     if (next_ < UPLOADED_PRESETS.size()) {
         // Not every frame went out: there is nothing to confirm.

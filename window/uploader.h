@@ -1,8 +1,9 @@
 // Sends the four presets to the module: asks about presets that are still
 // empty, checks that every value fits in a frame, then writes the frames of
 // P1 to P4 with a pause of 0.1 s after each and shows the success box. The
-// pauses run on the event loop, so the window stays responsive and a
-// disconnect stops the upload before its next frame.
+// writes complete on the link's thread and the pauses run on the event loop,
+// so the window never waits on the module, and a disconnect stops the upload
+// before its next frame.
 //
 // A preset counts as on the module only when the module confirms it: its
 // marks clear with the module's "Recv Success", not with the write. After the
@@ -58,6 +59,7 @@ private:
     bool ask_for_empty_presets();
     bool frame_fits(const QString& tag, QByteArray* frame);
     void send_next();
+    void written(const QString& tag, const QByteArray& frame, bool ok, const QString& error);
     void after_pause();
     void end();
     void report_confirmations();
@@ -72,6 +74,7 @@ private:
     QWidget* box_parent_;
     SerialLink* link_ = nullptr;
     int next_ = 0;
+    int generation_ = 0; // of the upload under way
     QTimer pause_;
     // The module's answers: per preset, empty while none came, else the answer.
     bool listening_ = false;
