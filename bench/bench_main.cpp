@@ -37,7 +37,10 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace kestavo;
@@ -468,6 +471,9 @@ int hostile_child(const QString& name) {
         // A 1 MiB file (four presets, the rest comments) opened over a table
         // loaded with 3,000 presets; "took" is the open's time.
         {"open-1mib", "distinct 3000", 120000, 3000 * 8 + 32},
+        // The module stops reading and its line buffer is full; an upload
+        // waits for its first write (5 s) while the stall is measured.
+        {"stalled-upload", "", 7000, 0},
     };
     const Case* c = nullptr;
     for (const Case& k : cases)
@@ -485,7 +491,19 @@ int hostile_child(const QString& name) {
     StallMeter meter;
     QElapsedTimer t;
     t.start();
-    link.command(c->command);
+    if (name == u"stalled-upload"_s) {
+        ::kill(pid_t(link.module.processId()), SIGSTOP);
+        const int fd = ::open(QFile::encodeName(link.device).constData(),
+                              O_WRONLY | O_NONBLOCK | O_NOCTTY);
+        const QByteArray junk(1024, '\n');
+        while (fd >= 0 && ::write(fd, junk.constData(), size_t(junk.size())) > 0) {
+        }
+        if (fd >= 0)
+            ::close(fd);
+        link.viewer->upload_config();
+    } else {
+        link.command(c->command);
+    }
     if (c->rows) {
         while (link.viewer->mapping()->rowCount() < c->rows && t.elapsed() < c->run_ms)
             run_for(50);
@@ -531,6 +549,7 @@ int bench_hostile(const QString& self, const QStringList& only) {
         {"wire-flood-60s", "48 reports/s for 60 s (goal <= 100 ms)"},
         {"flood-10k-10s", "10,000 reports/s for 10 s"},
         {"open-1mib", "1 MiB file over 3,000 presets (goal open <= 1 s)"},
+        {"stalled-upload", "upload to a stopped module, buffer full (goal <= 100 ms)"},
     };
     for (const auto& [name, label] : names) {
         if (!only.isEmpty() && !only.contains(QLatin1String(name)))
