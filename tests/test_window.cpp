@@ -883,19 +883,32 @@ void TestWindow::port_details_and_ports_that_come_and_go() {
     QTest::qWait(100); // more polls, no change, no more lines
     QCOMPARE(f.log_texts().mid(before),
              QStringList{u"[Helper] [..] 端口列表已变化：新增 /dev/ttyACM0；移除 无"_s});
-    // The connected port goes from the list: the connection is not touched.
-    ports->removeLast();
-    QTRY_COMPARE(combo->count(), 2);
-    QCOMPARE(combo->currentText(), u"/dev/ttyUSB0"_s);
+    // The connected port goes from the list: the connection is not touched,
+    // and the port stays chosen, marked as gone; no other port takes its place.
+    const PortInfo gone = ports->takeLast();
+    QTRY_VERIFY(f.log_texts().last().contains(u"移除 "_s + module.device()));
     QCOMPARE(f.log_texts().last(),
              u"[Helper] [..] 端口列表已变化：新增 无；移除 "_s + module.device());
+    QCOMPARE(combo->currentText(), module.device());
+    QCOMPARE(combo->toolTip(), module.device() + u"：设备已不在（已拔出或正在重启？）"_s);
     QVERIFY(f.viewer->is_serial_open());
     QCOMPARE(f.viewer->ser()->port_name(), module.device());
     QString error;
     QVERIFY2(f.viewer->ser()->write("P1#00;", &error), qPrintable(error));
     // The tooltips follow the language.
     f.viewer->switch_language(1);
-    QVERIFY(combo->toolTip().startsWith(u"Device: /dev/ttyUSB0\nDescription: CP2102"_s));
+    QCOMPARE(combo->toolTip(), module.device() + u": the device is gone (unplugged or restarting?)"_s);
+    // It comes back: chosen as it was, with its details.
+    QCOMPARE(combo->count(), 3); // the gone port is still an entry
+    ports->append(gone);
+    QTRY_VERIFY(combo->toolTip().startsWith(u"Device: "_s + module.device()));
+    QCOMPARE(combo->count(), 3);
+    QCOMPARE(combo->currentText(), module.device());
+    // Another port goes while it is not chosen: nothing is marked.
+    ports->removeFirst();
+    QTRY_COMPARE(combo->count(), 2);
+    QCOMPARE(combo->currentText(), module.device());
+    QVERIFY(combo->itemData(0, Qt::ToolTipRole).toString().startsWith(u"Device: /dev/ttyUSB0"_s));
 }
 
 void TestWindow::port_list_follows_a_watched_folder() {

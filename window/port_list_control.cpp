@@ -3,6 +3,7 @@
 #include "language.h"
 
 #include <QAbstractItemView>
+#include <QColor>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -67,8 +68,19 @@ void PortListControl::look_again() {
             removed << n;
     const QString shown = combo_.currentText();
     fill(ports, shown);
-    if (ports.isEmpty())
-        combo_.setEditText(shown);
+    if (!shown.isEmpty() && combo_.findText(shown) < 0) {
+        // The chosen port has gone (a module unplugged or restarting): it
+        // stays chosen, marked as gone, and no other port takes its place
+        // until the owner picks one.
+        const QSignalBlocker quiet(&combo_);
+        combo_.addItem(shown);
+        const int at = combo_.count() - 1;
+        combo_.setItemData(at, language_.format(u"port_gone_tooltip"_s, {{u"name"_s, shown}}),
+                           Qt::ToolTipRole);
+        combo_.setItemData(at, QColor(Qt::gray), Qt::ForegroundRole);
+        combo_.setCurrentIndex(at);
+        combo_.setToolTip(combo_.itemData(at, Qt::ToolTipRole).toString());
+    }
     emit changed(added, removed);
 }
 
@@ -94,6 +106,10 @@ void PortListControl::retranslate() {
     const QString shown = combo_.currentText();
     for (int i = 0; i < combo_.count() && i < ports_.size(); ++i)
         combo_.setItemData(i, tooltip(ports_[i]), Qt::ToolTipRole);
+    for (int i = int(ports_.size()); i < combo_.count(); ++i) // a port that has gone
+        combo_.setItemData(i,
+                           language_.format(u"port_gone_tooltip"_s, {{u"name"_s, combo_.itemText(i)}}),
+                           Qt::ToolTipRole);
     if (combo_.currentText() != shown)
         combo_.setEditText(shown);
     combo_.setToolTip(combo_.currentData(Qt::ToolTipRole).toString());

@@ -1,7 +1,9 @@
 // Keeps the port list: fills it from the ports present (the last one
 // selected), gives each entry a tooltip with what the platform knows of the
-// port, and follows ports that come and go, keeping the selection while it is
-// present. It never touches an open connection: it only changes the list.
+// port, and follows ports that come and go. Following never moves the
+// selection to another port: a chosen port that goes stays chosen, marked as
+// gone, until it comes back or the owner picks another. It never touches an
+// open connection: it only changes the list.
 #pragma once
 
 #include "port_list.h"
