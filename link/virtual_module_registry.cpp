@@ -41,7 +41,7 @@ QString virtual_registry_dir() {
     return QDir::tempPath() + QStringLiteral("/kestavo-virtual-modules-%1").arg(::geteuid());
 }
 
-QString register_virtual_module(const QString& device, QString* error) {
+QString register_virtual_module(const QString& device, QString* error, const QString& serial) {
     const QString dir = virtual_registry_dir();
     if (!make_private_dir(dir)) {
         *error = QStringLiteral("cannot use the registry folder %1 (it must be a folder of "
@@ -51,7 +51,9 @@ QString register_virtual_module(const QString& device, QString* error) {
     }
     const QString path = dir + QLatin1Char('/') + QString::number(::getpid());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(device.toUtf8() + '\n') < 0 ||
+    const QByteArray text =
+        device.toUtf8() + '\n' + (serial.isEmpty() ? QByteArray() : "serial=" + serial.toUtf8() + '\n');
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0 ||
         !file.commit()) {
         *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         return {};
@@ -65,10 +67,14 @@ void unregister_virtual_module(const QString& entry_path) {
 }
 
 QStringList list_virtual_modules() {
-    QStringList devices;
+    return port_names(list_virtual_module_ports());
+}
+
+QList<PortInfo> list_virtual_module_ports() {
+    QList<PortInfo> ports;
     const QString dir = virtual_registry_dir();
     if (!is_private_dir(dir))
-        return devices;
+        return ports;
     const QStringList entries = QDir(dir).entryList(QDir::Files, QDir::Name);
     for (const QString& name : entries) {
         bool ok = false;
@@ -85,24 +91,31 @@ QStringList list_virtual_modules() {
         if (!f.open(QIODevice::ReadOnly))
             continue;
         const QString device = QString::fromUtf8(f.readLine(4096)).trimmed();
+        const QString second = QString::fromUtf8(f.readLine(4096)).trimmed();
         struct stat st {};
         if (!device.startsWith(QLatin1String("/dev/")) ||
             ::stat(QFile::encodeName(device).constData(), &st) != 0 || !S_ISCHR(st.st_mode))
             continue;
-        devices << device;
+        PortInfo port{device, QStringLiteral("Kestavo virtual module"), {}, {}, -1, -1};
+        if (second.startsWith(QLatin1String("serial=")))
+            port.serial_number = second.mid(7);
+        ports << port;
     }
-    return devices;
+    return ports;
 }
 #else
 QString virtual_registry_dir() {
     return {};
 }
-QString register_virtual_module(const QString&, QString* error) {
+QString register_virtual_module(const QString&, QString* error, const QString&) {
     *error = QStringLiteral("virtual modules need a POSIX system");
     return {};
 }
 void unregister_virtual_module(const QString&) {}
 QStringList list_virtual_modules() {
+    return {};
+}
+QList<PortInfo> list_virtual_module_ports() {
     return {};
 }
 #endif

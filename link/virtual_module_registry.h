@@ -2,6 +2,8 @@
 // list their pseudo-terminals beside the platform's serial ports.
 #pragma once
 
+#include "port_list.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,12 +14,16 @@ namespace kestavo {
 // keeps one entry there, named after its process id, that holds its device.
 QString virtual_registry_dir();
 
-// Adds an entry for this process; returns its path, or empty on failure with
-// *error set.
-QString register_virtual_module(const QString& device, QString* error);
+// Adds an entry for this process (with a serial number, the identity the
+// editor knows it by again under another device); returns its path, or
+// empty on failure with *error set.
+QString register_virtual_module(const QString& device, QString* error,
+                                const QString& serial = {});
 void unregister_virtual_module(const QString& entry_path);
 
 // Devices of the running virtual modules; stale entries are skipped.
 QStringList list_virtual_modules();
+// The same as ports, with the serial number each was started with.
+QList<PortInfo> list_virtual_module_ports();
 
 } // namespace kestavo

@@ -884,26 +884,32 @@ void TestWindow::port_details_and_ports_that_come_and_go() {
     QCOMPARE(f.log_texts().mid(before),
              QStringList{u"[Helper] [..] 端口列表已变化：新增 /dev/ttyACM0；移除 无"_s});
     // The connected port goes from the list: the connection is not touched,
-    // and the port stays chosen, marked as gone; no other port takes its place.
+    // and the port stays chosen, marked as gone; no other port takes its
+    // place, and the tool says it waits for the module.
     const PortInfo gone = ports->takeLast();
-    QTRY_VERIFY(f.log_texts().last().contains(u"移除 "_s + module.device()));
-    QCOMPARE(f.log_texts().last(),
-             u"[Helper] [..] 端口列表已变化：新增 无；移除 "_s + module.device());
+    const QString removed = u"[Helper] [..] 端口列表已变化：新增 无；移除 "_s + module.device();
+    QTRY_VERIFY(f.log_texts().contains(removed));
+    QCOMPARE(f.log_texts().last(), u"[Helper] [..] 模块的端口"_s + module.device() +
+                                       u"已不在：等待模块回来（“关闭端口”即停止等待）"_s);
     QCOMPARE(combo->currentText(), module.device());
-    QCOMPARE(combo->toolTip(), module.device() + u"：设备已不在（已拔出或正在重启？）"_s);
+    QCOMPARE(combo->toolTip(),
+             module.device() + u"：模块已不在，正在等待它回来（“关闭端口”即停止等待）"_s);
     QVERIFY(f.viewer->is_serial_open());
     QCOMPARE(f.viewer->ser()->port_name(), module.device());
-    QString error;
-    QVERIFY2(f.viewer->ser()->write("P1#00;", &error), qPrintable(error));
     // The tooltips follow the language.
     f.viewer->switch_language(1);
-    QCOMPARE(combo->toolTip(), module.device() + u": the device is gone (unplugged or restarting?)"_s);
-    // It comes back: chosen as it was, with its details.
+    QCOMPARE(combo->toolTip(), module.device() + u": the module is gone; waiting for it to come "
+                                                 u"back (Close Serial stops waiting)"_s);
+    // It comes back: chosen as it was, with its details, and reopened.
     QCOMPARE(combo->count(), 3); // the gone port is still an entry
     ports->append(gone);
     QTRY_VERIFY(combo->toolTip().startsWith(u"Device: "_s + module.device()));
     QCOMPARE(combo->count(), 3);
     QCOMPARE(combo->currentText(), module.device());
+    QTRY_COMPARE(f.log_texts().last(),
+                 u"[Helper] [..] The module is back: port "_s + module.device() + u" reopened"_s);
+    QString error;
+    QVERIFY2(f.viewer->ser()->write("P1#00;", &error), qPrintable(error));
     // Another port goes while it is not chosen: nothing is marked.
     ports->removeFirst();
     QTRY_COMPARE(combo->count(), 2);

@@ -34,6 +34,7 @@ namespace {
 
 const char* USAGE =
     R"(usage: kestavo-virtual-module [--presets FILE] [--hold-after SECONDS] [--seed N]
+                              [--serial TEXT]
 
 Stands in for a Kestavo module on a pseudo-terminal. It prints the device name
 of its end of the line as the first line on standard output and registers it
@@ -54,6 +55,10 @@ It answers as the module does:
     a refused one "Recv Error". One line per frame taken or refused goes to
     standard error, with the frame.
 
+With --serial, the registry entry gives the module that identity, as a USB
+serial number is seen by the editor: the editor knows it again under another
+device name.
+
 Commands, one per line on standard input:
   hold        send the four reports
   send TEXT   send TEXT followed by CR LF
@@ -66,6 +71,10 @@ Commands, one per line on standard input:
   flood R S   send reports for P1 at R per second for S seconds
   refuse N    refuse the next N frames, whatever they hold ("Recv Error")
   hangup      hang up the line as a pulled cable does, then end
+  restart S   restart as the module does after an upload: its line goes away
+              for S seconds, then comes back on a new device (printed on
+              standard output) under the same serial, holding the presets
+              it took
   quit        end
 The program also ends on SIGINT or SIGTERM and removes its registry entry.
 )";
@@ -86,6 +95,7 @@ public:
     int run();
     void set_hold_after(double s) { hold_after_s_ = s; }
     void set_seed(unsigned s) { rng_.seed(s); }
+    void set_serial(const QString& serial) { serial_ = serial; }
     bool load_presets(const QString& path, QString* error);
 
 private:
@@ -97,8 +107,13 @@ private:
     bool write_pending();
     void flood_step();
     void finish();
+    bool open_line();
+    void close_line();
 
     std::array<ReportValues, 4> presets_{};
+    QString serial_;
+    bool restart_pending_ = false;
+    Clock::time_point restart_at_{};
     int master_ = -1;
     int slave_ = -1;
     QString device_;
@@ -224,6 +239,12 @@ void VirtualModule::command(const std::string& line) {
         refuse_ = std::max(0LL, std::atoll(line.c_str() + 7));
     } else if (line == "hangup") {
         hung_up_ = true;
+    } else if (line.rfind("restart ", 0) == 0) {
+        const double seconds = std::max(0.0, std::atof(line.c_str() + 8));
+        close_line();
+        restart_pending_ = true;
+        restart_at_ = Clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+        std::fprintf(stderr, "restarting: away for %.1f s\n", seconds);
     } else if (line == "quit") {
         quit_ = true;
     } else if (!line.empty()) {
@@ -331,18 +352,27 @@ void VirtualModule::flood_step() {
 }
 
 void VirtualModule::finish() {
+    close_line();
+}
+
+void VirtualModule::close_line() {
     kestavo::unregister_virtual_module(entry_);
+    entry_.clear();
     if (slave_ >= 0)
         ::close(slave_);
     if (master_ >= 0)
         ::close(master_);
+    slave_ = master_ = -1;
+    out_.clear();
+    in_.clear();
+    hold_pending_ = false;
 }
 
-int VirtualModule::run() {
+bool VirtualModule::open_line() {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
         std::perror("kestavo-virtual-module: pseudo-terminal");
-        return 1;
+        return false;
     }
     device_ = QString::fromLocal8Bit(::ptsname(master_));
     // The editor's end is set to raw mode once here (the editor sets its own
@@ -352,7 +382,7 @@ int VirtualModule::run() {
     termios tio{};
     if (slave_ < 0 || ::tcgetattr(slave_, &tio) != 0) {
         std::perror("kestavo-virtual-module: terminal");
-        return 1;
+        return false;
     }
     ::cfmakeraw(&tio);
     ::tcsetattr(slave_, TCSANOW, &tio);
@@ -367,11 +397,17 @@ int VirtualModule::run() {
     slave_ = -1;
 
     QString error;
-    entry_ = kestavo::register_virtual_module(device_, &error);
+    entry_ = kestavo::register_virtual_module(device_, &error, serial_);
     if (entry_.isEmpty())
         std::fprintf(stderr, "kestavo-virtual-module: not registered: %s\n", qPrintable(error));
     std::printf("%s\n", qPrintable(device_));
     std::fflush(stdout);
+    return true;
+}
+
+int VirtualModule::run() {
+    if (!open_line())
+        return 1;
 
     char buf[65536];
     while (!g_stop && !quit_) {
@@ -379,6 +415,33 @@ int VirtualModule::run() {
             std::fprintf(stderr, "hung up\n");
             finish();
             return 0;
+        }
+        if (restart_pending_ && Clock::now() >= restart_at_) {
+            restart_pending_ = false;
+            if (!open_line())
+                return 1;
+            std::fprintf(stderr, "restarted on %s\n", qPrintable(device_));
+        }
+        if (master_ < 0) {
+            // Away: only commands are taken.
+            pollfd in{STDIN_FILENO, POLLIN, 0};
+            if (stdin_open_ && ::poll(&in, 1, 10) > 0) {
+                const ssize_t r = ::read(STDIN_FILENO, buf, sizeof buf);
+                if (r <= 0) {
+                    stdin_open_ = false;
+                    continue;
+                }
+                stdin_buf_.append(buf, size_t(r));
+                size_t nl;
+                while ((nl = stdin_buf_.find('\n')) != std::string::npos) {
+                    std::string line = stdin_buf_.substr(0, nl);
+                    stdin_buf_.erase(0, nl + 1);
+                    command(line);
+                }
+            } else if (!stdin_open_) {
+                ::poll(nullptr, 0, 10);
+            }
+            continue;
         }
         if (hold_pending_ && Clock::now() >= hold_at_) {
             hold_pending_ = false;
@@ -456,9 +519,12 @@ int main(int argc, char** argv) {
             std::fputs(USAGE, stdout);
             return 0;
         }
-        if ((a == "--presets" || a == "--hold-after" || a == "--seed") && i + 1 < argc) {
+        if ((a == "--presets" || a == "--hold-after" || a == "--seed" || a == "--serial") &&
+            i + 1 < argc) {
             const char* v = argv[++i];
-            if (a == "--presets") {
+            if (a == "--serial") {
+                module.set_serial(QString::fromLocal8Bit(v));
+            } else if (a == "--presets") {
                 if (!module.load_presets(QString::fromLocal8Bit(v), &error)) {
                     std::fprintf(stderr, "kestavo-virtual-module: %s\n", qPrintable(error));
                     return 2;

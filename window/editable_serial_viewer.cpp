@@ -3,6 +3,7 @@
 #include "bounded_dialogs.h"
 #include "cell_editor_delegate.h"
 #include "connecting_dialog.h"
+#include "connection_watch.h"
 #include "data_queue.h"
 #include "file_actions.h"
 #include "inbound_dispatch.h"
@@ -160,6 +161,16 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     check_data_queue();
 
     ports_->follow(options_.watch_paths, options_.port_poll_ms);
+    // The connected module is followed through the port list: gone, and back.
+    watch_ = new ConnectionWatch(this);
+    connect(ports_, &PortListControl::changed, this,
+            [this] { watch_->ports_changed(ports_->ports()); });
+    connect(watch_, &ConnectionWatch::lost, this, [this](const QString& port) {
+        log(language_->format(u"connection_lost_log"_s, {{u"port"_s, port}}));
+        ports_->set_waiting(true);
+    });
+    connect(watch_, &ConnectionWatch::back, this,
+            [this](const PortInfo& port) { reopen(port, 4); });
 
     tip_timer_ = new QTimer(this);
     tip_timer_->setSingleShot(true);
@@ -593,6 +604,11 @@ void EditableSerialViewer::toggle_serial() {
         return;
     }
     is_serial_open_ = true;
+    PortInfo identity{port, {}, {}, {}, -1, -1};
+    for (const PortInfo& p : ports_->ports())
+        if (p.name == port)
+            identity = p;
+    watch_->open(identity);
     serial_btn_->setText(language_->text(u"serial_btn_disconnect"_s));
     tip_clock_.start();
     tip_timer_->start(options_.tip_delay_ms);
@@ -605,13 +621,43 @@ void EditableSerialViewer::disconnect_port() {
     is_serial_open_ = false;
     uploader_->stop(true);
     // The owner ended the connection: answers are no longer awaited, and no
-    // box blames the module for them.
+    // box blames the module for them; a module that is gone is no longer
+    // waited for.
     uploader_->stop_listening();
+    watch_->close();
+    ports_->set_waiting(false);
     if (ser_ && ser_->is_open())
         ser_->close();
     serial_btn_->setText(language_->text(u"serial_btn_connect"_s));
     upload_btn_->setEnabled(false);
     log(language_->text(u"serial_closed_log"_s));
+}
+
+void EditableSerialViewer::reopen(const PortInfo& port, int tries_left) {
+    if (!is_serial_open_ || watch_->state() != ConnectionWatch::State::Lost)
+        return; // disconnected, or reopened already
+    // The lost link is closed first: its receiver has ended with the line.
+    uploader_->stop(true);
+    ser_.reset();
+    receive_thread_ = nullptr;
+    QString error;
+    ser_ = SerialLink::open(port.name, *queue_, &error);
+    if (!ser_) {
+        // A device that has just come may not be ready yet: a few more tries.
+        if (tries_left > 1) {
+            QTimer::singleShot(250, this, [this, port, tries_left] { reopen(port, tries_left - 1); });
+            return;
+        }
+        log(language_->format(u"connection_reopen_error"_s,
+                              {{u"port"_s, port.name}, {u"reason"_s, error}}),
+            true);
+        return;
+    }
+    receive_thread_ = ser_->receive_thread();
+    watch_->open(port);
+    ports_->set_waiting(false);
+    ports_->choose(port.name);
+    log(language_->format(u"connection_back_log"_s, {{u"port"_s, port.name}}));
 }
 
 void EditableSerialViewer::show_next_tip() {

@@ -31,6 +31,7 @@ class QTimer;
 namespace kestavo {
 
 class CellEditorDelegate;
+class ConnectionWatch;
 class ConfigStore;
 struct CvEntry;
 class DataQueue;
@@ -124,6 +125,7 @@ private:
     QString describe_param(std::int64_t type, std::int64_t param) const;
     void log_update(const QString& label, const CvEntry& entry);
     void disconnect_port();
+    void reopen(const PortInfo& port, int tries_left);
     void build_menus();
     void log_port_change(const QStringList& added, const QStringList& removed);
     void update_recent_menu();
@@ -180,6 +182,7 @@ private:
     QTimer* tip_timer_ = nullptr;
     QElapsedTimer tip_clock_; // from the open to the tip
     PortListControl* ports_ = nullptr;
+    ConnectionWatch* watch_ = nullptr;
 };
 
 } // namespace kestavo

@@ -15,10 +15,9 @@ int main(int argc, char** argv) {
     options.enumerate_ports = [] {
         QList<kestavo::PortInfo> ports = kestavo::enumerate_ports();
         const QStringList names = kestavo::port_names(ports);
-        for (const QString& device : kestavo::list_virtual_modules())
-            if (!names.contains(device))
-                ports << kestavo::PortInfo{
-                    device, QStringLiteral("Kestavo virtual module"), {}, {}, -1, -1};
+        for (const kestavo::PortInfo& module : kestavo::list_virtual_module_ports())
+            if (!names.contains(module.name))
+                ports << module;
         return ports;
     };
 #ifdef Q_OS_LINUX

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QLineEdit>
 #include <QSet>
 #include <QTimer>
 
@@ -79,8 +80,8 @@ void PortListControl::look_again() {
                            Qt::ToolTipRole);
         combo_.setItemData(at, QColor(Qt::gray), Qt::ForegroundRole);
         combo_.setCurrentIndex(at);
-        combo_.setToolTip(combo_.itemData(at, Qt::ToolTipRole).toString());
     }
+    show_state();
     emit changed(added, removed);
 }
 
@@ -101,18 +102,48 @@ void PortListControl::fill(const QList<PortInfo>& ports, const QString& keep) {
     combo_.setToolTip(combo_.currentData(Qt::ToolTipRole).toString());
 }
 
+void PortListControl::set_waiting(bool waiting) {
+    waiting_ = waiting;
+    show_state();
+}
+
+void PortListControl::show_state() {
+    // A chosen port that is not present (gone) shows grey and italic; its
+    // tooltip says whether the tool waits for it.
+    const int at = combo_.currentIndex();
+    const bool gone = at >= int(ports_.size()) && at < combo_.count();
+    if (gone)
+        combo_.setItemData(at,
+                           language_.format(waiting_ ? u"port_waiting_tooltip"_s
+                                                     : u"port_gone_tooltip"_s,
+                                            {{u"name"_s, combo_.itemText(at)}}),
+                           Qt::ToolTipRole);
+    if (QLineEdit* edit = combo_.lineEdit()) {
+        QFont font = edit->font();
+        font.setItalic(gone);
+        edit->setFont(font);
+        QPalette palette = combo_.palette();
+        if (gone)
+            palette.setColor(QPalette::Text, palette.color(QPalette::Disabled, QPalette::Text));
+        edit->setPalette(palette);
+    }
+    combo_.setToolTip(combo_.currentData(Qt::ToolTipRole).toString());
+}
+
+void PortListControl::choose(const QString& name) {
+    // Only the ports present remain: a gone entry leaves with the choice.
+    fill(ports_, name);
+    show_state();
+}
+
 void PortListControl::retranslate() {
     // A changed item would put its text back into the shown name.
     const QString shown = combo_.currentText();
     for (int i = 0; i < combo_.count() && i < ports_.size(); ++i)
         combo_.setItemData(i, tooltip(ports_[i]), Qt::ToolTipRole);
-    for (int i = int(ports_.size()); i < combo_.count(); ++i) // a port that has gone
-        combo_.setItemData(i,
-                           language_.format(u"port_gone_tooltip"_s, {{u"name"_s, combo_.itemText(i)}}),
-                           Qt::ToolTipRole);
     if (combo_.currentText() != shown)
         combo_.setEditText(shown);
-    combo_.setToolTip(combo_.currentData(Qt::ToolTipRole).toString());
+    show_state();
 }
 
 QString PortListControl::tooltip(const PortInfo& p) const {

@@ -37,6 +37,13 @@ public:
     void follow(const QStringList& watch_paths, int poll_ms);
     // The tooltips in the current language; the list and the shown name stay.
     void retranslate();
+    // The ports present, as last listed.
+    const QList<PortInfo>& ports() const { return ports_; }
+    // Chooses a port present by its name (a module come back under another).
+    void choose(const QString& name);
+    // The connected module's port is gone and the tool waits for it: the
+    // chosen name shows so (grey, italic, its tooltip says it waits).
+    void set_waiting(bool waiting);
 
 signals:
     // The set of ports changed while following.
@@ -53,6 +60,8 @@ private:
     QList<PortInfo> ports_; // as the list shows them
     std::future<QList<PortInfo>> ahead_;
     QTimer* timer_;
+    bool waiting_ = false;
+    void show_state();
 };
 
 } // namespace kestavo

@@ -143,6 +143,7 @@ void Uploader::after_pause() {
     dialogs_.information(box_parent_, language_.text(u"upload_success_title"_s),
                          language_.text(u"upload_success_text"_s));
     box_open_ = false;
+    log_.log(language_.text(u"upload_next_log"_s));
     show_pending_warning();
 }
 
