@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -248,6 +249,8 @@ void TestEditors::second_commit_is_ignored() {
 }
 
 void TestEditors::type_list_choice_commits() {
+    // An editor is committed and closed once: the view never hears of it again.
+    QTest::failOnWarning(QRegularExpression(u"does not belong to this view"_s));
     Loaded f;
     f.click_cell(1, 2);
     QComboBox* combo = f.combo();
@@ -278,6 +281,16 @@ void TestEditors::type_list_choice_commits() {
     QCOMPARE(f.cell(1, 2), u"NOTE_VEL"_s);
     QCOMPARE(f.stored(1).msg_type, 3);
     QCOMPARE(f.log_texts().last(), u"[Helper] [..] 更新映射配置：preset1-CV2 → [1, 3, 74]"_s);
+    // Clicked, then the keys: the list opens, moves, and Return takes a type.
+    f.click_cell(2, 2);
+    QVERIFY(f.combo());
+    QTest::keyClick(f.combo(), Qt::Key_Down);
+    QTRY_VERIFY(f.combo()->view()->isVisible());
+    QTest::keyClick(f.combo()->view(), Qt::Key_Down);
+    QTest::keyClick(f.combo()->view(), Qt::Key_Return);
+    QTRY_VERIFY(!f.viewer->editor());
+    QCOMPARE(f.stored(2).msg_type, 1);
+    QTest::qWait(50); // a late second commit would warn here
 }
 
 void TestEditors::unknown_type_commit_stores_nothing() {
@@ -296,6 +309,7 @@ void TestEditors::unknown_type_commit_stores_nothing() {
 }
 
 void TestEditors::keyboard_editing_flows() {
+    QTest::failOnWarning(QRegularExpression(u"does not belong to this view"_s));
     Loaded f;
     QTableView* t = f.table();
     f.viewer->activateWindow();
@@ -712,6 +726,26 @@ void TestEditors::selection_by_mouse() {
     QVERIFY(!f.viewer->editor());
     QCOMPARE(sorted_selection(t).size(), 9);
     QCOMPARE(f.update_lines(), 1); // the Shift+click's commit only
+    // A plain click is where a selection starts, whatever was clicked before.
+    f.receive(report_line(2, 1, 0, 1));
+    f.click_cell(9, 0);  // a label of P2
+    f.click_cell(1, 1);  // P1 CV2's channel: its editor opens
+    QVERIFY(f.entry());
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ShiftModifier, f.cell_center(3, 2));
+    QTRY_VERIFY(!f.viewer->editor());
+    QCOMPARE(sorted_selection(t),
+             (QModelIndexList{f.model()->index(1, 1), f.model()->index(1, 2), f.model()->index(2, 1),
+                              f.model()->index(2, 2), f.model()->index(3, 1),
+                              f.model()->index(3, 2)}));
+    // And the keyboard extends from it too.
+    f.click_cell(9, 0);
+    f.click_cell(5, 3);
+    QTRY_VERIFY(f.entry() && f.entry()->hasFocus());
+    QTest::keyClick(f.entry(), Qt::Key_Escape);
+    QTRY_VERIFY(t->hasFocus());
+    QTest::keyClick(t, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(sorted_selection(t),
+             (QModelIndexList{f.model()->index(5, 3), f.model()->index(6, 3)}));
 }
 
 void TestEditors::presets_from_the_edit_menu() {

@@ -179,9 +179,13 @@ bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event) {
         drop();
         return true;
     }
+    // Only the open editor is handled here: an editor already committed or
+    // dropped (a key or a focus change that comes after) must not be
+    // committed or closed a second time, and the type list's own view is
+    // not an editor.
     auto* editor = qobject_cast<QWidget*>(object);
     if (!editor || editor != editor_)
-        return QStyledItemDelegate::eventFilter(object, event);
+        return false;
     switch (event->type()) {
     case QEvent::KeyPress:
         switch (static_cast<QKeyEvent*>(event)->key()) {

@@ -131,48 +131,41 @@ bool MappingTableView::open_editor(const QModelIndex& index, bool from_keyboard)
 
 void MappingTableView::mousePressEvent(QMouseEvent* event) {
     drag_anchor_ = QPersistentModelIndex();
-    if (event->button() != Qt::LeftButton) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const bool plain = !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
+    if (event->button() != Qt::LeftButton || !plain || !index.isValid() ||
+        index.column() == MappingModel::COL_PRESET_CV) {
+        // Off the value cells, or extending the selection: an open editor
+        // commits as it loses the keyboard, and the view selects as
+        // spreadsheets do.
+        if (event->button() == Qt::LeftButton)
+            setFocus(Qt::MouseFocusReason);
         QTableView::mousePressEvent(event);
         return;
     }
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    if (mods & (Qt::ShiftModifier | Qt::ControlModifier)) {
-        // Extending the selection: an open editor commits as it loses the
-        // keyboard, and the view selects as spreadsheets do.
-        setFocus(Qt::MouseFocusReason);
-        QTableView::mousePressEvent(event);
-        return;
-    }
-    // The press is taken here, so that the view's own handling cannot move
-    // the focus out of the new editor.
-    if (press_at(event->position().toPoint()))
-        drag_anchor_ = indexAt(event->position().toPoint());
-    else
-        QTableView::mousePressEvent(event);
+    // Another cell: the open editor goes without commit. The view then takes
+    // the press as the start of a selection (Shift+click and Shift+arrows
+    // extend from here, a drag selects from here), and the editor opens
+    // after it, so that the view's handling cannot take the keyboard from it.
+    delegate_->drop();
+    QTableView::mousePressEvent(event);
+    open_editor(index);
+    drag_anchor_ = index;
 }
 
 void MappingTableView::mouseMoveEvent(QMouseEvent* event) {
-    if (drag_anchor_.isValid() && (event->buttons() & Qt::LeftButton)) {
-        const QModelIndex here = indexAt(event->position().toPoint());
-        if (here.isValid() && here != drag_anchor_) {
-            // A drag from the cell whose editor the press opened: nothing
-            // could be typed yet, the editor goes and the drag selects.
-            delegate_->drop();
-            setFocus(Qt::MouseFocusReason);
-            selectionModel()->select(QItemSelection(drag_anchor_, here),
-                                     QItemSelectionModel::ClearAndSelect);
-            selectionModel()->setCurrentIndex(here, QItemSelectionModel::NoUpdate);
-        }
-        return;
+    if (drag_anchor_.isValid() && (event->buttons() & Qt::LeftButton) &&
+        indexAt(event->position().toPoint()) != drag_anchor_ && delegate_->open_editor()) {
+        // A drag from the cell whose editor the press opened: nothing could
+        // be typed yet; the editor goes and the view selects the range.
+        delegate_->drop();
+        setFocus(Qt::MouseFocusReason);
     }
     QTableView::mouseMoveEvent(event);
 }
 
 void MappingTableView::mouseReleaseEvent(QMouseEvent* event) {
-    if (drag_anchor_.isValid()) {
-        drag_anchor_ = QPersistentModelIndex();
-        return;
-    }
+    drag_anchor_ = QPersistentModelIndex();
     QTableView::mouseReleaseEvent(event);
 }
 
@@ -193,6 +186,13 @@ bool MappingTableView::eventFilter(QObject* watched, QEvent* event) {
 // ---- the keyboard -------------------------------------------------------
 
 void MappingTableView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        // The context menu from the keyboard, as on other desktops.
+        const QPoint at = visualRect(currentIndex()).center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
+        contextMenuEvent(&menu);
+        return;
+    }
     if (!delegate_->open_editor()) {
         const int key = event->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) {
