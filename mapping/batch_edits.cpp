@@ -177,8 +177,15 @@ BatchPlan BatchEdits::paste(const QModelIndex& at, const QModelIndexList& cells,
                 continue; // a cell left out of the copied selection
             if (row >= model_.rowCount() || column >= MappingModel::COLUMN_COUNT)
                 return refuse(BatchPlan::BeyondTable, row, column, block[r][c]);
-            if (column == MappingModel::COL_PRESET_CV)
+            if (column == MappingModel::COL_PRESET_CV) {
+                // A block copied with its labels pastes back onto the same
+                // rows: a label that names its row is taken as it is.
+                const auto label = read_row_label(trim_unicode(block[r][c]));
+                const auto here = read_row_label(model_.row_label(row));
+                if (label && here && label->preset == here->preset && label->cv == here->cv)
+                    continue;
                 return refuse(BatchPlan::LabelColumn, row, column, block[r][c]);
+            }
             qint64 v = 0;
             if (!read_cell(column, block[r][c], &v, &plan)) {
                 plan.row = row;

@@ -421,8 +421,11 @@ void TestConfigStore::paste_data() {
                                   << int(BatchPlan::NotAValue) << 0 << 2;
     QTest::newRow("type code 4") << 0 << 2 << u"4"_s << QStringList{}
                                  << int(BatchPlan::OutOfRange) << 0 << 2;
-    QTest::newRow("into the label column") << 0 << 0 << u"preset1-CV1\t3"_s << QStringList{}
-                                           << int(BatchPlan::LabelColumn) << 0 << 0;
+    QTest::newRow("another row's label") << 0 << 0 << u"preset2-CV1\t3"_s << QStringList{}
+                                         << int(BatchPlan::LabelColumn) << 0 << 0;
+    QTest::newRow("its own label is taken as it is")
+        << 0 << 0 << u"Preset1-CV1\t3"_s << QStringList{u"0,1:1>3"_s} << int(BatchPlan::None)
+        << -1 << -1;
     QTest::newRow("past the last column") << 0 << 3 << u"1\t2"_s << QStringList{}
                                           << int(BatchPlan::BeyondTable) << 0 << 4;
     QTest::newRow("past the last row") << 31 << 1 << u"2\n2"_s << QStringList{}
@@ -466,6 +469,13 @@ void TestConfigStore::copy_gives_tab_separated_lines() {
         edits.paste(m.index(8, 1), {m.index(8, 1)}, edits.copy_text(cells(m, 1, 0, 7)));
     QVERIFY(back.ok());
     QCOMPARE(back.changes.size(), 8); // channel 2 becomes 1 in P2
+    // The whole table, labels and all, pastes back onto itself: nothing to do.
+    QModelIndexList all;
+    for (int r = 0; r < m.rowCount(); ++r)
+        for (int c = 0; c < 4; ++c)
+            all << m.index(r, c);
+    QCOMPARE(edits.paste(m.index(0, 0), all, edits.copy_text(all)).problem,
+             BatchPlan::NothingToDo);
 }
 
 void TestConfigStore::presets_copied_and_swapped() {

@@ -647,6 +647,24 @@ void TestEditors::many_cells_from_the_keyboard() {
     // Ctrl+A selects the table.
     QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(sorted_selection(t).size(), 8 * 4);
+    // Text that is no number fills nothing: the fill is refused.
+    t->setCurrentIndex(f.model()->index(0, 1));
+    QTest::keyClick(t, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(t, Qt::Key_F2);
+    QTRY_VERIFY(f.entry());
+    f.entry()->setText(u"abc"_s);
+    QTest::keyClick(f.entry(), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(f.stored(0).midi_ch, 9);
+    QCOMPARE(f.log_texts().last(), u"[Helper] [ERROR] 填充未执行，没有任何改动：preset1-CV2，"
+                                    u"MIDI通道：“abc”不是有效的值"_s);
+    // The history names its steps in the window's language, whenever made.
+    auto* edit = f.viewer->findChild<QMenu*>(u"edit_menu"_s);
+    QAction* redo = edit->actions().at(1);
+    QCOMPARE(redo->text(), u"重做(&R) 向下填充"_s);
+    f.viewer->switch_language(1);
+    QCOMPARE(redo->text(), u"&Redo Fill down"_s);
+    redo->trigger();
+    QCOMPARE(f.log_texts().last(), u"[Helper] [..] Redone: Fill down (7 values changed)"_s);
 }
 
 void TestEditors::clipboard_blocks_and_refusals() {

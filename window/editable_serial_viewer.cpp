@@ -17,6 +17,7 @@
 #include "serial_link.h"
 #include "uploader.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -193,6 +194,10 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
 }
 
 EditableSerialViewer::~EditableSerialViewer() {
+    // The history is cleared as it goes, after the rest of the window: it
+    // tells this window nothing any more.
+    undo_stack_->disconnect(this);
+    model_->set_history(nullptr);
     uploader_->stop(false);
     is_serial_open_ = false;
     ser_.reset();
@@ -309,8 +314,7 @@ void EditableSerialViewer::set_texts() {
     save_action_->setText(l.text(u"action_save"_s));
     save_as_action_->setText(l.text(u"action_save_as"_s));
     quit_action_->setText(l.text(u"action_quit"_s));
-    undo_action_->setText(l.text(u"action_undo"_s));
-    redo_action_->setText(l.text(u"action_redo"_s));
+    update_undo_texts();
     table_->retranslate();
 }
 
@@ -341,10 +345,20 @@ void EditableSerialViewer::build_menus() {
 
     edit_menu_ = menuBar()->addMenu(QString());
     edit_menu_->setObjectName(u"edit_menu"_s);
-    undo_action_ = undo_stack_->createUndoAction(this);
+    // Undo and redo name the step in the window's language, whichever
+    // language it was made in.
+    undo_action_ = new QAction(this);
     undo_action_->setShortcuts(QKeySequence::Undo);
-    redo_action_ = undo_stack_->createRedoAction(this);
+    undo_action_->setEnabled(false);
+    connect(undo_action_, &QAction::triggered, undo_stack_, &QUndoStack::undo);
+    connect(undo_stack_, &QUndoStack::canUndoChanged, undo_action_, &QAction::setEnabled);
+    redo_action_ = new QAction(this);
     redo_action_->setShortcuts({QKeySequence(u"Ctrl+Shift+Z"_s), QKeySequence(u"Ctrl+Y"_s)});
+    redo_action_->setEnabled(false);
+    connect(redo_action_, &QAction::triggered, undo_stack_, &QUndoStack::redo);
+    connect(undo_stack_, &QUndoStack::canRedoChanged, redo_action_, &QAction::setEnabled);
+    connect(undo_stack_, &QUndoStack::indexChanged, this, &EditableSerialViewer::update_undo_texts);
+    connect(undo_stack_, &QUndoStack::cleanChanged, this, &EditableSerialViewer::update_undo_texts);
     edit_menu_->addAction(undo_action_);
     edit_menu_->addAction(redo_action_);
     edit_menu_->addSeparator();
@@ -416,12 +430,22 @@ void EditableSerialViewer::update_recent_menu() {
     recent_menu_->setEnabled(!recent.isEmpty());
 }
 
+void EditableSerialViewer::update_undo_texts() {
+    const auto named = [this](const QString& key, const QString& step) {
+        const QString name = language_->operation(step);
+        return language_->text(key) + (name.isEmpty() ? QString() : u" "_s + name);
+    };
+    undo_action_->setText(named(u"action_undo"_s, undo_stack_->undoText()));
+    redo_action_->setText(named(u"action_redo"_s, undo_stack_->redoText()));
+}
+
 void EditableSerialViewer::log_batch(const QString& text, int count, MappingModel::Step step) {
     const char* key = step == MappingModel::Step::Done     ? "batch_done_log"
                       : step == MappingModel::Step::Undone ? "batch_undone_log"
                                                            : "batch_redone_log";
     log(language_->format(QString::fromLatin1(key),
-                          {{u"operation"_s, text}, {u"count"_s, QString::number(count)}}));
+                          {{u"operation"_s, language_->operation(text)},
+                           {u"count"_s, QString::number(count)}}));
 }
 
 void EditableSerialViewer::on_preset_replaced(const QString& tag, const QList<CvEntry>& before,
@@ -431,7 +455,7 @@ void EditableSerialViewer::on_preset_replaced(const QString& tag, const QList<Cv
         // are one Ctrl+Z away, never lost to a report.
         undo_stack_->push(new ReplacePresetCommand(
             *model_, tag, before, model_->store().entries(tag),
-            language_->format(u"report_replaced_undo"_s, {{u"mode"_s, tag}})));
+            Language::operation_id(u"report_replaced_undo"_s, {{u"mode"_s, tag}})));
         log(language_->format(u"report_replaced_log"_s,
                               {{u"mode"_s, tag}, {u"count"_s, QString::number(unsent)}}));
     } else if (!files_->path().isEmpty() && before != model_->store().entries(tag)) {

@@ -132,6 +132,7 @@ private:
     void log_batch(const QString& text, int count, MappingModel::Step step);
     void on_preset_replaced(const QString& tag, const QList<CvEntry>& before, int unsent);
     void update_title();
+    void update_undo_texts();
 
     ViewerOptions options_;
     std::unique_ptr<Dialogs> own_dialogs_;

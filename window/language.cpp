@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QStringList>
 #include <QTranslator>
 
 namespace kestavo {
@@ -15,6 +16,26 @@ Language::Language(QObject* parent) : QObject(parent) {
 Language::~Language() {
     if (installed_)
         QCoreApplication::removeTranslator(qt_texts_);
+}
+
+QString Language::operation_id(const QString& key, const Placeholders& values) {
+    QStringList parts{key};
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        parts << it.key() + u'=' + it.value();
+    return parts.join(u'|');
+}
+
+QString Language::operation(const QString& id) const {
+    const QStringList parts = id.split(u'|');
+    if (parts.isEmpty() || parts.first().isEmpty())
+        return {};
+    Placeholders values;
+    for (const QString& p : parts.mid(1)) {
+        const qsizetype eq = p.indexOf(u'=');
+        if (eq > 0)
+            values.insert(p.first(eq), p.sliced(eq + 1));
+    }
+    return format(parts.first(), values);
 }
 
 void Language::set_code(const QString& code) {

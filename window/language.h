@@ -24,6 +24,12 @@ public:
         return format_text(code_, key, values);
     }
 
+    // An operation's name as the history keeps it: a text key and its
+    // values, so that it shows in whichever language is current when it is
+    // shown (an undo entry, a log line after a switch).
+    static QString operation_id(const QString& key, const Placeholders& values = {});
+    QString operation(const QString& id) const;
+
 signals:
     void changed();
 

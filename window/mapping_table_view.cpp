@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "language.h"
 #include "mapping_model.h"
+#include "protocol.h"
 
 #include <QAction>
 #include <QApplication>
@@ -294,13 +295,23 @@ void MappingTableView::paste() {
     const QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty())
         return;
-    run(BatchEdits(model_).paste(currentIndex(), selected_cells(), text),
-        language_.text(u"op_paste"_s), true);
+    // A block goes to the top left cell of the selected range that holds
+    // the current cell, as spreadsheets paste (else to the current cell).
+    QModelIndex at = currentIndex();
+    const QModelIndexList cells = selected_cells();
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        if (range.contains(at)) {
+            at = range.topLeft();
+            break;
+        }
+    run(BatchEdits(model_).paste(at, cells, text),
+        Language::operation_id(u"op_paste"_s), true);
 }
 
 void MappingTableView::fill_down() {
     delegate_->commit();
-    run(BatchEdits(model_).fill_down(selected_cells()), language_.text(u"op_fill_down"_s), false);
+    run(BatchEdits(model_).fill_down(selected_cells()), Language::operation_id(u"op_fill_down"_s),
+        false);
 }
 
 void MappingTableView::fill_series() {
@@ -310,42 +321,49 @@ void MappingTableView::fill_series() {
     if (!step)
         return;
     run(BatchEdits(model_).fill_series(selected_cells(), *step),
-        language_.text(u"op_fill_series"_s), false);
+        Language::operation_id(u"op_fill_series"_s), false);
 }
 
 void MappingTableView::fill_from_editor(QWidget* editor) {
     const QModelIndex at = currentIndex();
     const auto value = delegate_->editor_value(editor);
+    // One cell takes 1 for text that is no number (the editors' rule); many
+    // cells are not filled on a guess: such a fill is refused, as a paste is.
+    BatchPlan refusal;
+    if (auto* entry = qobject_cast<QLineEdit*>(editor);
+        entry && read_decimal(trim_unicode(entry->text())).status == DecimalReading::NotInteger)
+        refusal = {BatchPlan::NotAValue, at.row(), at.column(), trim_unicode(entry->text()), {}};
     delegate_->drop();
     setFocus(Qt::OtherFocusReason);
     if (!value)
         return;
-    run(BatchEdits(model_).fill(selected_cells(), at.column(), *value),
-        language_.text(u"op_fill"_s), false);
+    run(refusal.ok() ? BatchEdits(model_).fill(selected_cells(), at.column(), *value) : refusal,
+        Language::operation_id(u"op_fill"_s), false);
 }
 
 void MappingTableView::copy_preset(const QString& from, const QString& to) {
     delegate_->commit();
     run(BatchEdits(model_).copy_preset(from, to),
-        language_.format(u"op_copy_preset"_s, {{u"from"_s, from}, {u"to"_s, to}}), false);
+        Language::operation_id(u"op_copy_preset"_s, {{u"from"_s, from}, {u"to"_s, to}}), false);
 }
 
 void MappingTableView::swap_presets(const QString& a, const QString& b) {
     delegate_->commit();
     run(BatchEdits(model_).swap_presets(a, b),
-        language_.format(u"op_swap_presets"_s, {{u"a"_s, a}, {u"b"_s, b}}), false);
+        Language::operation_id(u"op_swap_presets"_s, {{u"a"_s, a}, {u"b"_s, b}}), false);
 }
 
-void MappingTableView::run(const BatchPlan& plan, const QString& name, bool box) {
+void MappingTableView::run(const BatchPlan& plan, const QString& operation, bool box) {
     if (plan.problem == BatchPlan::NothingToDo)
         return;
     if (!plan.ok()) {
         emit refused(language_.format(u"batch_refused_text"_s,
-                                      {{u"operation"_s, name}, {u"cell"_s, refusal_text(plan)}}),
+                                      {{u"operation"_s, language_.operation(operation)},
+                                       {u"cell"_s, refusal_text(plan)}}),
                      box);
         return;
     }
-    model_.commit(plan.changes, name);
+    model_.commit(plan.changes, operation);
 }
 
 QString MappingTableView::refusal_text(const BatchPlan& plan) const {

@@ -72,7 +72,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void run(const BatchPlan& plan, const QString& name, bool box);
+    // operation: its id (Language::operation_id), kept by the history.
+    void run(const BatchPlan& plan, const QString& operation, bool box);
     QString refusal_text(const BatchPlan& plan) const;
     QModelIndexList selected_cells() const;
 

@@ -203,7 +203,7 @@ TextTable build_added_zh() {
         {u"action_fill_down"_s, u"向下填充(&D)"_s},
         {u"action_fill_series"_s, u"填充序列(&S)…"_s},
         {u"menu_copy_preset"_s, u"把{mode}复制到"_s},
-        {u"menu_swap_preset"_s, u"把{mode}与此交换"_s},
+        {u"menu_swap_preset"_s, u"把{mode}与以下预设交换"_s},
         {u"series_title"_s, u"填充序列"_s},
         {u"series_label"_s, u"每行增加："_s},
         {u"op_fill"_s, u"填充"_s},
