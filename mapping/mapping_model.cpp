@@ -5,6 +5,8 @@
 
 #include <QUndoStack>
 
+#include <algorithm>
+
 #include <QSet>
 
 namespace kestavo {
@@ -40,12 +42,68 @@ ParseResult MappingModel::load_report(const QString& line) {
     }
     on_module_.insert(tag, after);
     sent_.remove(tag); // an answer to an earlier upload no longer says what it holds
+    for (int cv = 0; cv < CV_COUNT; ++cv)
+        for (int column = COL_MIDI_CH; column <= COL_PARAM; ++column)
+            read_back_marks_.remove(mark_key(tag, cv, column));
     replace_rows(tag, result.preset);
     emit preset_replaced(tag, before, unsent);
+    if (read_back_.contains(tag)) {
+        read_back_seen_.insert(tag);
+        if (read_back_seen_.size() == read_back_.size())
+            compare_read_back();
+    }
     return result;
 }
 
+QString MappingModel::mark_key(const QString& tag, int cv, int column) {
+    return tag + u'/' + QString::number(cv) + u'/' + QString::number(column);
+}
+
+void MappingModel::begin_read_back(const QHash<QString, QList<CvEntry>>& uploaded) {
+    end_read_back();
+    read_back_ = uploaded;
+}
+
+void MappingModel::end_read_back() {
+    read_back_.clear();
+    read_back_seen_.clear();
+    if (!read_back_marks_.isEmpty()) {
+        read_back_marks_.clear();
+        if (rowCount() > 0)
+            emit dataChanged(index(0, COL_MIDI_CH), index(rowCount() - 1, COL_PARAM));
+    }
+}
+
+void MappingModel::compare_read_back() {
+    QList<CellChange> differences;
+    QStringList tags = read_back_.keys();
+    std::sort(tags.begin(), tags.end());
+    for (const QString& tag : tags) {
+        const QList<CvEntry>& uploaded = read_back_[tag];
+        const QList<CvEntry> held = store_.entries(tag);
+        for (int cv = 0; cv < CV_COUNT && cv < uploaded.size() && cv < held.size(); ++cv)
+            for (int column = COL_MIDI_CH; column <= COL_PARAM; ++column)
+                if (differs(uploaded[cv], held[cv], column)) {
+                    const qint64 up = column == COL_MIDI_CH    ? uploaded[cv].midi_ch
+                                      : column == COL_MSG_TYPE ? uploaded[cv].msg_type
+                                                               : uploaded[cv].param;
+                    const qint64 now = column == COL_MIDI_CH    ? held[cv].midi_ch
+                                       : column == COL_MSG_TYPE ? held[cv].msg_type
+                                                                : held[cv].param;
+                    differences << CellChange{tag, cv, column, up, now};
+                    read_back_marks_.insert(mark_key(tag, cv, column), up);
+                }
+    }
+    const int presets = int(read_back_.size());
+    read_back_.clear();
+    read_back_seen_.clear();
+    if (!differences.isEmpty() && rowCount() > 0)
+        emit dataChanged(index(0, COL_MIDI_CH), index(rowCount() - 1, COL_PARAM));
+    emit read_back(presets, differences);
+}
+
 QList<ParseResult> MappingModel::load_file(const QStringList& reports) {
+    end_read_back(); // the table is the file's now
     QList<ParseResult> results;
     beginResetModel();
     QSet<QString> in_file;
@@ -134,6 +192,11 @@ bool MappingModel::differs(const CvEntry& a, const CvEntry& b, int column) {
     }
 }
 
+QString MappingModel::column_name(int column) {
+    static const char* const NAMES[] = {"preset_cv", "midi_ch", "msg_type", "param"};
+    return column >= 0 && column < COLUMN_COUNT ? QString::fromLatin1(NAMES[column]) : QString();
+}
+
 bool MappingModel::in_range(int column, qint64 value) {
     return column >= COL_MIDI_CH && column <= COL_PARAM &&
            MappingFile::value_in_range(column - COL_MIDI_CH, value);
@@ -164,6 +227,7 @@ void MappingModel::apply(const QList<CellChange>& changes, bool forward, const Q
     std::optional<CvEntry> last;
     int last_row = -1;
     for (const CellChange& c : changes) {
+        read_back_marks_.remove(mark_key(c.tag, c.cv, c.column)); // the owner's value now
         last = store_.set_field(c.tag, c.cv, c.column, forward ? c.after : c.before);
         last_row = row_of(c.tag, c.cv);
         if (last_row >= 0) {
@@ -237,6 +301,13 @@ QVariant MappingModel::data(const QModelIndex& index, int role) const {
         return int(Qt::AlignCenter);
     if (role == UnsentRole)
         return index.column() != COL_PRESET_CV && unsent(index.row(), index.column());
+    if (role == ReadBackRole || role == ReadBackUploadedRole) {
+        const auto it = read_back_marks_.constFind(
+            mark_key(row_tag(index.row()), row_cv(index.row()), index.column()));
+        if (role == ReadBackRole)
+            return it != read_back_marks_.constEnd();
+        return it != read_back_marks_.constEnd() ? QVariant(*it) : QVariant();
+    }
     if (role == Qt::ToolTipRole) {
         if (index.column() == COL_PRESET_CV)
             return {};
@@ -246,6 +317,10 @@ QVariant MappingModel::data(const QModelIndex& index, int role) const {
             lines << describe_param_(e->msg_type, e->param);
         if (unsent(index.row(), index.column()))
             lines << unsent_tooltip_;
+        if (const auto it = read_back_marks_.constFind(
+                mark_key(row_tag(index.row()), row_cv(index.row()), index.column()));
+            it != read_back_marks_.constEnd())
+            lines << QString(read_back_tooltip_).replace(u"{uploaded}"_qs, QString::number(*it));
         lines.removeAll(QString());
         return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
     }

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 #include <array>
 #include <functional>
@@ -72,6 +73,17 @@ public:
     bool confirm_sent(const QString& tag);
     // Forgets values sent and not confirmed (a new upload starts).
     void forget_sent() { sent_.clear(); }
+
+    // Read-back: after an upload, the module's next report of each uploaded
+    // preset is compared with what was uploaded, once all have come. A new
+    // upload or an opened file ends a read-back still waiting.
+    void begin_read_back(const QHash<QString, QList<CvEntry>>& uploaded);
+    void end_read_back();
+    bool reading_back() const { return !read_back_.isEmpty(); }
+    // A value the module holds other than it was uploaded: bool, and its
+    // uploaded value in ReadBackUploadedRole.
+    static constexpr int ReadBackRole = Qt::UserRole + 2;
+    static constexpr int ReadBackUploadedRole = Qt::UserRole + 3;
     // The tooltip of a marked cell.
     void set_unsent_tooltip(const QString& text);
     // What a parameter means for a message type, for the parameter's tooltip.
@@ -83,6 +95,12 @@ public:
     // once.
     void set_history(QUndoStack* history) { history_ = history; }
     QUndoStack* history() const { return history_; }
+
+    // The column's name: preset_cv, midi_ch, msg_type, param.
+    static QString column_name(int column);
+    // The tooltip of a value read back other than uploaded; {uploaded} is
+    // replaced by the uploaded value.
+    void set_read_back_tooltip(const QString& text) { read_back_tooltip_ = text; }
 
     // The range an edit accepts, the one place of that rule: channel 1 to 16,
     // type 0 to 3, parameter 0 to 255.
@@ -131,6 +149,9 @@ signals:
     // column: COL_MIDI_CH or COL_PARAM; entered: the number as entered.
     void range_warning(int column, const QString& entered);
     void entry_updated(const QString& label, const kestavo::CvEntry& entry);
+    // Every uploaded preset has been reported back; differences lists the
+    // values the module holds other than uploaded (empty: it holds them all).
+    void read_back(int presets, const QList<kestavo::CellChange>& differences);
     // A step of more than one value was made (first), undone or redone.
     void batch_applied(const QString& text, int count, kestavo::MappingModel::Step step);
     // A report from the module replaced a preset's values. before: what the
@@ -156,7 +177,14 @@ private:
     std::array<QString, COLUMN_COUNT> headers_;
     QHash<QString, QList<CvEntry>> on_module_; // last reported or confirmed
     QHash<QString, QList<CvEntry>> sent_;      // sent, not yet confirmed
+    QHash<QString, QList<CvEntry>> read_back_; // uploaded, waiting for the module's report
+    QSet<QString> read_back_seen_;             // of those, reported since
+    // Values found other than uploaded: (tag, cv, column) to the uploaded value.
+    QHash<QString, qint64> read_back_marks_;
+    static QString mark_key(const QString& tag, int cv, int column);
+    void compare_read_back();
     QString unsent_tooltip_;
+    QString read_back_tooltip_;
     std::function<QString(std::int64_t, std::int64_t)> describe_param_;
     QUndoStack* history_ = nullptr;
 };

@@ -69,6 +69,8 @@ private slots:
     void upload_refusals();
     void upload_after_hangup_fails_at_first_write();
     void stalled_module_never_holds_the_window();
+    void module_followed_through_its_restart_data();
+    void module_followed_through_its_restart();
     void close_while_connected_releases_the_port();
     void received_text_stays_one_line_data();
     void received_text_stays_one_line();
@@ -787,6 +789,56 @@ void TestWindow::stalled_module_never_holds_the_window() {
     QTest::qWait(500);
     for (const QString& line : module.frame_log())
         QVERIFY2(!line.startsWith(u"took P1#"_s), qPrintable(line));
+}
+
+void TestWindow::module_followed_through_its_restart_data() {
+    QTest::addColumn<QByteArray>("before"); // a command to the module before the upload
+    QTest::addColumn<QString>("read_back"); // the read-back's line
+    QTest::newRow("the module keeps the upload")
+        << QByteArray() << u"[Helper] [..] 读回：模块保存的与上传的一致（4/4个预设）"_s;
+    QTest::newRow("the module refused P1")
+        << QByteArray("refuse 1")
+        << u"[Helper] [ERROR] 读回：P1 CV1 param上传的是99，模块保存的是1"_s;
+}
+
+void TestWindow::module_followed_through_its_restart() {
+    // Upload, the module restarts on another device under the same serial
+    // number, the tool reopens it by itself, the owner holds the button and
+    // the tool compares what comes back with what was uploaded. Another
+    // module that turns up meanwhile is not taken for it.
+    QFETCH(QByteArray, before);
+    QFETCH(QString, read_back);
+    VirtualModuleProcess module({u"--serial"_s, u"KST-0001"_s});
+    ViewerFixture f(30, [](ViewerOptions& o) {
+        o.enumerate_ports = list_virtual_module_ports;
+        o.watch_paths = {virtual_registry_dir()};
+    });
+    QVERIFY(connect_to(f, module));
+    module.command("hold");
+    QVERIFY(wait_rows(f, 32));
+    QVERIFY(f.model()->setData(f.model()->index(0, 3), 99)); // P1 CV1's parameter
+    if (!before.isEmpty())
+        module.command(before);
+    f.upload();
+    QTRY_VERIFY(!f.log_texts().filter(u"模块确认了"_s).isEmpty());
+    QVERIFY(f.log_texts().contains(u"[Helper] [..] 接下来：模块重启后，工具会自动重新打开它的端口；"
+                                   u"再长按模块按钮，即可读回模块保存的预设"_s));
+    module.command("restart 1.5");
+    QTRY_VERIFY_WITH_TIMEOUT(!f.log_texts().filter(u"已不在：等待模块回来"_s).isEmpty(), 3000);
+    QVERIFY(f.viewer->is_serial_open()); // connected as far as the owner is concerned
+    VirtualModuleProcess other({u"--serial"_s, u"KST-0002"_s});
+    QTRY_VERIFY_WITH_TIMEOUT(!f.log_texts().filter(u"新增 "_s + other.device()).isEmpty(), 3000);
+    QVERIFY(f.log_texts().filter(u"模块回来了"_s).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!f.log_texts().filter(u"模块回来了：已重新打开端口"_s).isEmpty(), 5000);
+    QVERIFY(f.viewer->ser()->port_name() != other.device());
+    QCOMPARE(f.port_combo()->currentText(), f.viewer->ser()->port_name());
+    module.command("hold");
+    QTRY_VERIFY_WITH_TIMEOUT(f.log_texts().contains(read_back), 5000);
+    const bool differs = read_back.contains(u"ERROR"_s);
+    const QModelIndex p1 = f.model()->index(f.column(0).indexOf(u"preset1-CV1"_s), 3);
+    QCOMPARE(p1.data(MappingModel::ReadBackRole).toBool(), differs);
+    if (differs)
+        QVERIFY(p1.data(Qt::ToolTipRole).toString().contains(u"上传的是99，模块读回的却是此值"_s));
 }
 
 void TestWindow::tip_never_comes_early() {

@@ -116,6 +116,19 @@ void CellEditorDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                                        r.topRight() + QPoint(1, m)}));
         painter->restore();
     }
+    // A value the module read back other than it was uploaded: a red corner
+    // at the bottom, explained by the tooltip.
+    if (index.data(MappingModel::ReadBackRole).toBool()) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(0xc6, 0x28, 0x28));
+        const QRect r = option.rect;
+        const int m = std::min(10, r.height() / 2);
+        painter->drawPolygon(QPolygon({r.bottomLeft(), r.bottomLeft() + QPoint(m, 0),
+                                       r.bottomLeft() + QPoint(0, -m)}));
+        painter->restore();
+    }
     // Some styles draw the focus frame only after a Tab; this one is always
     // drawn where the keyboard is, in a colour that stands out from the
     // selected row.

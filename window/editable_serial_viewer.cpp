@@ -137,6 +137,7 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     });
     model_->set_history(undo_stack_);
     connect(model_, &MappingModel::batch_applied, this, &EditableSerialViewer::log_batch);
+    connect(model_, &MappingModel::read_back, this, &EditableSerialViewer::log_read_back);
     connect(table_, &MappingTableView::refused, this, [this](const QString& text, bool box) {
         log(text, true);
         if (box)
@@ -307,6 +308,7 @@ void EditableSerialViewer::set_texts() {
         model_->setHeaderData(c, Qt::Horizontal, headings[c]);
     model_->set_prefixes({l.text(u"preset_prefix"_s), l.text(u"cv_prefix"_s)});
     model_->set_unsent_tooltip(l.text(u"unsent_tooltip"_s));
+    model_->set_read_back_tooltip(l.text(u"read_back_tooltip"_s));
     file_menu_->setTitle(l.text(u"menu_file"_s));
     edit_menu_->setTitle(l.text(u"menu_edit"_s));
     recent_menu_->setTitle(l.text(u"menu_recent"_s));
@@ -437,6 +439,21 @@ void EditableSerialViewer::update_undo_texts() {
     };
     undo_action_->setText(named(u"action_undo"_s, undo_stack_->undoText()));
     redo_action_->setText(named(u"action_redo"_s, undo_stack_->redoText()));
+}
+
+void EditableSerialViewer::log_read_back(int presets, const QList<CellChange>& differences) {
+    if (differences.isEmpty()) {
+        log(language_->format(u"read_back_equal_log"_s, {{u"count"_s, QString::number(presets)}}));
+        return;
+    }
+    for (const CellChange& d : differences)
+        log(language_->format(u"read_back_diff_log"_s,
+                              {{u"mode"_s, d.tag},
+                               {u"cv"_s, QString::number(d.cv + 1)},
+                               {u"field"_s, MappingModel::column_name(d.column)},
+                               {u"uploaded"_s, QString::number(d.before)},
+                               {u"held"_s, QString::number(d.after)}}),
+            true);
 }
 
 void EditableSerialViewer::log_batch(const QString& text, int count, MappingModel::Step step) {

@@ -130,6 +130,7 @@ private:
     void log_port_change(const QStringList& added, const QStringList& removed);
     void update_recent_menu();
     void log_batch(const QString& text, int count, MappingModel::Step step);
+    void log_read_back(int presets, const QList<CellChange>& differences);
     void on_preset_replaced(const QString& tag, const QList<CvEntry>& before, int unsent);
     void update_title();
     void update_undo_texts();

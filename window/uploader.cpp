@@ -52,6 +52,8 @@ void Uploader::start(SerialLink* link) {
     late_.clear();
     pending_warning_.clear();
     model_.forget_sent();
+    model_.end_read_back(); // a new upload: the module will hold this one
+    uploaded_.clear();
     send_next();
 }
 
@@ -121,11 +123,15 @@ void Uploader::written(const QString& tag, const QByteArray& frame, bool ok,
         return;
     }
     model_.note_sent(tag);
+    uploaded_.insert(tag, model_.store().entries(tag));
     log_.log(language_.format(u"send_config_log"_s,
                               {{u"mode"_s, tag}, {u"data_str"_s, QString::fromLatin1(frame)}}));
     ++next_;
-    if (next_ == UPLOADED_PRESETS.size())
+    if (next_ == UPLOADED_PRESETS.size()) {
         confirm_wait_.start();
+        // What the module reports after its restart is compared with this.
+        model_.begin_read_back(uploaded_);
+    }
     pause_.start();
 }
 

@@ -16,6 +16,10 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "config_store.h"
+
+#include <QHash>
+
 class QWidget;
 
 namespace kestavo {
@@ -84,6 +88,7 @@ private:
     // confirms them.
     QList<int> late_;
     bool quiet_ = false;
+    QHash<QString, QList<CvEntry>> uploaded_; // the frames written, for the read-back
     bool box_open_ = false;  // the success box is shown
     QString pending_warning_; // shown once the success box has closed
 };
