@@ -15,6 +15,7 @@
 #include "mapping_table_view.h"
 #include "message_log.h"
 #include "protocol.h"
+#include "virtual_module_registry.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -113,6 +114,7 @@ void row(const char* name, double value, const char* unit, const QString& agains
 
 // A virtual module to talk to, and the editor connected to it.
 struct Connected {
+    bool registry = false; // ports from the virtual modules' registry
     QProcess module;
     QString device;
     NoDialogs dialogs;
@@ -129,6 +131,11 @@ struct Connected {
         o.dialogs = &dialogs;
         o.tip_delay_ms = 10;
         o.watch_paths = {u"/dev"_s}; // as the program follows its ports
+        if (registry) {
+            // The virtual modules' registry, as the program lists them.
+            o.enumerate_ports = list_virtual_module_ports;
+            o.watch_paths << virtual_registry_dir();
+        }
         viewer = std::make_unique<EditableSerialViewer>(o);
         viewer->show();
         viewer->findChild<QComboBox*>(u"port_combo"_s)->setEditText(device);
@@ -312,6 +319,48 @@ int bench_upload(int runs) {
         u"limit of the wire and pauses %1 ms, ratio %2 (goal <= 1.05)"_s
             .arg(limit * 1000, 0, 'f', 1)
             .arg(med / limit, 0, 'f', 3));
+    return 0;
+}
+
+// The module restarts after an upload: from its new device's appearance to
+// the port reopened, and from the button's hold to the read-back line (the
+// module's four reports on the line included).
+int bench_restart(int runs) {
+    std::vector<double> back, read_back;
+    for (int i = 0; i < runs; ++i) {
+        Connected c;
+        c.registry = true;
+        if (!c.start({u"--serial"_s, u"KST-BENCH"_s}))
+            return 1;
+        const auto log_has = [&](const QString& text) {
+            return c.viewer->findChild<QPlainTextEdit*>(u"log_text"_s)->toPlainText().contains(text);
+        };
+        c.command("hold");
+        if (!run_until([&] { return c.viewer->mapping()->rowCount() == 32; }, 5000))
+            return 1;
+        c.viewer->upload_config();
+        run_until([&] { return !c.viewer->uploading(); }, 5000);
+        run_for(300);
+        c.command("restart 1");
+        if (!run_until([&] { return c.module.canReadLine(); }, 5000))
+            return 1;
+        QElapsedTimer t;
+        t.start();
+        if (!run_until([&] { return log_has(u"已重新打开端口"_s); }, 5000))
+            return 1;
+        back.push_back(double(t.nsecsElapsed()) / 1e6);
+        run_for(200);
+        t.restart();
+        c.command("hold");
+        if (!run_until([&] { return log_has(u"读回："_s); }, 5000))
+            return 1;
+        read_back.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    row("module restart: back on the line to reopened (median)", percentile(back, 50), "ms",
+        u"goal <= 1000 ms; worst %1 ms"_s.arg(*std::max_element(back.begin(), back.end()), 0, 'f', 0));
+    row("module restart: hold to read-back line (median)", percentile(read_back, 50), "ms",
+        u"the four reports on the line and the 100 ms poll included; worst %1 ms"_s.arg(
+            *std::max_element(read_back.begin(), read_back.end()), 0, 'f', 0));
     return 0;
 }
 
@@ -669,6 +718,8 @@ int main(int argc, char** argv) {
             only << QString::fromLatin1(argv[i]);
         return bench_hostile(QCoreApplication::applicationFilePath(), only);
     }
+    if (what == u"restart"_s)
+        return bench_restart(n ? n : 5);
     if (what == u"batch"_s)
         return bench_batch(n ? n : 21);
     if (what == u"soak"_s)
