@@ -58,6 +58,7 @@ private slots:
     void copy_gives_tab_separated_lines();
     void presets_copied_and_swapped();
     void one_operation_is_one_step();
+    void read_back_compares_once_all_came();
 };
 
 void TestConfigStore::starts_with_four_empty_presets() {
@@ -530,6 +531,39 @@ void TestConfigStore::one_operation_is_one_step() {
     QVERIFY(m.setData(m.index(0, 3), 99));
     QCOMPARE(entries.size(), 1);
     QCOMPARE(history.count(), 1); // the undone paste gave way
+}
+
+void TestConfigStore::read_back_compares_once_all_came() {
+    MappingModel m;
+    load_four(m);
+    QSignalSpy spy(&m, &MappingModel::read_back);
+    QHash<QString, QList<CvEntry>> uploaded;
+    for (const QString& tag : {u"P1"_s, u"P2"_s})
+        uploaded.insert(tag, m.store().entries(tag));
+    m.begin_read_back(uploaded);
+    m.load_report(u"P1=1"_s + u",1,0,10"_s + u",1,0,11,1,0,12,1,0,13,1,0,14,1,0,15,1,0,16,1,0,17"_s);
+    QCOMPARE(spy.size(), 0); // P2 still to come
+    QString p2 = u"P1=2"_s;
+    for (int cv = 0; cv < 8; ++cv)
+        p2 += u",2,0,%1"_s.arg(cv == 2 ? 99 : 20 + cv);
+    m.load_report(p2);
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy[0][0].toInt(), 2);
+    const auto diffs = spy[0][1].value<QList<CellChange>>();
+    QCOMPARE(diffs, (QList<CellChange>{{u"P2"_s, 2, MappingModel::COL_PARAM, 22, 99}}));
+    const int row = 3 * 8 + 2; // P2 came last: its rows are at the end
+    QCOMPARE(m.row_tag(row), u"P2"_s);
+    QVERIFY(m.index(row, 3).data(MappingModel::ReadBackRole).toBool());
+    QVERIFY(!m.index(row, 2).data(MappingModel::ReadBackRole).toBool());
+    QVERIFY(!m.reading_back());
+    // An edit of the cell is the owner's value now; an opened file ends a
+    // read-back that waits.
+    QVERIFY(m.setData(m.index(row, 3), 22));
+    QVERIFY(!m.index(row, 3).data(MappingModel::ReadBackRole).toBool());
+    m.begin_read_back(uploaded);
+    QVERIFY(m.reading_back());
+    m.load_file({report(1, 1, 0, 1, u"P1="_s)});
+    QVERIFY(!m.reading_back());
 }
 
 #include "test_config_store.moc"

@@ -11,10 +11,14 @@ bool ConnectionWatch::same_module(const PortInfo& a, const PortInfo& b) {
 void ConnectionWatch::open(const PortInfo& port) {
     port_ = port;
     state_ = State::Open;
+    emit opened(port.name);
 }
 
 void ConnectionWatch::close() {
+    if (state_ == State::Idle)
+        return;
     state_ = State::Idle;
+    emit closed();
 }
 
 void ConnectionWatch::ports_changed(const QList<PortInfo>& ports) {

@@ -1,9 +1,10 @@
-// Follows the connected module through the port list: when its port goes
-// (the cable pulled, the module restarting after an upload) it says the
-// module is lost, and when a port with the same identity comes (the same USB
-// serial number where the system gives one, else the same device) it says
-// the module is back, so that the window reopens it. A module with another
-// serial number is never taken for it.
+// The connection's state as the window hears it, by signals: opened, lost,
+// back and closed. It follows the connected module through the ports
+// present: when its port goes (the cable pulled, the module restarting
+// after an upload) the module is lost, and when a port with the same
+// identity comes (the same USB serial number where the system gives one,
+// else the same device) it is back, for the window to reopen. A module with
+// another serial number is never taken for it.
 #pragma once
 
 #include "port_list.h"
@@ -32,8 +33,10 @@ public:
     static bool same_module(const PortInfo& a, const PortInfo& b);
 
 signals:
+    void opened(const QString& port);
     void lost(const QString& port);
     void back(const kestavo::PortInfo& port);
+    void closed();
 
 private:
     State state_ = State::Idle;
