@@ -97,7 +97,8 @@ public:
     const QString& current_file() const;
     QUndoStack* undo_stack() const { return undo_stack_; }
 
-    // State, read by tests and by the benchmarks
+    // The window's state under its specified names, and the mapping and the
+    // upload it wires (widgets are found by their object names).
     const QString& current_lang() const;
     bool is_serial_open() const { return is_serial_open_; }
     SerialLink* ser() const { return ser_.get(); }
