@@ -11,10 +11,12 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRawFont>
 #include <QTemporaryDir>
@@ -71,6 +73,7 @@ private slots:
     void stalled_module_never_holds_the_window();
     void module_followed_through_its_restart_data();
     void module_followed_through_its_restart();
+    void another_module_under_the_same_name_is_not_awaited_one();
     void close_while_connected_releases_the_port();
     void received_text_stays_one_line_data();
     void received_text_stays_one_line();
@@ -86,6 +89,7 @@ private slots:
     void state_and_language_never_resize_the_window();
     void port_details_and_ports_that_come_and_go();
     void port_list_follows_a_watched_folder();
+    void port_list_follows_a_folder_made_later();
     void upload_confirmations_data();
     void upload_confirmations();
     void message_boxes_copy_their_text_data();
@@ -819,6 +823,7 @@ void TestWindow::module_followed_through_its_restart() {
     QVERIFY(f.model()->setData(f.model()->index(0, 3), 99)); // P1 CV1's parameter
     if (!before.isEmpty())
         module.command(before);
+    QTest::qWait(200); // the module has taken its command before the frames come
     f.upload();
     QTRY_VERIFY(!f.log_texts().filter(u"模块确认了"_s).isEmpty());
     QVERIFY(f.log_texts().contains(u"[Helper] [..] 接下来：模块重启后，工具会自动重新打开它的端口；"
@@ -839,6 +844,49 @@ void TestWindow::module_followed_through_its_restart() {
     QCOMPARE(p1.data(MappingModel::ReadBackRole).toBool(), differs);
     if (differs)
         QVERIFY(p1.data(Qt::ToolTipRole).toString().contains(u"上传的是99，模块读回的却是此值"_s));
+}
+
+void TestWindow::another_module_under_the_same_name_is_not_awaited_one() {
+    // Unplug module A, plug in module B: B gets A's device name. The tool
+    // goes on waiting for A, and shows so; A under any name is reopened. A
+    // stray unnamed answer never outweighs the module's named one, and a
+    // disconnect ends the read-back.
+    VirtualModuleProcess module;
+    auto ports = std::make_shared<QList<PortInfo>>(
+        QList<PortInfo>{{module.device(), {}, {}, u"A"_s, -1, -1}});
+    ViewerFixture f(30, [&](ViewerOptions& o) {
+        o.enumerate_ports = [ports] { return *ports; };
+        o.port_poll_ms = 20;
+    });
+    QVERIFY(connect_to(f, module));
+    module.command("hold");
+    QVERIFY(wait_rows(f, 32));
+    ports->clear();
+    QTRY_VERIFY(!f.log_texts().filter(u"已不在：等待模块回来"_s).isEmpty());
+    ports->append({module.device(), {}, {}, u"B"_s, -1, -1});
+    QTRY_COMPARE(f.port_combo()->count(), 1);
+    QTest::qWait(100);
+    QVERIFY(f.log_texts().filter(u"模块回来了"_s).isEmpty());
+    QCOMPARE(f.port_combo()->toolTip(), module.device() +
+                                            u"：模块已不在，正在等待它回来（“关闭端口”即停止等待）"_s);
+    QVERIFY(f.port_combo()->lineEdit()->font().italic());
+    (*ports)[0].serial_number = u"A"_s;
+    QTRY_VERIFY(!f.log_texts().filter(u"模块回来了"_s).isEmpty());
+    QVERIFY(!f.port_combo()->lineEdit()->font().italic());
+    // The module is stopped: its answers wait; a stray "Recv Error" comes
+    // first and is taken for P1, until the module's own "Recv Success P1".
+    const pid_t pid = pid_t(module.process().processId());
+    ::kill(pid, SIGSTOP);
+    const int before = f.log_lines().size();
+    f.viewer->upload_config();
+    QTRY_VERIFY(!f.viewer->uploading());
+    f.receive(u"Recv Error"_s);
+    ::kill(pid, SIGCONT);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.log_texts().mid(before).filter(u"模块确认了"_s).isEmpty(), 4000);
+    QVERIFY(f.log_texts().mid(before).contains(u"[Helper] [..] 模块确认了4/4个预设"_s));
+    QVERIFY(f.model()->reading_back());
+    f.viewer->toggle_serial();
+    QVERIFY(!f.model()->reading_back());
 }
 
 void TestWindow::tip_never_comes_early() {
@@ -984,6 +1032,27 @@ void TestWindow::port_list_follows_a_watched_folder() {
     node.close();
     QTRY_COMPARE(f.port_combo()->count(), 2);
     QCOMPARE(f.log_texts().last(), u"[Helper] [..] 端口列表已变化：新增 /dev/ttyUSB1；移除 无"_s);
+}
+
+void TestWindow::port_list_follows_a_folder_made_later() {
+    // The virtual modules' registry does not exist before the first module;
+    // once made, it is followed like any other.
+    QTemporaryDir parent;
+    const QString registry = parent.filePath(u"registry"_s);
+    auto ports = std::make_shared<QList<PortInfo>>();
+    ViewerFixture f(30, [&](ViewerOptions& o) {
+        o.enumerate_ports = [ports] { return *ports; };
+        o.watch_paths = {registry, parent.path()};
+    });
+    QVERIFY(QDir().mkdir(registry));
+    QTest::qWait(500);
+    for (int i = 1; i <= 2; ++i) {
+        ports->append(ports_named({u"/dev/pts/%1"_s.arg(40 + i)}));
+        QFile entry(registry + u"/%1"_s.arg(i));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.close();
+        QTRY_COMPARE(f.port_combo()->count(), i);
+    }
 }
 
 void TestWindow::upload_confirmations_data() {

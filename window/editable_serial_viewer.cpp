@@ -165,11 +165,12 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     ports_->follow(options_.watch_paths, options_.port_poll_ms);
     // The connected module is followed through the port list: gone, and back.
     watch_ = new ConnectionWatch(this);
-    connect(ports_, &PortListControl::changed, this,
+    connect(ports_, &PortListControl::ports_changed, this,
             [this] { watch_->ports_changed(ports_->ports()); });
     connect(watch_, &ConnectionWatch::lost, this, [this](const QString& port) {
         log(language_->format(u"connection_lost_log"_s, {{u"port"_s, port}}));
-        ports_->set_waiting(true);
+        const PortInfo awaited = watch_->port();
+        ports_->set_awaited(&awaited);
     });
     connect(watch_, &ConnectionWatch::back, this,
             [this](const PortInfo& port) { reopen(port, 4); });
@@ -666,7 +667,9 @@ void EditableSerialViewer::disconnect_port() {
     // waited for.
     uploader_->stop_listening();
     watch_->close();
-    ports_->set_waiting(false);
+    ports_->set_awaited(nullptr);
+    // What an earlier upload is read back against belongs to this connection.
+    model_->end_read_back();
     if (ser_ && ser_->is_open())
         ser_->close();
     serial_btn_->setText(language_->text(u"serial_btn_connect"_s));
@@ -696,8 +699,11 @@ void EditableSerialViewer::reopen(const PortInfo& port, int tries_left) {
     }
     receive_thread_ = ser_->receive_thread();
     watch_->open(port);
-    ports_->set_waiting(false);
-    ports_->choose(port.name);
+    // The module's new port is chosen unless the owner has chosen another.
+    const bool follow_choice = ports_->showing_gone();
+    ports_->set_awaited(nullptr);
+    if (follow_choice)
+        ports_->choose(port.name);
     log(language_->format(u"connection_back_log"_s, {{u"port"_s, port.name}}));
 }
 

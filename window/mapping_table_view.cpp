@@ -150,6 +150,8 @@ void MappingTableView::mousePressEvent(QMouseEvent* event) {
     // after it, so that the view's handling cannot take the keyboard from it.
     delegate_->drop();
     QTableView::mousePressEvent(event);
+    // Inside a selection too, a plain click leaves the one cell selected.
+    selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
     open_editor(index);
     drag_anchor_ = index;
 }

@@ -1,5 +1,6 @@
 #include "port_list_control.h"
 
+#include "connection_watch.h"
 #include "language.h"
 
 #include <QAbstractItemView>
@@ -20,8 +21,7 @@ PortListControl::PortListControl(QComboBox& combo, std::function<QList<PortInfo>
     : QObject(parent), combo_(combo), enumerate_(std::move(enumerate)), language_(language),
       timer_(new QTimer(this)) {
     connect(timer_, &QTimer::timeout, this, &PortListControl::look_again);
-    connect(&combo_, &QComboBox::currentIndexChanged, this,
-            [this] { combo_.setToolTip(combo_.currentData(Qt::ToolTipRole).toString()); });
+    connect(&combo_, &QComboBox::currentIndexChanged, this, [this] { show_state(); });
 }
 
 void PortListControl::list_ahead() {
@@ -40,12 +40,20 @@ void PortListControl::follow(const QStringList& watch_paths, int poll_ms) {
     if (!watch_paths.isEmpty()) {
         // A device node comes or goes: look again once the burst has settled.
         auto* watcher = new QFileSystemWatcher(this);
-        for (const QString& path : watch_paths)
-            if (QFileInfo::exists(path))
-                watcher->addPath(path);
+        const auto watch_present = [watcher, watch_paths] {
+            // A folder that does not exist yet (the virtual modules'
+            // registry before the first module) is watched once it does;
+            // its parent's change tells when.
+            for (const QString& path : watch_paths)
+                if (QFileInfo::exists(path) && !watcher->directories().contains(path))
+                    watcher->addPath(path);
+        };
+        watch_present();
         timer_->setSingleShot(true);
-        connect(watcher, &QFileSystemWatcher::directoryChanged, this,
-                [this] { timer_->start(300); });
+        connect(watcher, &QFileSystemWatcher::directoryChanged, this, [this, watch_present] {
+            watch_present();
+            timer_->start(300);
+        });
     } else if (poll_ms > 0) {
         timer_->start(poll_ms);
     }
@@ -58,8 +66,23 @@ void PortListControl::look_again() {
     const QList<PortInfo> ports = enumerate_();
     const QStringList now = port_names(ports);
     const QStringList before = port_names(ports_);
-    if (QSet<QString>(now.begin(), now.end()) == QSet<QString>(before.begin(), before.end()))
+    // A port's identity is its name and its serial number: another module
+    // under a name that stays is a change too.
+    const auto identities = [](const QList<PortInfo>& list) {
+        QSet<QString> out;
+        for (const PortInfo& p : list)
+            out.insert(p.name + u'\n' + p.serial_number);
+        return out;
+    };
+    if (identities(ports) == identities(ports_))
         return;
+    if (QSet<QString>(now.begin(), now.end()) == QSet<QString>(before.begin(), before.end())) {
+        const QString shown = combo_.currentText();
+        fill(ports, shown);
+        show_state();
+        emit ports_changed();
+        return;
+    }
     QStringList added, removed;
     for (const QString& n : now)
         if (!before.contains(n))
@@ -83,6 +106,7 @@ void PortListControl::look_again() {
     }
     show_state();
     emit changed(added, removed);
+    emit ports_changed();
 }
 
 void PortListControl::fill(const QList<PortInfo>& ports, const QString& keep) {
@@ -102,22 +126,35 @@ void PortListControl::fill(const QList<PortInfo>& ports, const QString& keep) {
     combo_.setToolTip(combo_.currentData(Qt::ToolTipRole).toString());
 }
 
-void PortListControl::set_waiting(bool waiting) {
-    waiting_ = waiting;
+void PortListControl::set_awaited(const PortInfo* module) {
+    awaited_ = module ? std::optional<PortInfo>(*module) : std::nullopt;
     show_state();
+}
+
+bool PortListControl::showing_gone() const {
+    const int at = combo_.currentIndex();
+    if (at < 0 || at >= combo_.count())
+        return false;
+    if (at >= int(ports_.size()))
+        return true;
+    // Another module under the awaited one's device name is not it.
+    return awaited_ && ports_[at].name == awaited_->name &&
+           !ConnectionWatch::same_module(ports_[at], *awaited_);
 }
 
 void PortListControl::show_state() {
     // A chosen port that is not present (gone) shows grey and italic; its
     // tooltip says whether the tool waits for it.
     const int at = combo_.currentIndex();
-    const bool gone = at >= int(ports_.size()) && at < combo_.count();
+    const bool gone = showing_gone();
     if (gone)
         combo_.setItemData(at,
-                           language_.format(waiting_ ? u"port_waiting_tooltip"_s
+                           language_.format(awaited_ ? u"port_waiting_tooltip"_s
                                                      : u"port_gone_tooltip"_s,
                                             {{u"name"_s, combo_.itemText(at)}}),
                            Qt::ToolTipRole);
+    else if (at >= 0 && at < int(ports_.size()))
+        combo_.setItemData(at, tooltip(ports_[at]), Qt::ToolTipRole);
     if (QLineEdit* edit = combo_.lineEdit()) {
         QFont font = edit->font();
         font.setItalic(gone);

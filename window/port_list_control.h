@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <future>
+#include <optional>
 
 class QComboBox;
 class QTimer;
@@ -41,13 +42,19 @@ public:
     const QList<PortInfo>& ports() const { return ports_; }
     // Chooses a port present by its name (a module come back under another).
     void choose(const QString& name);
-    // The connected module's port is gone and the tool waits for it: the
-    // chosen name shows so (grey, italic, its tooltip says it waits).
-    void set_waiting(bool waiting);
+    // The connected module's port is gone and the tool waits for it (null:
+    // it waits for nothing): the chosen name shows so (grey, italic, its
+    // tooltip says it waits), also when another module has come under the
+    // same name.
+    void set_awaited(const PortInfo* module);
+    // Whether the chosen entry is a port that is gone (or not the awaited one).
+    bool showing_gone() const;
 
 signals:
-    // The set of ports changed while following.
+    // The set of ports changed while following (by name).
     void changed(const QStringList& added, const QStringList& removed);
+    // The ports changed while following, by name or by what they are.
+    void ports_changed();
 
 private:
     void look_again();
@@ -60,7 +67,7 @@ private:
     QList<PortInfo> ports_; // as the list shows them
     std::future<QList<PortInfo>> ahead_;
     QTimer* timer_;
-    bool waiting_ = false;
+    std::optional<PortInfo> awaited_;
     void show_state();
 };
 

@@ -205,11 +205,13 @@ void Uploader::take_answer(const QString& line) {
         take_late_answer(line);
         return;
     }
-    // A named answer is its preset's; any other answers the earliest preset
-    // sent that has none yet.
+    // A named answer is its preset's, and wins over an unnamed one taken for
+    // it before (a stray "Recv Error" for bytes that were no frame); any
+    // other answers the earliest preset sent that has none yet.
     int at = named_preset(line);
-    if (at < 0 || !answers_[at].isEmpty()) {
-        at = -1;
+    if (at >= 0 && !answers_[at].isEmpty() && named_preset(answers_[at]) == at)
+        return; // that preset has its own answer already
+    if (at < 0) {
         for (int i = 0; i < next_ && at < 0; ++i)
             if (answers_[i].isEmpty())
                 at = i;
