@@ -215,13 +215,13 @@ BatchPlan BatchEdits::copy_preset(const QString& from, const QString& to) const 
         plan.problem = BatchPlan::NothingToDo;
         return plan;
     }
-    for (int cv = 0; cv < CV_COUNT; ++cv) {
-        const qint64 a[] = {source[cv].midi_ch, source[cv].msg_type, source[cv].param};
-        const qint64 b[] = {target[cv].midi_ch, target[cv].msg_type, target[cv].param};
-        for (int f = 0; f < 3; ++f)
-            if (a[f] != b[f])
-                plan.changes << CellChange{to, cv, MappingModel::COL_MIDI_CH + f, b[f], a[f]};
-    }
+    for (int cv = 0; cv < CV_COUNT; ++cv)
+        for (int column = MappingModel::COL_MIDI_CH; column <= MappingModel::COL_PARAM; ++column) {
+            const qint64 a = MappingModel::field(source[cv], column);
+            const qint64 b = MappingModel::field(target[cv], column);
+            if (a != b)
+                plan.changes << CellChange{to, cv, column, b, a};
+        }
     finish(plan);
     return plan;
 }

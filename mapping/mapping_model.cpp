@@ -84,13 +84,8 @@ void MappingModel::compare_read_back() {
         for (int cv = 0; cv < CV_COUNT && cv < uploaded.size() && cv < held.size(); ++cv)
             for (int column = COL_MIDI_CH; column <= COL_PARAM; ++column)
                 if (differs(uploaded[cv], held[cv], column)) {
-                    const qint64 up = column == COL_MIDI_CH    ? uploaded[cv].midi_ch
-                                      : column == COL_MSG_TYPE ? uploaded[cv].msg_type
-                                                               : uploaded[cv].param;
-                    const qint64 now = column == COL_MIDI_CH    ? held[cv].midi_ch
-                                       : column == COL_MSG_TYPE ? held[cv].msg_type
-                                                                : held[cv].param;
-                    differences << CellChange{tag, cv, column, up, now};
+                    const qint64 up = field(uploaded[cv], column);
+                    differences << CellChange{tag, cv, column, up, field(held[cv], column)};
                     read_back_marks_.insert(mark_key(tag, cv, column), up);
                 }
     }
@@ -116,9 +111,6 @@ QList<ParseResult> MappingModel::load_file(const QStringList& reports) {
         loaded.push_back({r.mode_tag, r.preset});
         results << r;
     }
-    for (const LoadedPreset& p : loaded_)
-        if (!in_file.contains(p.tag))
-            store_.set_entries(p.tag, {});
     for (const QString& tag : store_.keys())
         if (!in_file.contains(tag) && !store_.is_empty(tag))
             store_.set_entries(tag, {});
@@ -182,19 +174,21 @@ bool MappingModel::unsent(int row, int column) const {
 }
 
 bool MappingModel::differs(const CvEntry& a, const CvEntry& b, int column) {
-    switch (column) {
-    case COL_MIDI_CH:
-        return a.midi_ch != b.midi_ch;
-    case COL_MSG_TYPE:
-        return a.msg_type != b.msg_type;
-    default:
-        return a.param != b.param;
-    }
+    return field(a, column) != field(b, column);
 }
 
 QString MappingModel::column_name(int column) {
     static const char* const NAMES[] = {"preset_cv", "midi_ch", "msg_type", "param"};
     return column >= 0 && column < COLUMN_COUNT ? QString::fromLatin1(NAMES[column]) : QString();
+}
+
+qint64 MappingModel::field(const CvEntry& entry, int column) {
+    return column == COL_MIDI_CH ? entry.midi_ch : column == COL_MSG_TYPE ? entry.msg_type : entry.param;
+}
+
+QString MappingModel::range_text(int column) {
+    static const char* const RANGES[] = {"", "1-16", "0-3", "0-255"};
+    return column >= 0 && column < COLUMN_COUNT ? QString::fromLatin1(RANGES[column]) : QString();
 }
 
 bool MappingModel::in_range(int column, qint64 value) {
@@ -208,7 +202,7 @@ std::optional<qint64> MappingModel::value(int row, int column) const {
     const CvEntry* e = store_.entry(row_tag(row), row_cv(row));
     if (!e)
         return std::nullopt;
-    return column == COL_MIDI_CH ? e->midi_ch : column == COL_MSG_TYPE ? e->msg_type : e->param;
+    return field(*e, column);
 }
 
 void MappingModel::commit(const QList<CellChange>& changes, const QString& text) {
@@ -332,9 +326,7 @@ QVariant MappingModel::data(const QModelIndex& index, int role) const {
     if (!e)
         return {};
     if (role == Qt::EditRole)
-        return qlonglong(index.column() == COL_MIDI_CH    ? e->midi_ch
-                         : index.column() == COL_MSG_TYPE ? e->msg_type
-                                                          : e->param);
+        return qlonglong(field(*e, index.column()));
     switch (index.column()) {
     case COL_MIDI_CH:
         return QString::number(e->midi_ch);

@@ -105,6 +105,10 @@ public:
     // The range an edit accepts, the one place of that rule: channel 1 to 16,
     // type 0 to 3, parameter 0 to 255.
     static bool in_range(int column, qint64 value);
+    // One field of an entry by its column (channel, type code, parameter).
+    static qint64 field(const CvEntry& entry, int column);
+    // The range of a column as the owner reads it: "1-16", "0-3", "0-255".
+    static QString range_text(int column);
     // A cell's value (number or type code), or nullopt for the label column
     // and rows without entries.
     std::optional<qint64> value(int row, int column) const;

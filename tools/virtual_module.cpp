@@ -109,6 +109,7 @@ private:
     void finish();
     bool open_line();
     void close_line();
+    void read_commands(); // the lines on standard input, each a command
 
     std::array<ReportValues, 4> presets_{};
     QString serial_;
@@ -405,6 +406,24 @@ bool VirtualModule::open_line() {
     return true;
 }
 
+void VirtualModule::read_commands() {
+    char buf[4096];
+    const ssize_t r = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (r <= 0) {
+        stdin_open_ = false; // keep running until a signal
+        return;
+    }
+    stdin_buf_.append(buf, size_t(r));
+    size_t nl;
+    while ((nl = stdin_buf_.find('\n')) != std::string::npos) {
+        std::string line = stdin_buf_.substr(0, nl);
+        stdin_buf_.erase(0, nl + 1);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        command(line);
+    }
+}
+
 int VirtualModule::run() {
     if (!open_line())
         return 1;
@@ -426,18 +445,7 @@ int VirtualModule::run() {
             // Away: only commands are taken.
             pollfd in{STDIN_FILENO, POLLIN, 0};
             if (stdin_open_ && ::poll(&in, 1, 10) > 0) {
-                const ssize_t r = ::read(STDIN_FILENO, buf, sizeof buf);
-                if (r <= 0) {
-                    stdin_open_ = false;
-                    continue;
-                }
-                stdin_buf_.append(buf, size_t(r));
-                size_t nl;
-                while ((nl = stdin_buf_.find('\n')) != std::string::npos) {
-                    std::string line = stdin_buf_.substr(0, nl);
-                    stdin_buf_.erase(0, nl + 1);
-                    command(line);
-                }
+                read_commands();
             } else if (!stdin_open_) {
                 ::poll(nullptr, 0, 10);
             }
@@ -486,22 +494,8 @@ int VirtualModule::run() {
                 }
             }
         }
-        if (stdin_open_ && (fds[1].revents & (POLLIN | POLLHUP))) {
-            const ssize_t r = ::read(STDIN_FILENO, buf, sizeof buf);
-            if (r <= 0) {
-                stdin_open_ = false; // keep running until a signal
-                continue;
-            }
-            stdin_buf_.append(buf, size_t(r));
-            size_t nl;
-            while ((nl = stdin_buf_.find('\n')) != std::string::npos) {
-                std::string line = stdin_buf_.substr(0, nl);
-                stdin_buf_.erase(0, nl + 1);
-                while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-                    line.pop_back();
-                command(line);
-            }
-        }
+        if (stdin_open_ && (fds[1].revents & (POLLIN | POLLHUP)))
+            read_commands();
     }
     finish();
     return 0;

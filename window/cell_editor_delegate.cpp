@@ -104,31 +104,26 @@ void CellEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptio
 void CellEditorDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
     QStyledItemDelegate::paint(painter, option, index);
-    // A value not yet on the module: a corner mark, explained by the tooltip.
-    if (index.data(MappingModel::UnsentRole).toBool()) {
+    const QRect r = option.rect;
+    const int m = std::min(10, r.height() / 2);
+    const auto corner = [painter](const QColor& colour, const QPolygon& triangle) {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(QColor(0xe0, 0x7b, 0x00));
-        const QRect r = option.rect;
-        const int m = std::min(10, r.height() / 2);
-        painter->drawPolygon(QPolygon({r.topRight() + QPoint(1, 0), r.topRight() + QPoint(1 - m, 0),
-                                       r.topRight() + QPoint(1, m)}));
+        painter->setBrush(colour);
+        painter->drawPolygon(triangle);
         painter->restore();
-    }
+    };
+    // A value not yet on the module: a corner mark, explained by the tooltip.
+    if (index.data(MappingModel::UnsentRole).toBool())
+        corner(QColor(0xe0, 0x7b, 0x00),
+               QPolygon({r.topRight() + QPoint(1, 0), r.topRight() + QPoint(1 - m, 0),
+                         r.topRight() + QPoint(1, m)}));
     // A value the module read back other than it was uploaded: a red corner
     // at the bottom, explained by the tooltip.
-    if (index.data(MappingModel::ReadBackRole).toBool()) {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(QColor(0xc6, 0x28, 0x28));
-        const QRect r = option.rect;
-        const int m = std::min(10, r.height() / 2);
-        painter->drawPolygon(QPolygon({r.bottomLeft(), r.bottomLeft() + QPoint(m, 0),
-                                       r.bottomLeft() + QPoint(0, -m)}));
-        painter->restore();
-    }
+    if (index.data(MappingModel::ReadBackRole).toBool())
+        corner(QColor(0xc6, 0x28, 0x28),
+               QPolygon({r.bottomLeft(), r.bottomLeft() + QPoint(m, 0), r.bottomLeft() + QPoint(0, -m)}));
     // Some styles draw the focus frame only after a Tab; this one is always
     // drawn where the keyboard is, in a colour that stands out from the
     // selected row.

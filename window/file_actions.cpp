@@ -79,12 +79,11 @@ QString FileActions::problem_text(const QString& name, const MappingFile::Proble
         break;
     case MappingFile::Problem::ValueRange: {
         static const char* const FIELD_KEYS[] = {"field_midi_ch", "field_msg_type", "field_param"};
-        static const char* const RANGES[] = {"1-16", "0-3", "0-255"};
         reason = l.format(u"file_reason_value_range"_s,
                           {{u"cv"_s, QString::number(p.cv)},
                            {u"field"_s, l.text(QString::fromLatin1(FIELD_KEYS[p.field]))},
                            {u"value"_s, p.detail},
-                           {u"range"_s, QString::fromLatin1(RANGES[p.field])}});
+                           {u"range"_s, MappingModel::range_text(MappingModel::COL_MIDI_CH + p.field)}});
         break;
     }
     case MappingFile::Problem::None:

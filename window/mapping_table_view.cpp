@@ -375,7 +375,6 @@ QString MappingTableView::refusal_text(const BatchPlan& plan) const {
                             : l.format(u"row_number"_s, {{u"n"_s, QString::number(plan.row + 1)}});
     static const char* const COLUMN_KEYS[] = {"field_label", "field_midi_ch", "field_msg_type",
                                               "field_param"};
-    static const char* const RANGES[] = {"", "1-16", "0-3", "0-255"};
     const bool known_column = plan.column >= 0 && plan.column < MappingModel::COLUMN_COUNT;
     const QString column =
         known_column ? l.text(QString::fromLatin1(COLUMN_KEYS[plan.column]))
@@ -384,8 +383,7 @@ QString MappingTableView::refusal_text(const BatchPlan& plan) const {
     switch (plan.problem) {
     case BatchPlan::OutOfRange:
         reason = l.format(u"reason_out_of_range"_s,
-                          {{u"value"_s, plan.text},
-                           {u"range"_s, QString::fromLatin1(RANGES[known_column ? plan.column : 0])}});
+                          {{u"value"_s, plan.text}, {u"range"_s, MappingModel::range_text(plan.column)}});
         break;
     case BatchPlan::NotAValue:
         reason = l.format(u"reason_not_a_value"_s, {{u"value"_s, plan.text}});
