@@ -69,7 +69,8 @@ bool PortWorker::open_port(const QString& name, QString* error, bool* permission
     // Another program may hold the port without a lock (a plain open());
     // then every line would go to whichever of the two reads first.
     if (const QString holders = port_holders(name); !holders.isEmpty()) {
-        *error = QStringLiteral("the port %1 is busy: it is held by %2").arg(name, holders);
+        //% "the port %1 is busy: it is held by %2"
+        *error = qtTrId("link_held_by").arg(name, holders);
         port_->close();
         delete port_;
         port_ = nullptr;
@@ -84,7 +85,8 @@ bool PortWorker::open_port(const QString& name, QString* error, bool* permission
     };
     if (!modem_line_ok(port_->setDataTerminalReady(true)) ||
         !modem_line_ok(port_->setRequestToSend(true))) {
-        *error = QStringLiteral("cannot assert DTR and RTS on %1").arg(name);
+        //% "cannot assert DTR and RTS on %1"
+        *error = qtTrId("link_dtr_rts").arg(name);
         port_->close();
         delete port_;
         port_ = nullptr;
@@ -100,8 +102,11 @@ bool PortWorker::open_port(const QString& name, QString* error, bool* permission
 
 bool PortWorker::write_bytes(const QByteArray& bytes, QString* error) {
     if (failed_ || !port_ || !port_->isOpen()) {
-        *error = failed_ ? QStringLiteral("the port stopped working: %1").arg(failure_)
-                         : QStringLiteral("the port is not open");
+        *error = failed_
+                     //% "the port stopped working: %1"
+                     ? qtTrId("link_port_stopped").arg(failure_)
+                     //% "the port is not open"
+                     : qtTrId("link_not_open");
         return false;
     }
     const qint64 n = port_->write(bytes);
@@ -141,12 +146,13 @@ bool PortWorker::write_bytes(const QByteArray& bytes, QString* error) {
         return false;
     }
     if (failed_ || !port_ || !port_->isOpen()) {
-        *error = QStringLiteral("the port stopped working: %1").arg(failure_);
+        //% "the port stopped working: %1"
+        *error = qtTrId("link_port_stopped").arg(failure_);
         return false;
     }
     if (port_->bytesToWrite() > 0) {
-        *error =
-            QStringLiteral("the write did not complete within %1 s").arg(WRITE_TIMEOUT_MS / 1000);
+        //% "the write did not complete within %1 s"
+        *error = qtTrId("link_write_timeout").arg(WRITE_TIMEOUT_MS / 1000);
         discard_output();
         return false;
     }
@@ -239,8 +245,8 @@ void PortWorker::fail(const QString& description) {
     line_timer_->stop();
     if (active_.load())
         queue_.put({InboundEntry::ReceiveFailure,
-                    QStringLiteral("Serial receive error: ") + description,
-                    QStringLiteral("Helper")});
+                    //% "Serial receive error: %1"
+                    qtTrId("link_receive_error").arg(description), QStringLiteral("Helper")});
     port_->disconnect(this);
     // Closing inside Qt's own notification handler is not safe; do it next.
     QMetaObject::invokeMethod(
@@ -259,29 +265,36 @@ QString PortWorker::describe(QSerialPort::SerialPortError error) const {
     const QString detail = port_ ? port_->errorString() : QString();
     switch (error) {
     case QSerialPort::DeviceNotFoundError:
-        return QStringLiteral("the port %1 does not exist (%2)").arg(name_, detail);
+        //% "the port %1 does not exist (%2)"
+        return qtTrId("link_no_port").arg(name_, detail);
     case QSerialPort::PermissionError:
-        return QStringLiteral("the port %1 is busy or access is denied; another program may "
-                              "be using it (%2)")
-            .arg(name_, detail);
+        //% "the port %1 is busy or access is denied; another program may be using it (%2)"
+        return qtTrId("link_busy").arg(name_, detail);
     case QSerialPort::OpenError:
-        return QStringLiteral("the port %1 is already open (%2)").arg(name_, detail);
+        //% "the port %1 is already open (%2)"
+        return qtTrId("link_already_open").arg(name_, detail);
     case QSerialPort::ResourceError:
         // "Removed" only when the device is really gone.
         if (!QFileInfo::exists(name_))
-            return QStringLiteral("the device %1 was removed").arg(name_);
-        return QStringLiteral("the device %1 became unavailable (%2)").arg(name_, detail);
+            //% "the device %1 was removed"
+            return qtTrId("link_removed").arg(name_);
+        //% "the device %1 became unavailable (%2)"
+        return qtTrId("link_unavailable").arg(name_, detail);
     case QSerialPort::ReadError:
-        return QStringLiteral("the device stopped answering: the cable may have been pulled "
-                              "or the device hung up");
+        //% "the device stopped answering: the cable may have been pulled or the device hung up"
+        return qtTrId("link_read_error");
     case QSerialPort::WriteError:
-        return QStringLiteral("writing to the device failed (%1)").arg(detail);
+        //% "writing to the device failed (%1)"
+        return qtTrId("link_write_error").arg(detail);
     case QSerialPort::TimeoutError:
-        return QStringLiteral("the operation timed out");
+        //% "the operation timed out"
+        return qtTrId("link_timeout");
     case QSerialPort::NotOpenError:
-        return QStringLiteral("the port is not open");
+        //% "the port is not open"
+        return qtTrId("link_not_open");
     default:
-        return detail.isEmpty() ? QStringLiteral("unknown serial port error") : detail;
+        //% "unknown serial port error"
+        return detail.isEmpty() ? qtTrId("link_unknown") : detail;
     }
 }
 

@@ -49,7 +49,8 @@ bool SerialLink::is_open() const {
 
 bool SerialLink::write(const QByteArray& bytes, QString* error) {
     if (closed_) {
-        *error = QStringLiteral("the port is closed");
+        //% "the port is closed"
+        *error = qtTrId("link_closed");
         return false;
     }
     bool ok = false;
@@ -67,8 +68,8 @@ void SerialLink::write_async(const QByteArray& bytes,
     QObject* answers = answers_;
     if (closed_) {
         QMetaObject::invokeMethod(
-            answers, [done] { done(false, QStringLiteral("the port is closed")); },
-            Qt::QueuedConnection);
+            //% "the port is closed"
+            answers, [done] { done(false, qtTrId("link_closed")); }, Qt::QueuedConnection);
         return;
     }
     PortWorker* w = worker_;

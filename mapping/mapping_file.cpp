@@ -187,7 +187,8 @@ bool MappingFile::write(const QString& path, const QByteArray& bytes, QString* e
     if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
         *error = file.error() != QFileDevice::NoError && !file.errorString().isEmpty()
                      ? file.errorString()
-                     : u"the file could not be written in full"_s;
+                     //% "the file could not be written in full"
+                     : qtTrId("file_short_write");
         file.cancelWriting();
         return false;
     }

@@ -1,7 +1,7 @@
 // The in-place cell editors and language switching, driven with real mouse
 // and key events on the offscreen platform.
+#include "language.h"
 #include "private_runtime_dir.h"
-#include "text_catalogue.h"
 #include "virtual_module_process.h"
 #include "window_fixture.h"
 

@@ -8,6 +8,7 @@
 #include "private_runtime_dir.h"
 #include "protocol.h"
 #include "serial_link.h"
+#include "texts.h"
 #include "virtual_module_process.h"
 #include "virtual_module_registry.h"
 
@@ -117,6 +118,7 @@ private:
 
 void TestSerialLink::initTestCase() {
     QVERIFY(use_private_runtime_dir(runtime_dir_));
+    QVERIFY(install_texts(u"en"_s, this)); // the link's reasons, in English
 }
 
 void TestSerialLink::filter_data() {

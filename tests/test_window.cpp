@@ -2,9 +2,9 @@
 // serial link on pseudo-terminals driven by the virtual module: start-up,
 // the port list, connecting, the inbound dispatch, uploads and closing.
 #include "dialogs.h"
+#include "language.h"
 #include "private_runtime_dir.h"
 #include "serial_link.h"
-#include "text_catalogue.h"
 #include "uploader.h"
 #include "virtual_module_process.h"
 #include "window_fixture.h"
@@ -249,7 +249,8 @@ void TestWindow::connect_failures() {
     QVERIFY(box.text.size() > u"端口打开失败："_s.size());
     const QString description = box.text.sliced(u"端口打开失败："_s.size());
     QCOMPARE(f.log_lines().last(), u"[Helper] [ERROR] Serial port open failed: "_s + description);
-    QVERIFY(description.contains(busy ? u"busy"_s : u"does not exist"_s));
+    // The link's reason reads in the window's language.
+    QVERIFY2(description.contains(busy ? u"忙"_s : u"不存在"_s), qPrintable(description));
     QVERIFY(!f.viewer->is_serial_open());
     QVERIFY(!f.viewer->ser());
     QCOMPARE(f.serial_btn()->text(), u"连接模块"_s);

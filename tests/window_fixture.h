@@ -2,6 +2,7 @@
 // lines, and a viewer wired to its own inbound queue.
 #pragma once
 
+#include "app_settings.h"
 #include "data_queue.h"
 #include "dialogs.h"
 #include "editable_serial_viewer.h"
@@ -13,6 +14,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,6 +82,10 @@ private:
 struct ViewerFixture {
     explicit ViewerFixture(int tip_delay_ms = 30,
                            const std::function<void(kestavo::ViewerOptions&)>& tweak = {}) {
+        // The settings live in the test's own place, empty for each window.
+        QStandardPaths::setTestModeEnabled(true);
+        kestavo::AppSettings::set_identity();
+        QSettings().clear();
         kestavo::ViewerOptions o;
         o.dialogs = &dialogs;
         o.queue = &queue;
@@ -86,7 +93,6 @@ struct ViewerFixture {
         o.tip_delay_ms = tip_delay_ms;
         o.enumerate_ports = [] { return kestavo::ports_named(kestavo::list_virtual_modules()); };
         o.port_poll_ms = 0;
-        o.settings_file = settings_dir.filePath(QStringLiteral("settings.ini"));
         if (tweak)
             tweak(o);
         viewer = std::make_unique<kestavo::EditableSerialViewer>(o);
@@ -169,7 +175,6 @@ struct ViewerFixture {
         QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, cell_center(row, col));
     }
 
-    QTemporaryDir settings_dir;
     ScriptedDialogs dialogs;
     kestavo::DataQueue queue;
     std::unique_ptr<kestavo::EditableSerialViewer> viewer;

@@ -9,7 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-build}"
 
-packages=(build-essential cmake pkg-config qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgl-dev
+packages=(build-essential cmake pkg-config qt6-base-dev qt6-serialport-dev qt6-tools-dev qt6-l10n-tools
+          qt6-translations-l10n libgl-dev
           fonts-wqy-microhei fonts-dejavu-core)
 
 missing=()

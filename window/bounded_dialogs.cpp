@@ -1,14 +1,13 @@
 #include "bounded_dialogs.h"
 
-#include "language.h"
 #include "message_log.h"
+#include "texts.h"
 
 namespace kestavo {
 
 using namespace Qt::StringLiterals;
 
-BoundedDialogs::BoundedDialogs(Dialogs& boxes, const Language& language)
-    : boxes_(boxes), language_(language) {}
+BoundedDialogs::BoundedDialogs(Dialogs& boxes) : boxes_(boxes) {}
 
 QString BoundedDialogs::bounded(const QString& text) const {
     constexpr qsizetype MAX = MessageLog::MAX_SHOWN_CHARS;
@@ -17,8 +16,9 @@ QString BoundedDialogs::bounded(const QString& text) const {
     QStringList lines = text.split(u'\n');
     for (QString& line : lines)
         if (line.size() > MAX)
-            line = line.first(MAX) + language_.format(u"log_shortened_mark"_s,
-                                                      {{u"len"_s, QString::number(line.size())}});
+            //% "… (shortened, {len} characters in all)"
+            line = line.first(MAX) + fill_placeholders(qtTrId("log_shortened_mark"),
+                                                       {{u"len"_s, QString::number(line.size())}});
     return lines.join(u'\n');
 }
 

@@ -8,11 +8,9 @@
 
 namespace kestavo {
 
-class Language;
-
 class BoundedDialogs : public Dialogs {
 public:
-    BoundedDialogs(Dialogs& boxes, const Language& language);
+    explicit BoundedDialogs(Dialogs& boxes);
 
     void information(QWidget* parent, const QString& title, const QString& text) override;
     void warning(QWidget* parent, const QString& title, const QString& text) override;
@@ -30,7 +28,6 @@ public:
 
 private:
     Dialogs& boxes_;
-    const Language& language_;
 };
 
 } // namespace kestavo

@@ -76,12 +76,12 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     queue_ = options_.queue ? options_.queue : &DATA_QUEUE;
 
     // 1. language, title, size
-    language_ = new Language(this);
+    language_ = new Language(LANG_ZH, this);
     if (!options_.dialogs) {
         own_dialogs_ = std::make_unique<MessageBoxDialogs>();
         options_.dialogs = own_dialogs_.get();
     }
-    bounded_dialogs_ = std::make_unique<BoundedDialogs>(*options_.dialogs, *language_);
+    bounded_dialogs_ = std::make_unique<BoundedDialogs>(*options_.dialogs);
     dialogs_ = bounded_dialogs_.get();
     resize(960, 720);
 
@@ -105,11 +105,11 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     setTabOrder(upload_btn_, help_btn_);
     setTabOrder(help_btn_, table_);
 
-    dispatch_ = new InboundDispatch(*queue_, *model_, *log_text_, *language_, this);
+    dispatch_ = new InboundDispatch(*queue_, *model_, *log_text_, this);
     connect(dispatch_, &InboundDispatch::report_loaded, this, &EditableSerialViewer::update_table);
     connect(model_, &MappingModel::range_warning, this, &EditableSerialViewer::log_range_warning);
     connect(model_, &MappingModel::entry_updated, this, &EditableSerialViewer::log_update);
-    uploader_ = new Uploader(*model_, *log_text_, *dialogs_, *language_, this);
+    uploader_ = new Uploader(*model_, *log_text_, *dialogs_, this);
     uploader_->setParent(this);
     connect(dispatch_, &InboundDispatch::module_answer, uploader_, &Uploader::take_answer);
     undo_stack_ = new QUndoStack(this);
@@ -117,8 +117,7 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     // through edits, undo and redo.
     connect(undo_stack_, &QUndoStack::cleanChanged, this,
             [this](bool clean) { setWindowModified(!clean); });
-    files_ = new FileActions(*model_, *undo_stack_, *log_text_, *dialogs_, *language_, this,
-                             options_.settings_file);
+    files_ = new FileActions(*model_, *undo_stack_, *log_text_, *dialogs_, this);
     files_->setParent(this);
     connect(files_, &FileActions::preset_loaded, this, &EditableSerialViewer::update_table);
     connect(files_, &FileActions::about_to_write, delegate_, &CellEditorDelegate::commit);
@@ -140,8 +139,10 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     connect(model_, &MappingModel::read_back, this, &EditableSerialViewer::log_read_back);
     connect(table_, &MappingTableView::refused, this, [this](const QString& text, bool box) {
         log(text, true);
-        if (box)
-            dialogs_->warning(this, language_->text(u"batch_refused_title"_s), text);
+        if (box) {
+            //% "Not Done"
+            dialogs_->warning(this, qtTrId("batch_refused_title"), text);
+        }
     });
     connect(model_, &MappingModel::preset_replaced, this,
             &EditableSerialViewer::on_preset_replaced);
@@ -168,7 +169,8 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     connect(ports_, &PortListControl::ports_changed, this,
             [this] { watch_->ports_changed(ports_->ports()); });
     connect(watch_, &ConnectionWatch::lost, this, [this](const QString& port) {
-        log(language_->format(u"connection_lost_log"_s, {{u"port"_s, port}}));
+        //% "The module's port {port} is gone: waiting for the module to come back (Close Serial stops waiting)"
+        log(fill_placeholders(qtTrId("connection_lost_log"), {{u"port"_s, port}}));
         const PortInfo awaited = watch_->port();
         ports_->set_awaited(&awaited);
     });
@@ -220,7 +222,7 @@ QWidget* EditableSerialViewer::build_control_bar() {
                                  options_.enumerate_ports
                                      ? options_.enumerate_ports
                                      : std::function<QList<PortInfo>()>(enumerate_ports),
-                                 *language_, this);
+                                 this);
     // Listing the ports is the slowest step of start-up (the platform looks at
     // every terminal device) and needs nothing from the window, so it runs
     // while the rest of the window is built; the port list is still filled at
@@ -247,7 +249,7 @@ QWidget* EditableSerialViewer::build_control_bar() {
     // enough that the whole bar fits the window's 960 px in both languages.
     info_label_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     lang_combo_ = named(new QComboBox, u"lang_combo"_s);
-    lang_combo_->addItems({fixed::LANG_ENTRY_ZH, fixed::LANG_ENTRY_EN});
+    lang_combo_->addItems({QString(), QString()}); // 0: zh, 1: en
     lang_combo_->setMinimumContentsLength(5);
     lang_combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
@@ -274,7 +276,7 @@ QWidget* EditableSerialViewer::build_table_frame() {
     table_frame_ = named(new QGroupBox, u"table_frame"_s);
     auto* layout = new QVBoxLayout(table_frame_);
     layout->setContentsMargins(5, 5, 5, 5);
-    table_ = new MappingTableView(*model_, *dialogs_, *language_);
+    table_ = new MappingTableView(*model_, *dialogs_);
     delegate_ = table_->delegate();
     layout->addWidget(table_);
     return table_frame_;
@@ -285,46 +287,92 @@ QWidget* EditableSerialViewer::build_log_frame() {
     log_frame_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* layout = new QVBoxLayout(log_frame_);
     layout->setContentsMargins(5, 20, 5, 20);
-    log_text_ = new MessageLog(*language_);
+    log_text_ = new MessageLog;
     layout->addWidget(log_text_);
     return log_frame_;
 }
 
 void EditableSerialViewer::set_texts() {
-    const Language& l = *language_;
     update_title();
-    control_frame_->setTitle(l.text(u"control_frame_text"_s));
-    table_frame_->setTitle(l.text(u"table_frame_text"_s));
-    log_frame_->setTitle(l.text(u"log_frame_text"_s));
-    port_label_->setText(l.text(u"port_label"_s));
-    refresh_btn_->setText(l.text(u"refresh_btn"_s));
-    serial_btn_->setText(
-        l.text(is_serial_open_ ? u"serial_btn_disconnect"_s : u"serial_btn_connect"_s));
-    upload_btn_->setText(l.text(u"upload_btn"_s));
-    help_btn_->setText(l.text(u"help_btn"_s));
-    info_label_->setText(l.text(u"info_label"_s));
-    const QString headings[4] = {l.text(u"table_col1"_s), l.text(u"table_col2"_s),
-                                 l.text(u"table_col3"_s), l.text(u"table_col4"_s)};
+    //% "Module Connection:"
+    control_frame_->setTitle(qtTrId("control_frame_text"));
+    //% "CV Mapping Configuration Data"
+    table_frame_->setTitle(qtTrId("table_frame_text"));
+    //% "Notification"
+    log_frame_->setTitle(qtTrId("log_frame_text"));
+    //% "Module Port:"
+    port_label_->setText(qtTrId("port_label"));
+    //% "Refresh Port List"
+    refresh_btn_->setText(qtTrId("refresh_btn"));
+    serial_btn_->setText(is_serial_open_
+                             //% "Close Serial"
+                             ? qtTrId("serial_btn_disconnect")
+                             //% "Connect Module"
+                             : qtTrId("serial_btn_connect"));
+    //% "Upload to Module"
+    upload_btn_->setText(qtTrId("upload_btn"));
+    //% "User Guide"
+    help_btn_->setText(qtTrId("help_btn"));
+    //% "Drovanel Modular"
+    info_label_->setText(qtTrId("info_label"));
+    // Each language by its own name, whatever the current one.
+    //% "Chinese, in Chinese"
+    lang_combo_->setItemText(0, qtTrId("lang_entry_zh"));
+    //% "EN"
+    lang_combo_->setItemText(1, qtTrId("lang_entry_en"));
+    const QString headings[4] = {
+        //% "Preset(4 presets switched by button)-CV Channel"
+        qtTrId("table_col1"),
+        //% "MIDI Channel(1-16)"
+        qtTrId("table_col2"),
+        //% "Message Type"
+        qtTrId("table_col3"),
+        //% "Parameter(CC Channel)(0-255)"
+        qtTrId("table_col4"),
+    };
     for (int c = 0; c < 4; ++c)
         model_->setHeaderData(c, Qt::Horizontal, headings[c]);
-    model_->set_prefixes({l.text(u"preset_prefix"_s), l.text(u"cv_prefix"_s)});
-    model_->set_unsent_tooltip(l.text(u"unsent_tooltip"_s));
-    model_->set_read_back_tooltip(l.text(u"read_back_tooltip"_s));
-    file_menu_->setTitle(l.text(u"menu_file"_s));
-    edit_menu_->setTitle(l.text(u"menu_edit"_s));
-    recent_menu_->setTitle(l.text(u"menu_recent"_s));
-    open_action_->setText(l.text(u"action_open"_s));
-    save_action_->setText(l.text(u"action_save"_s));
-    save_as_action_->setText(l.text(u"action_save_as"_s));
-    quit_action_->setText(l.text(u"action_quit"_s));
+    model_->set_prefixes({
+        //% "Preset"
+        qtTrId("preset_prefix"),
+        //% "CV"
+        qtTrId("cv_prefix"),
+    });
+    //% "Not on the module: this value differs from what the module last reported or confirmed"
+    model_->set_unsent_tooltip(qtTrId("unsent_tooltip"));
+    //% "Uploaded {uploaded}, but the module reads back this value"
+    model_->set_read_back_tooltip(qtTrId("read_back_tooltip"));
+    //% "&File"
+    file_menu_->setTitle(qtTrId("menu_file"));
+    //% "&Edit"
+    edit_menu_->setTitle(qtTrId("menu_edit"));
+    //% "&Recent Files"
+    recent_menu_->setTitle(qtTrId("menu_recent"));
+    //% "&Open…"
+    open_action_->setText(qtTrId("action_open"));
+    //% "&Save"
+    save_action_->setText(qtTrId("action_save"));
+    //% "Save &As…"
+    save_as_action_->setText(qtTrId("action_save_as"));
+    //% "&Quit"
+    quit_action_->setText(qtTrId("action_quit"));
     update_undo_texts();
     table_->retranslate();
+}
+
+void EditableSerialViewer::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && file_menu_) {
+        set_texts();
+        ports_->retranslate();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void EditableSerialViewer::update_title() {
     // "[*]" shows as "*" while edits are not saved to a file; the open file's
     // name comes first, so that the task bar tells backups apart.
-    const QString title = language_->text(u"window_title"_s);
+    //% "Kestavo Mapping Edit & Upload Tool v1.0"
+    const QString title = qtTrId("window_title");
     const QString& path = files_->path();
     setWindowTitle(path.isEmpty() ? title + u"[*]"_s
                                   : QFileInfo(path).fileName() + u"[*] — "_s + title);
@@ -379,10 +427,14 @@ void EditableSerialViewer::build_menus() {
 }
 
 void EditableSerialViewer::load_icon() {
-    const QString path =
-        options_.icon_path.isEmpty()
-            ? QDir(QCoreApplication::applicationDirPath()).filePath(u"res/icon.ico"_s)
-            : options_.icon_path;
+    // res/icon.ico beside the program wins; without it, the icon built into
+    // the program is used.
+    QString path = options_.icon_path;
+    if (path.isEmpty()) {
+        path = QDir(QCoreApplication::applicationDirPath()).filePath(u"res/icon.ico"_s);
+        if (!QFileInfo::exists(path))
+            path = u":/icon.ico"_s;
+    }
     QString failure;
     if (!QFileInfo::exists(path)) {
         failure = u"file not found: "_s + path;
@@ -395,8 +447,12 @@ void EditableSerialViewer::load_icon() {
         else
             setWindowIcon(QIcon(path));
     }
-    if (!failure.isEmpty())
-        log(fixed::ICON_FAILED + failure, true);
+    if (!failure.isEmpty()) {
+        //% "Window icon load failed (does not affect function): {reason}"
+        log(fill_placeholders(qtTrId("icon_failed_log"), {{u"reason"_s, failure}}), true);
+        if (options_.icon_path.isEmpty())
+            setWindowIcon(QIcon(u":/icon.ico"_s));
+    }
 }
 
 // ---- mapping files ------------------------------------------------------
@@ -434,21 +490,26 @@ void EditableSerialViewer::update_recent_menu() {
 }
 
 void EditableSerialViewer::update_undo_texts() {
-    const auto named = [this](const QString& key, const QString& step) {
-        const QString name = language_->operation(step);
-        return language_->text(key) + (name.isEmpty() ? QString() : u" "_s + name);
+    const auto named = [](const QString& action, const QString& step) {
+        const QString name = Language::operation(step);
+        return action + (name.isEmpty() ? QString() : u" "_s + name);
     };
-    undo_action_->setText(named(u"action_undo"_s, undo_stack_->undoText()));
-    redo_action_->setText(named(u"action_redo"_s, undo_stack_->redoText()));
+    //% "&Undo"
+    undo_action_->setText(named(qtTrId("action_undo"), undo_stack_->undoText()));
+    //% "&Redo"
+    redo_action_->setText(named(qtTrId("action_redo"), undo_stack_->redoText()));
 }
 
 void EditableSerialViewer::log_read_back(int presets, const QList<CellChange>& differences) {
     if (differences.isEmpty()) {
-        log(language_->format(u"read_back_equal_log"_s, {{u"count"_s, QString::number(presets)}}));
+        //% "Read back: the module holds what was uploaded ({count}/{count} presets)"
+        log(fill_placeholders(qtTrId("read_back_equal_log"),
+                              {{u"count"_s, QString::number(presets)}}));
         return;
     }
     for (const CellChange& d : differences)
-        log(language_->format(u"read_back_diff_log"_s,
+        //% "Read back: {mode} CV{cv} {field} uploaded {uploaded}, module holds {held}"
+        log(fill_placeholders(qtTrId("read_back_diff_log"),
                               {{u"mode"_s, d.tag},
                                {u"cv"_s, QString::number(d.cv + 1)},
                                {u"field"_s, MappingModel::column_name(d.column)},
@@ -458,12 +519,23 @@ void EditableSerialViewer::log_read_back(int presets, const QList<CellChange>& d
 }
 
 void EditableSerialViewer::log_batch(const QString& text, int count, MappingModel::Step step) {
-    const char* key = step == MappingModel::Step::Done     ? "batch_done_log"
-                      : step == MappingModel::Step::Undone ? "batch_undone_log"
-                                                           : "batch_redone_log";
-    log(language_->format(QString::fromLatin1(key),
-                          {{u"operation"_s, language_->operation(text)},
-                           {u"count"_s, QString::number(count)}}));
+    QString pattern;
+    switch (step) {
+    case MappingModel::Step::Done:
+        //% "{operation}: {count} values changed"
+        pattern = qtTrId("batch_done_log");
+        break;
+    case MappingModel::Step::Undone:
+        //% "Undone: {operation} ({count} values restored)"
+        pattern = qtTrId("batch_undone_log");
+        break;
+    case MappingModel::Step::Redone:
+        //% "Redone: {operation} ({count} values changed)"
+        pattern = qtTrId("batch_redone_log");
+        break;
+    }
+    log(fill_placeholders(pattern, {{u"operation"_s, Language::operation(text)},
+                                    {u"count"_s, QString::number(count)}}));
 }
 
 void EditableSerialViewer::on_preset_replaced(const QString& tag, const QList<CvEntry>& before,
@@ -473,8 +545,10 @@ void EditableSerialViewer::on_preset_replaced(const QString& tag, const QList<Cv
         // are one Ctrl+Z away, never lost to a report.
         undo_stack_->push(new ReplacePresetCommand(
             *model_, tag, before, model_->store().entries(tag),
-            Language::operation_id(u"report_replaced_undo"_s, {{u"mode"_s, tag}})));
-        log(language_->format(u"report_replaced_log"_s,
+            //% "module report of {mode}"
+            Language::operation_id(QT_TRID_NOOP("report_replaced_undo"), {{u"mode"_s, tag}})));
+        //% "The module's report of {mode} replaced {count} values not on the module; Ctrl+Z restores them"
+        log(fill_placeholders(qtTrId("report_replaced_log"),
                               {{u"mode"_s, tag}, {u"count"_s, QString::number(unsent)}}));
     } else if (!files_->path().isEmpty() && before != model_->store().entries(tag)) {
         // The table no longer equals the open file, with nothing to undo.
@@ -522,12 +596,15 @@ bool EditableSerialViewer::uploading() const {
 
 void EditableSerialViewer::refresh_serial_ports() {
     ports_->refresh();
-    log(current_lang() == LANG_EN ? fixed::PORTS_REFRESHED_EN : fixed::PORTS_REFRESHED_ZH);
+    //% "Serial port list refreshed"
+    log(qtTrId("ports_refreshed_log"));
 }
 
 void EditableSerialViewer::log_port_change(const QStringList& added, const QStringList& removed) {
-    const QString none = language_->text(u"port_none"_s);
-    log(language_->format(u"port_list_changed_log"_s,
+    //% "none"
+    const QString none = qtTrId("port_none");
+    //% "Port list changed: added {added}; removed {removed}"
+    log(fill_placeholders(qtTrId("port_list_changed_log"),
                           {{u"added"_s, added.isEmpty() ? none : added.join(u", "_s)},
                            {u"removed"_s, removed.isEmpty() ? none : removed.join(u", "_s)}}));
 }
@@ -543,35 +620,43 @@ void EditableSerialViewer::check_data_queue() {
 
 void EditableSerialViewer::update_table(const QString& mode_tag, int len_rows) {
     // The model has put the rows in already.
-    log(language_->format(u"load_config_log"_s,
+    //% "{mode_tag} config loaded ({len_rows} CV channels)"
+    log(fill_placeholders(qtTrId("load_config_log"),
                           {{u"mode_tag"_s, mode_tag}, {u"len_rows"_s, QString::number(len_rows)}}));
     upload_btn_->setEnabled(true);
 }
 
 QString EditableSerialViewer::describe_param(std::int64_t type, std::int64_t param) const {
-    const Language& l = *language_;
     if (type < 0 || type > 3)
         return {}; // Unknown(n): no meaning to give
     if (param < 0 || param > 127)
-        return l.text(u"midi_out_of_range"_s);
+        //% "outside the MIDI range 0-127"
+        return qtTrId("midi_out_of_range");
     if (type == 0) {
-        const QString name = midi_controller_name(param, l.code());
-        return l.format(u"midi_cc_tooltip"_s,
-                        {{u"number"_s, QString::number(param)},
-                         {u"name"_s, name.isEmpty() ? l.text(u"midi_cc_undefined"_s) : name}});
+        const QString name = midi_controller_name(param);
+        //% "Controller {number}: {name}"
+        return fill_placeholders(
+            qtTrId("midi_cc_tooltip"),
+            {{u"number"_s, QString::number(param)},
+             //% "undefined"
+             {u"name"_s, name.isEmpty() ? qtTrId("midi_cc_undefined") : name}});
     }
-    return l.format(u"midi_note_tooltip"_s, {{u"note"_s, midi_note_name(param)}});
+    //% "Note {note} (counting 60 = C4)"
+    return fill_placeholders(qtTrId("midi_note_tooltip"), {{u"note"_s, midi_note_name(param)}});
 }
 
 void EditableSerialViewer::log_range_warning(int column, const QString& entered) {
-    log(language_->format(column == MappingModel::COL_MIDI_CH ? u"midi_range_warning"_s
-                                                              : u"param_range_warning"_s,
-                          {{u"old_val"_s, entered}}),
-        true);
+    //% "MIDI channel must be 1-16, original input {old_val} automatically corrected to 1"
+    QString pattern = qtTrId("midi_range_warning");
+    if (column != MappingModel::COL_MIDI_CH)
+        //% "Parameter must be 0-255, original input {old_val} automatically corrected to 1"
+        pattern = qtTrId("param_range_warning");
+    log(fill_placeholders(pattern, {{u"old_val"_s, entered}}), true);
 }
 
 void EditableSerialViewer::log_update(const QString& label, const CvEntry& entry) {
-    log(language_->format(u"update_config_log"_s,
+    //% "Update mapping config: {preset_cv} → {config_data}"
+    log(fill_placeholders(qtTrId("update_config_log"),
                           {{u"preset_cv"_s, label}, {u"config_data"_s, entry_text(entry)}}));
 }
 
@@ -591,13 +676,15 @@ void EditableSerialViewer::closeEvent(QCloseEvent* event) {
         if (!close_after_upload_) {
             close_after_upload_ = true;
             uploader_->finish_quietly();
-            log(language_->text(u"upload_close_wait_log"_s));
+            //% "An upload is under way: the window closes after its last frame"
+            log(qtTrId("upload_close_wait_log"));
         }
         event->ignore();
         return;
     }
     close_after_upload_ = false;
-    if (!files_->settle_unsaved(language_->text(u"unsaved_text"_s))) {
+    //% "The mapping has edits not saved to a file. Save them before closing?"
+    if (!files_->settle_unsaved(qtTrId("unsaved_text"))) {
         event->ignore();
         return;
     }
@@ -614,13 +701,17 @@ void EditableSerialViewer::toggle_serial() {
     }
     const QString port = port_var();
     if (port.isEmpty()) {
-        dialogs_->warning(this, language_->text(u"connect_warning_title"_s),
-                          language_->text(u"connect_warning_text"_s));
+        //% "Warning"
+        dialogs_->warning(this, qtTrId("connect_warning_title"),
+                          //% "Please select a serial port to connect the module"
+                          qtTrId("connect_warning_text"));
         return;
     }
 
-    loading_ = new ConnectingDialog(this, language_->text(u"loading_title"_s),
-                                    language_->text(u"loading_text"_s));
+    //% "Connecting"
+    loading_ = new ConnectingDialog(this, qtTrId("loading_title"),
+                                    //% "Connecting to module..."
+                                    qtTrId("loading_text"));
     loading_->setAttribute(Qt::WA_DeleteOnClose);
     loading_->adjustSize();
     const QRect main = geometry();
@@ -634,15 +725,19 @@ void EditableSerialViewer::toggle_serial() {
     SerialLink::OpenFailure failure = SerialLink::OpenFailure::Other;
     ser_ = SerialLink::open(port, *queue_, &error, &failure);
     if (!ser_ && failure == SerialLink::OpenFailure::PermissionDenied)
-        error = language_->format(u"port_permission_error"_s, {{u"port"_s, port}});
+        //% "No permission to open the port {port}. On Linux, add your user to the dialout group (sudo usermod -aG dialout $USER), then log out and log in again."
+        error = fill_placeholders(qtTrId("port_permission_error"), {{u"port"_s, port}});
     if (!ser_) {
         if (loading_)
             loading_->finish();
         receive_thread_ = nullptr;
         is_serial_open_ = false;
-        dialogs_->error(this, language_->text(u"connect_error_title"_s),
-                        language_->text(u"connect_error_text"_s) + error);
-        log(fixed::OPEN_FAILED + error, true);
+        //% "Connection Failed! Error"
+        dialogs_->error(this, qtTrId("connect_error_title"),
+                        //% "Serial port open failed: "
+                        qtTrId("connect_error_text") + error);
+        //% "Serial port open failed: {reason}"
+        log(fill_placeholders(qtTrId("open_failed_log"), {{u"reason"_s, error}}), true);
         return;
     }
     is_serial_open_ = true;
@@ -651,7 +746,8 @@ void EditableSerialViewer::toggle_serial() {
         if (p.name == port)
             identity = p;
     watch_->open(identity);
-    serial_btn_->setText(language_->text(u"serial_btn_disconnect"_s));
+    //% "Close Serial"
+    serial_btn_->setText(qtTrId("serial_btn_disconnect"));
     tip_clock_.start();
     tip_timer_->start(options_.tip_delay_ms);
     receive_thread_ = ser_->receive_thread();
@@ -672,9 +768,11 @@ void EditableSerialViewer::disconnect_port() {
     model_->end_read_back();
     if (ser_ && ser_->is_open())
         ser_->close();
-    serial_btn_->setText(language_->text(u"serial_btn_connect"_s));
+    //% "Connect Module"
+    serial_btn_->setText(qtTrId("serial_btn_connect"));
     upload_btn_->setEnabled(false);
-    log(language_->text(u"serial_closed_log"_s));
+    //% "Serial port closed"
+    log(qtTrId("serial_closed_log"));
 }
 
 void EditableSerialViewer::reopen(const PortInfo& port, int tries_left) {
@@ -692,7 +790,8 @@ void EditableSerialViewer::reopen(const PortInfo& port, int tries_left) {
             QTimer::singleShot(250, this, [this, port, tries_left] { reopen(port, tries_left - 1); });
             return;
         }
-        log(language_->format(u"connection_reopen_error"_s,
+        //% "The module is back, but the port {port} cannot be opened: {reason}"
+        log(fill_placeholders(qtTrId("connection_reopen_error"),
                               {{u"port"_s, port.name}, {u"reason"_s, error}}),
             true);
         return;
@@ -704,26 +803,34 @@ void EditableSerialViewer::reopen(const PortInfo& port, int tries_left) {
     ports_->set_awaited(nullptr);
     if (follow_choice)
         ports_->choose(port.name);
-    log(language_->format(u"connection_back_log"_s, {{u"port"_s, port.name}}));
+    //% "The module is back: port {port} reopened"
+    log(fill_placeholders(qtTrId("connection_back_log"), {{u"port"_s, port.name}}));
 }
 
 void EditableSerialViewer::show_next_tip() {
     if (loading_)
         loading_->finish();
-    dialogs_->information(this, language_->text(u"connect_success_title"_s),
-                          language_->text(u"connect_success_text"_s));
+    //% "Notification"
+    dialogs_->information(
+        this, qtTrId("connect_success_title"),
+        //% "Module connected successfully!\nPress and hold the module button until LED flashes to get module data"
+        qtTrId("connect_success_text"));
     // The keyboard goes back where the user pressed Connect.
     activateWindow();
     serial_btn_->setFocus(Qt::OtherFocusReason);
-    log(fixed::CONNECTED + (ser_ ? ser_->port_name() : port_var()));
+    //% "Module connected successfully! Serial port opened: {port}"
+    log(fill_placeholders(qtTrId("connected_log"),
+                          {{u"port"_s, ser_ ? ser_->port_name() : port_var()}}));
 }
 
 void EditableSerialViewer::upload_config() {
     if (uploader_->running())
         return;
     if (!(is_serial_open_ && ser_ && ser_->is_open())) {
-        dialogs_->warning(this, language_->text(u"upload_warning_title"_s),
-                          language_->text(u"upload_warning_text"_s));
+        //% "Warning"
+        dialogs_->warning(this, qtTrId("upload_warning_title"),
+                          //% "Please open the serial port first!"
+                          qtTrId("upload_warning_text"));
         return;
     }
     delegate_->commit(); // an edit still open goes out with the upload
@@ -731,8 +838,11 @@ void EditableSerialViewer::upload_config() {
 }
 
 void EditableSerialViewer::use_tips() {
-    dialogs_->information(this, language_->text(u"help_title"_s),
-                          language_->text(u"help_content"_s));
+    //% "User Guide:"
+    dialogs_->information(
+        this, qtTrId("help_title"),
+        //% "1.Connect the module to your PC via USB\n2.Select the serial port of your module on the interface (if multiple options, judge which one is your module), then click \"Connect Module\"\n3.Place the module for 10s, then press and hold the button for 5s, the module LED will flash and send mapping data to the helper interface table\n4.The table on the interface is the configuration data, you can modify your mapping here\n5.Click the \"Upload CV Mapping to Module\" button\n6.Wait 10s, disconnect the module USB and reinstall it into your module rack for use\n"
+        qtTrId("help_content"));
 }
 
 // ---- cell editors -------------------------------------------------------
@@ -771,11 +881,13 @@ bool EditableSerialViewer::eventFilter(QObject* watched, QEvent* event) {
 // ---- language -----------------------------------------------------------
 
 void EditableSerialViewer::switch_language(int index) {
-    language_->set_code(lang_combo_->itemText(index) == fixed::LANG_ENTRY_ZH ? LANG_ZH : LANG_EN);
+    language_->set_code(index == 0 ? LANG_ZH : LANG_EN);
     set_texts();           // the row labels follow through the model
     ports_->retranslate(); // the list and its selection stay
-    log(fixed::LANGUAGE_SWITCHED + (current_lang() == LANG_EN ? u"English"_s : u"中文"_s) +
-        u" successfully"_s);
+    //% "Language switched to {language} successfully"
+    log(fill_placeholders(qtTrId("language_switched_log"),
+                          //% "English"
+                          {{u"language"_s, qtTrId("language_name")}}));
 }
 
 } // namespace kestavo

@@ -7,8 +7,8 @@
 #include "connecting_dialog.h"
 #include "dialogs.h"
 #include "mapping_model.h"
+#include "message_log.h"
 #include "port_list.h"
-#include "text_catalogue.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -55,7 +55,6 @@ struct ViewerOptions {
     // port_poll_ms (0: never).
     QStringList watch_paths;
     int port_poll_ms = 2000;
-    QString settings_file; // recent files; empty: the user's settings
 };
 
 class EditableSerialViewer : public QMainWindow {
@@ -66,8 +65,7 @@ public:
 
     // Start-up and dispatch
     void refresh_serial_ports();
-    void log(const QString& content, bool is_error = false,
-             const QString& source = fixed::SOURCE_HELPER);
+    void log(const QString& content, bool is_error = false, const QString& source = SOURCE_HELPER);
     void check_data_queue();
     void update_table(const QString& mode_tag, int len_rows);
     void on_close();
@@ -112,6 +110,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A new translator: every text anew.
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

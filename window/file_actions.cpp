@@ -1,5 +1,6 @@
 #include "file_actions.h"
 
+#include "app_settings.h"
 #include "dialogs.h"
 #include "language.h"
 #include "mapping_model.h"
@@ -9,7 +10,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QUndoStack>
 
 namespace kestavo {
@@ -17,16 +17,15 @@ namespace kestavo {
 using namespace Qt::StringLiterals;
 
 FileActions::FileActions(MappingModel& model, QUndoStack& history, MessageLog& log,
-                         Dialogs& dialogs, const Language& language, QWidget* box_parent,
-                         QString settings_file)
-    : model_(model), history_(history), log_(log), dialogs_(dialogs), language_(language),
-      box_parent_(box_parent), settings_file_(std::move(settings_file)) {}
+                         Dialogs& dialogs, QWidget* box_parent)
+    : model_(model), history_(history), log_(log), dialogs_(dialogs), box_parent_(box_parent) {}
 
 bool FileActions::settle_unsaved(const QString& question) {
     emit about_to_write(); // an edit still open counts as made
     if (history_.isClean())
         return true;
-    switch (dialogs_.ask_unsaved(box_parent_, language_.text(u"unsaved_title"_s), question)) {
+    //% "Unsaved Changes"
+    switch (dialogs_.ask_unsaved(box_parent_, qtTrId("unsaved_title"), question)) {
     case Dialogs::Unsaved::Save:
         return save();
     case Dialogs::Unsaved::Discard:
@@ -38,74 +37,95 @@ bool FileActions::settle_unsaved(const QString& question) {
 }
 
 QString FileActions::problem_text(const QString& name, const MappingFile::Problem& p) const {
-    const Language& l = language_;
     QString reason;
     switch (p.kind) {
     case MappingFile::Problem::Unreadable:
         reason = p.detail;
         break;
     case MappingFile::Problem::NotRegular:
-        reason = l.text(u"file_reason_not_regular"_s);
+        //% "not a regular file (a folder, pipe or device)"
+        reason = qtTrId("file_reason_not_regular");
         break;
     case MappingFile::Problem::TooBig:
-        reason = l.format(u"file_reason_too_big"_s, {{u"size"_s, p.detail}});
+        //% "the file is larger than 1 MiB ({size} bytes)"
+        reason = fill_placeholders(qtTrId("file_reason_too_big"), {{u"size"_s, p.detail}});
         break;
     case MappingFile::Problem::Binary:
-        reason = l.text(u"file_reason_binary"_s);
+        //% "not a text file (it holds NUL bytes or bytes that are not UTF-8)"
+        reason = qtTrId("file_reason_binary");
         break;
     case MappingFile::Problem::NoPresets:
-        reason = l.text(u"file_reason_empty"_s);
+        //% "the file holds no preset"
+        reason = qtTrId("file_reason_empty");
         break;
     case MappingFile::Problem::NotAReport:
-        reason = l.format(u"file_reason_not_report"_s, {{u"raw_data"_s, p.text}});
+        //% "not a preset report → {raw_data}"
+        reason = fill_placeholders(qtTrId("file_reason_not_report"), {{u"raw_data"_s, p.text}});
         break;
     case MappingFile::Problem::LengthError:
-        reason = l.format(u"data_length_error"_s, {{u"len_num"_s, p.detail}, {u"raw_data"_s, p.text}});
+        //% "Data length error: 25 numbers required, got {len_num} → {raw_data}"
+        reason = fill_placeholders(qtTrId("data_length_error"),
+                                   {{u"len_num"_s, p.detail}, {u"raw_data"_s, p.text}});
         break;
     case MappingFile::Problem::FormatError:
-        reason = l.format(u"data_format_error"_s, {{u"raw_data"_s, p.text}});
+        //% "Data format error: contains non-numeric values → {raw_data}"
+        reason = fill_placeholders(qtTrId("data_format_error"), {{u"raw_data"_s, p.text}});
         break;
     case MappingFile::Problem::RangeError:
-        reason = l.format(u"data_range_error"_s, {{u"field"_s, QString::number(p.first_line)},
-                                                  {u"value"_s, p.detail},
-                                                  {u"raw_data"_s, p.text}});
+        //% "Data range error: number {field} ({value}) does not fit in a 64-bit integer → {raw_data}"
+        reason = fill_placeholders(qtTrId("data_range_error"),
+                                   {{u"field"_s, QString::number(p.first_line)},
+                                    {u"value"_s, p.detail},
+                                    {u"raw_data"_s, p.text}});
         break;
     case MappingFile::Problem::RepeatedPreset:
-        reason = l.format(u"file_reason_repeated"_s,
-                          {{u"mode"_s, p.detail}, {u"first"_s, QString::number(p.first_line)}});
+        //% "{mode} appears again (first on line {first})"
+        reason =
+            fill_placeholders(qtTrId("file_reason_repeated"),
+                              {{u"mode"_s, p.detail}, {u"first"_s, QString::number(p.first_line)}});
         break;
     case MappingFile::Problem::PresetNumber:
-        reason = l.format(u"file_reason_preset_number"_s, {{u"mode"_s, p.detail}});
+        //% "{mode} is not P1 to P4: a mapping file holds the module's four presets only"
+        reason = fill_placeholders(qtTrId("file_reason_preset_number"), {{u"mode"_s, p.detail}});
         break;
     case MappingFile::Problem::ValueRange: {
-        static const char* const FIELD_KEYS[] = {"field_midi_ch", "field_msg_type", "field_param"};
-        reason = l.format(u"file_reason_value_range"_s,
-                          {{u"cv"_s, QString::number(p.cv)},
-                           {u"field"_s, l.text(QString::fromLatin1(FIELD_KEYS[p.field]))},
-                           {u"value"_s, p.detail},
-                           {u"range"_s, MappingModel::range_text(MappingModel::COL_MIDI_CH + p.field)}});
+        //% "CV{cv} {field} is {value}, outside {range}"
+        reason = fill_placeholders(
+            qtTrId("file_reason_value_range"),
+            {{u"cv"_s, QString::number(p.cv)},
+             {u"field"_s, column_text(MappingModel::COL_MIDI_CH + p.field)},
+             {u"value"_s, p.detail},
+             {u"range"_s, MappingModel::range_text(MappingModel::COL_MIDI_CH + p.field)}});
         break;
     }
     case MappingFile::Problem::None:
         break;
     }
-    return p.line ? l.format(u"file_line_error"_s, {{u"file"_s, name},
-                                                    {u"line"_s, QString::number(p.line)},
-                                                    {u"reason"_s, reason}})
-                  : l.format(u"file_open_error"_s, {{u"file"_s, name}, {u"reason"_s, reason}});
+    //% "Cannot open the mapping file {file}: line {line}: {reason}"
+    return p.line
+               ? fill_placeholders(qtTrId("file_line_error"), {{u"file"_s, name},
+                                                               {u"line"_s, QString::number(p.line)},
+                                                               {u"reason"_s, reason}})
+               //% "Cannot open the mapping file {file}: {reason}"
+               : fill_placeholders(qtTrId("file_open_error"),
+                                   {{u"file"_s, name}, {u"reason"_s, reason}});
 }
 
 bool FileActions::open(const QString& path, bool from_recent) {
-    return settle_unsaved(language_.text(u"unsaved_open_text"_s)) && load(path, from_recent);
+    //% "The mapping has edits not saved to a file. Save them before opening another file?"
+    return settle_unsaved(qtTrId("unsaved_open_text")) && load(path, from_recent);
 }
 
 bool FileActions::open_chosen() {
     // The question comes before the file dialog, so that a cancel costs
     // nothing and the choice is not asked for twice.
-    if (!settle_unsaved(language_.text(u"unsaved_open_text"_s)))
+    //% "The mapping has edits not saved to a file. Save them before opening another file?"
+    if (!settle_unsaved(qtTrId("unsaved_open_text")))
         return false;
-    const QString path = dialogs_.open_file_name(box_parent_, language_.text(u"file_open_title"_s),
-                                                 language_.text(u"file_filter"_s));
+    //% "Open Mapping File"
+    const QString path = dialogs_.open_file_name(box_parent_, qtTrId("file_open_title"),
+                                                 //% "Kestavo mappings (*.kmap);;All files (*)"
+                                                 qtTrId("file_filter"));
     return !path.isEmpty() && load(path, false);
 }
 
@@ -118,7 +138,8 @@ bool FileActions::load(const QString& path, bool from_recent) {
             forget(path);
         return false;
     }
-    log_.log(language_.format(u"file_opened_log"_s, {{u"file"_s, name}}));
+    //% "Mapping file opened: {file}"
+    log_.log(fill_placeholders(qtTrId("file_opened_log"), {{u"file"_s, name}}));
     for (const ParseResult& r : model_.load_file(contents.reports))
         emit preset_loaded(r.mode_tag, CV_COUNT);
     path_ = path;
@@ -137,10 +158,13 @@ bool FileActions::save() {
     const QByteArray now = MappingFile::fingerprint_of(path_);
     if (!now.isEmpty() && now != fingerprint_) {
         const QString name = QDir::toNativeSeparators(path_);
-        if (!dialogs_.question(box_parent_, language_.text(u"file_changed_title"_s),
-                               language_.format(u"file_changed_text"_s, {{u"file"_s, name}}),
-                               false)) {
-            log_.log(language_.format(u"file_save_skipped_log"_s, {{u"file"_s, name}}), true);
+        //% "File Changed on Disk"
+        if (!dialogs_.question(
+                box_parent_, qtTrId("file_changed_title"),
+                //% "{file} was changed by another program since it was opened or last saved. Overwrite it anyway?"
+                fill_placeholders(qtTrId("file_changed_text"), {{u"file"_s, name}}), false)) {
+            //% "Not saved: {file} was changed on disk"
+            log_.log(fill_placeholders(qtTrId("file_save_skipped_log"), {{u"file"_s, name}}), true);
             return false;
         }
     }
@@ -149,8 +173,10 @@ bool FileActions::save() {
 
 bool FileActions::save_as() {
     const QString suggested = path_.isEmpty() ? u"kestavo.kmap"_s : path_;
-    QString path = dialogs_.save_file_name(box_parent_, language_.text(u"file_save_title"_s),
-                                           suggested, language_.text(u"file_filter"_s));
+    //% "Save Mapping File"
+    QString path = dialogs_.save_file_name(box_parent_, qtTrId("file_save_title"),
+                                           //% "Kestavo mappings (*.kmap);;All files (*)"
+                                           suggested, qtTrId("file_filter"));
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty()) {
@@ -158,9 +184,11 @@ bool FileActions::save_as() {
         // suffix. The dialog asked about the name it was given, not this one.
         path += u".kmap"_s;
         if (QFileInfo::exists(path) &&
-            !dialogs_.question(box_parent_, language_.text(u"file_save_title"_s),
-                               language_.format(u"file_exists_text"_s,
-                                                {{u"file"_s, QDir::toNativeSeparators(path)}}),
+            //% "Save Mapping File"
+            !dialogs_.question(box_parent_, qtTrId("file_save_title"),
+                               //% "{file} already exists. Overwrite it?"
+                               fill_placeholders(qtTrId("file_exists_text"),
+                                                 {{u"file"_s, QDir::toNativeSeparators(path)}}),
                                false))
             return false;
     }
@@ -186,23 +214,29 @@ bool FileActions::write(const QString& path) {
     QString error;
     QByteArray bytes;
     if (reports.isEmpty()) {
-        error = language_.text(u"file_reason_nothing"_s);
+        //% "there is no preset to save yet"
+        error = qtTrId("file_reason_nothing");
     } else {
         bytes = MappingFile::compose(reports, QCoreApplication::applicationName(),
                                      QDate::currentDate().toString(Qt::ISODate), kept_);
         MappingFile::write(path, bytes, &error);
     }
     if (!error.isEmpty()) {
-        fail(language_.format(u"file_save_error"_s, {{u"file"_s, name}, {u"reason"_s, error}}));
+        //% "Cannot save the mapping file {file}: {reason}"
+        fail(fill_placeholders(qtTrId("file_save_error"),
+                               {{u"file"_s, name}, {u"reason"_s, error}}));
         return false;
     }
     if (!left_out.isEmpty()) {
         if (left_out.size() > 8)
             left_out = left_out.mid(0, 8) << u"…"_s;
-        log_.log(language_.format(u"file_not_saved_presets_log"_s,
-                                  {{u"presets"_s, left_out.join(language_.text(u"list_separator"_s))}}));
+        //% "{presets} not written to the file: a mapping file holds P1 to P4 only"
+        log_.log(fill_placeholders(qtTrId("file_not_saved_presets_log"),
+                                   //% ", "
+                                   {{u"presets"_s, left_out.join(qtTrId("list_separator"))}}));
     }
-    log_.log(language_.format(u"file_saved_log"_s, {{u"file"_s, name}}));
+    //% "Mapping saved to: {file}"
+    log_.log(fill_placeholders(qtTrId("file_saved_log"), {{u"file"_s, name}}));
     path_ = path;
     fingerprint_ = MappingFile::fingerprint(bytes);
     emit saved();
@@ -212,32 +246,27 @@ bool FileActions::write(const QString& path) {
 
 void FileActions::fail(const QString& message) {
     log_.log(message, true);
-    dialogs_.error(box_parent_, language_.text(u"file_error_title"_s), message);
+    //% "File Error"
+    dialogs_.error(box_parent_, qtTrId("file_error_title"), message);
 }
 
 QStringList FileActions::recent() const {
-    const QSettings settings =
-        settings_file_.isEmpty() ? QSettings() : QSettings(settings_file_, QSettings::IniFormat);
-    return settings.value(u"recentFiles"_s).toStringList().mid(0, RECENT_FILES);
+    return AppSettings::recent_files().mid(0, RECENT_FILES);
 }
 
 void FileActions::remember(const QString& path) {
-    QSettings settings =
-        settings_file_.isEmpty() ? QSettings() : QSettings(settings_file_, QSettings::IniFormat);
-    QStringList recent = settings.value(u"recentFiles"_s).toStringList();
+    QStringList recent = AppSettings::recent_files();
     const QString absolute = QFileInfo(path).absoluteFilePath();
     recent.removeAll(absolute);
     recent.prepend(absolute);
-    settings.setValue(u"recentFiles"_s, recent.mid(0, RECENT_FILES));
+    AppSettings::set_recent_files(recent.mid(0, RECENT_FILES));
     emit recent_changed();
 }
 
 void FileActions::forget(const QString& path) {
-    QSettings settings =
-        settings_file_.isEmpty() ? QSettings() : QSettings(settings_file_, QSettings::IniFormat);
-    QStringList recent = settings.value(u"recentFiles"_s).toStringList();
+    QStringList recent = AppSettings::recent_files();
     if (recent.removeAll(QFileInfo(path).absoluteFilePath()) || recent.removeAll(path)) {
-        settings.setValue(u"recentFiles"_s, recent);
+        AppSettings::set_recent_files(recent);
         emit recent_changed();
     }
 }

@@ -18,7 +18,6 @@ class QWidget;
 namespace kestavo {
 
 class Dialogs;
-class Language;
 class MappingModel;
 class MessageLog;
 
@@ -28,7 +27,7 @@ public:
     static constexpr int RECENT_FILES = 5;
 
     FileActions(MappingModel& model, QUndoStack& history, MessageLog& log, Dialogs& dialogs,
-                const Language& language, QWidget* box_parent, QString settings_file);
+                QWidget* box_parent);
 
     // Opens a file in place of the mapping, after asking about unsaved edits.
     // A recent file that fails to open leaves the recent files.
@@ -63,9 +62,7 @@ private:
     QUndoStack& history_;
     MessageLog& log_;
     Dialogs& dialogs_;
-    const Language& language_;
     QWidget* box_parent_;
-    QString settings_file_; // empty: the user's settings
     QString path_;
     QList<MappingFile::KeptLine> kept_; // the file's comments, for the next save
     QByteArray fingerprint_;            // of the file as last read or written

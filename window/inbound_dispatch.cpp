@@ -1,9 +1,9 @@
 #include "inbound_dispatch.h"
 
 #include "data_queue.h"
-#include "language.h"
 #include "mapping_model.h"
 #include "message_log.h"
+#include "texts.h"
 
 #include <QElapsedTimer>
 
@@ -12,8 +12,8 @@ namespace kestavo {
 using namespace Qt::StringLiterals;
 
 InboundDispatch::InboundDispatch(DataQueue& queue, MappingModel& model, MessageLog& log,
-                                 const Language& language, QObject* parent)
-    : QObject(parent), queue_(queue), model_(model), log_(log), language_(language) {}
+                                 QObject* parent)
+    : QObject(parent), queue_(queue), model_(model), log_(log) {}
 
 bool InboundDispatch::drain(int budget_ms) {
     QElapsedTimer clock;
@@ -33,13 +33,16 @@ void InboundDispatch::handle(const InboundEntry& entry) {
         return;
     case InboundEntry::LineTooLong:
         log_.log(
-            language_.format(u"line_too_long_error"_s, {{u"max"_s, QString::number(MAX_LINE_BYTES)},
-                                                        {u"start"_s, entry.text}}),
+            //% "A line from the module was longer than {max} bytes and was dropped up to its line feed → {start}…"
+            fill_placeholders(
+                qtTrId("line_too_long_error"),
+                {{u"max"_s, QString::number(MAX_LINE_BYTES)}, {u"start"_s, entry.text}}),
             true, entry.source);
         return;
     case InboundEntry::LinesDropped:
-        log_.log(language_.format(u"lines_dropped_error"_s,
-                                  {{u"count"_s, QString::number(entry.count)}}),
+        //% "The module sent faster than lines could be shown; {count} lines were dropped"
+        log_.log(fill_placeholders(qtTrId("lines_dropped_error"),
+                                   {{u"count"_s, QString::number(entry.count)}}),
                  true, entry.source);
         return;
     case InboundEntry::Line:
@@ -48,8 +51,9 @@ void InboundDispatch::handle(const InboundEntry& entry) {
     const QString& line = entry.text;
     switch (classify_line(line)) {
     case LineClass::Acknowledgement:
-        log_.log(language_.format(u"module_recv_log"_s, {{u"data"_s, line}}), false,
-                 fixed::SOURCE_MODULE);
+        //% "Module received: {data}"
+        log_.log(fill_placeholders(qtTrId("module_recv_log"), {{u"data"_s, line}}), false,
+                 SOURCE_MODULE);
         emit module_answer(line);
         break;
     case LineClass::OtherReceiveNotice:
@@ -57,8 +61,9 @@ void InboundDispatch::handle(const InboundEntry& entry) {
             emit module_answer(line); // not logged here: the uploader names what it refused
         break;
     case LineClass::PresetReport:
-        log_.log(language_.format(u"helper_recv_log"_s, {{u"data"_s, line}}), false,
-                 fixed::SOURCE_MODULE);
+        //% "Helper received: {data}"
+        log_.log(fill_placeholders(qtTrId("helper_recv_log"), {{u"data"_s, line}}), false,
+                 SOURCE_MODULE);
         handle_report(line);
         break;
     default:
@@ -70,19 +75,22 @@ void InboundDispatch::handle_report(const QString& line) {
     const ParseResult result = model_.load_report(line);
     switch (result.outcome) {
     case ReportCheck::LengthError:
-        log_.log(language_.format(
-                     u"data_length_error"_s,
+        //% "Data length error: 25 numbers required, got {len_num} → {raw_data}"
+        log_.log(fill_placeholders(
+                     qtTrId("data_length_error"),
                      {{u"len_num"_s, QString::number(result.field_count)}, {u"raw_data"_s, line}}),
                  true);
         break;
     case ReportCheck::FormatError:
-        log_.log(language_.format(u"data_format_error"_s, {{u"raw_data"_s, line}}), true);
+        //% "Data format error: contains non-numeric values → {raw_data}"
+        log_.log(fill_placeholders(qtTrId("data_format_error"), {{u"raw_data"_s, line}}), true);
         break;
     case ReportCheck::RangeError:
-        log_.log(language_.format(u"data_range_error"_s,
-                                  {{u"field"_s, QString::number(result.bad_field)},
-                                   {u"value"_s, result.bad_number},
-                                   {u"raw_data"_s, line}}),
+        //% "Data range error: number {field} ({value}) does not fit in a 64-bit integer → {raw_data}"
+        log_.log(fill_placeholders(qtTrId("data_range_error"),
+                                   {{u"field"_s, QString::number(result.bad_field)},
+                                    {u"value"_s, result.bad_number},
+                                    {u"raw_data"_s, line}}),
                  true);
         break;
     case ReportCheck::Report:

@@ -9,7 +9,6 @@
 namespace kestavo {
 
 class DataQueue;
-class Language;
 class MappingModel;
 class MessageLog;
 struct InboundEntry;
@@ -18,7 +17,7 @@ class InboundDispatch : public QObject {
     Q_OBJECT
 public:
     InboundDispatch(DataQueue& queue, MappingModel& model, MessageLog& log,
-                    const Language& language, QObject* parent = nullptr);
+                    QObject* parent = nullptr);
 
     // Handles queued entries in arrival order until the queue is empty or
     // budget_ms have passed; true when entries are left over.
@@ -38,7 +37,6 @@ private:
     DataQueue& queue_;
     MappingModel& model_;
     MessageLog& log_;
-    const Language& language_;
 };
 
 } // namespace kestavo

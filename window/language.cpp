@@ -1,7 +1,10 @@
 #include "language.h"
 
+#include "mapping_model.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QStringList>
 #include <QTranslator>
 
@@ -9,24 +12,33 @@ namespace kestavo {
 
 using namespace Qt::StringLiterals;
 
-Language::Language(QObject* parent) : QObject(parent) {
-    follow_with_qt();
+Language::Language(const QString& code, QObject* parent) : QObject(parent), code_(code) {
+    install();
 }
 
 Language::~Language() {
-    if (installed_)
+    QCoreApplication::removeTranslator(texts_);
+    if (qt_installed_)
         QCoreApplication::removeTranslator(qt_texts_);
 }
 
-QString Language::operation_id(const QString& key, const Placeholders& values) {
-    QStringList parts{key};
+QString Language::system_code() {
+    return QLocale::system().language() == QLocale::Chinese ? LANG_ZH : LANG_EN;
+}
+
+QString Language::locale_name(const QString& code) {
+    return code == LANG_ZH ? u"zh_CN"_s : u"en"_s;
+}
+
+QString Language::operation_id(const char* id, const Placeholders& values) {
+    QStringList parts{QString::fromLatin1(id)};
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         parts << it.key() + u'=' + it.value();
     return parts.join(u'|');
 }
 
-QString Language::operation(const QString& id) const {
-    const QStringList parts = id.split(u'|');
+QString Language::operation(const QString& operation_id) {
+    const QStringList parts = operation_id.split(u'|');
     if (parts.isEmpty() || parts.first().isEmpty())
         return {};
     Placeholders values;
@@ -35,21 +47,34 @@ QString Language::operation(const QString& id) const {
         if (eq > 0)
             values.insert(p.first(eq), p.sliced(eq + 1));
     }
-    return format(parts.first(), values);
+    return fill_placeholders(qtTrId(parts.first().toLatin1().constData()), values);
 }
 
 void Language::set_code(const QString& code) {
+    if (code == code_)
+        return;
     code_ = code;
-    follow_with_qt();
+    install();
     emit changed();
 }
 
-void Language::follow_with_qt() {
+void Language::install() {
+    // The new translator goes in before the old one leaves, so that no
+    // widget ever retranslates to bare text ids in between.
+    QTranslator* texts = install_texts(locale_name(code_), this);
+    if (!texts)
+        qCritical("kestavo: the %s texts are missing from the program", qPrintable(code_));
+    if (texts_) {
+        QCoreApplication::removeTranslator(texts_);
+        delete texts_;
+    }
+    texts_ = texts;
+
     // Qt's texts are English of themselves; Chinese comes from Qt's own
     // translation (Debian: qt6-translations-l10n). Without it, Qt's few
     // texts stay English and everything of this program is still Chinese.
     const bool want = code_ == LANG_ZH;
-    if (want == installed_)
+    if (want == qt_installed_)
         return;
     if (want) {
         if (!qt_texts_) {
@@ -60,10 +85,27 @@ void Language::follow_with_qt() {
         }
         if (qt_texts_->isEmpty())
             return;
-        installed_ = QCoreApplication::installTranslator(qt_texts_);
+        qt_installed_ = QCoreApplication::installTranslator(qt_texts_);
     } else {
         QCoreApplication::removeTranslator(qt_texts_);
-        installed_ = false;
+        qt_installed_ = false;
+    }
+}
+
+QString column_text(int column) {
+    switch (column) {
+    case MappingModel::COL_PRESET_CV:
+        //% "row label"
+        return qtTrId("field_label");
+    case MappingModel::COL_MIDI_CH:
+        //% "MIDI channel"
+        return qtTrId("field_midi_ch");
+    case MappingModel::COL_MSG_TYPE:
+        //% "message type"
+        return qtTrId("field_msg_type");
+    default:
+        //% "parameter"
+        return qtTrId("field_param");
     }
 }
 

@@ -23,9 +23,8 @@ namespace kestavo {
 
 using namespace Qt::StringLiterals;
 
-MappingTableView::MappingTableView(MappingModel& model, Dialogs& dialogs, const Language& language,
-                                   QWidget* parent)
-    : QTableView(parent), model_(model), dialogs_(dialogs), language_(language) {
+MappingTableView::MappingTableView(MappingModel& model, Dialogs& dialogs, QWidget* parent)
+    : QTableView(parent), model_(model), dialogs_(dialogs) {
     setObjectName(u"table"_s);
     delegate_ = new CellEditorDelegate(this);
     // An editor over rows that a report replaces goes without committing. This
@@ -94,10 +93,14 @@ QList<QAction*> MappingTableView::edit_actions() const {
 }
 
 void MappingTableView::retranslate() {
-    copy_->setText(language_.text(u"action_copy"_s));
-    paste_->setText(language_.text(u"action_paste"_s));
-    fill_down_->setText(language_.text(u"action_fill_down"_s));
-    fill_series_->setText(language_.text(u"action_fill_series"_s));
+    //% "&Copy"
+    copy_->setText(qtTrId("action_copy"));
+    //% "&Paste"
+    paste_->setText(qtTrId("action_paste"));
+    //% "Fill &Down"
+    fill_down_->setText(qtTrId("action_fill_down"));
+    //% "Fill &Series…"
+    fill_series_->setText(qtTrId("action_fill_series"));
     fit_columns();
 }
 
@@ -233,8 +236,10 @@ void MappingTableView::fill_preset_menus(QMenu* copy_onto, QMenu* swap_with) {
     const QModelIndex at = currentIndex();
     const QString from = at.isValid() ? model_.row_tag(at.row()) : QString();
     const QStringList full = BatchEdits(model_).full_presets();
-    copy_onto->setTitle(language_.format(u"menu_copy_preset"_s, {{u"mode"_s, from}}));
-    swap_with->setTitle(language_.format(u"menu_swap_preset"_s, {{u"mode"_s, from}}));
+    //% "Copy {mode} Onto"
+    copy_onto->setTitle(fill_placeholders(qtTrId("menu_copy_preset"), {{u"mode"_s, from}}));
+    //% "Swap {mode} With"
+    swap_with->setTitle(fill_placeholders(qtTrId("menu_swap_preset"), {{u"mode"_s, from}}));
     const bool usable = full.contains(from);
     for (const QString& to : full) {
         if (to == from || !usable)
@@ -307,23 +312,28 @@ void MappingTableView::paste() {
             break;
         }
     run(BatchEdits(model_).paste(at, cells, text),
-        Language::operation_id(u"op_paste"_s), true);
+        //% "Paste"
+        Language::operation_id(QT_TRID_NOOP("op_paste")), true);
 }
 
 void MappingTableView::fill_down() {
     delegate_->commit();
-    run(BatchEdits(model_).fill_down(selected_cells()), Language::operation_id(u"op_fill_down"_s),
-        false);
+    //% "Fill down"
+    run(BatchEdits(model_).fill_down(selected_cells()),
+        Language::operation_id(QT_TRID_NOOP("op_fill_down")), false);
 }
 
 void MappingTableView::fill_series() {
     delegate_->commit();
-    const auto step = dialogs_.ask_step(this, language_.text(u"series_title"_s),
-                                        language_.text(u"series_label"_s), 1);
+    //% "Fill Series"
+    const auto step = dialogs_.ask_step(this, qtTrId("series_title"),
+                                        //% "Step per row:"
+                                        qtTrId("series_label"), 1);
     if (!step)
         return;
     run(BatchEdits(model_).fill_series(selected_cells(), *step),
-        Language::operation_id(u"op_fill_series"_s), false);
+        //% "Fill series"
+        Language::operation_id(QT_TRID_NOOP("op_fill_series")), false);
 }
 
 void MappingTableView::fill_from_editor(QWidget* editor) {
@@ -340,28 +350,33 @@ void MappingTableView::fill_from_editor(QWidget* editor) {
     if (!value)
         return;
     run(refusal.ok() ? BatchEdits(model_).fill(selected_cells(), at.column(), *value) : refusal,
-        Language::operation_id(u"op_fill"_s), false);
+        //% "Fill"
+        Language::operation_id(QT_TRID_NOOP("op_fill")), false);
 }
 
 void MappingTableView::copy_preset(const QString& from, const QString& to) {
     delegate_->commit();
     run(BatchEdits(model_).copy_preset(from, to),
-        Language::operation_id(u"op_copy_preset"_s, {{u"from"_s, from}, {u"to"_s, to}}), false);
+        //% "Copy {from} onto {to}"
+        Language::operation_id(QT_TRID_NOOP("op_copy_preset"), {{u"from"_s, from}, {u"to"_s, to}}),
+        false);
 }
 
 void MappingTableView::swap_presets(const QString& a, const QString& b) {
     delegate_->commit();
     run(BatchEdits(model_).swap_presets(a, b),
-        Language::operation_id(u"op_swap_presets"_s, {{u"a"_s, a}, {u"b"_s, b}}), false);
+        //% "Swap {a} and {b}"
+        Language::operation_id(QT_TRID_NOOP("op_swap_presets"), {{u"a"_s, a}, {u"b"_s, b}}), false);
 }
 
 void MappingTableView::run(const BatchPlan& plan, const QString& operation, bool box) {
     if (plan.problem == BatchPlan::NothingToDo)
         return;
     if (!plan.ok()) {
-        emit refused(language_.format(u"batch_refused_text"_s,
-                                      {{u"operation"_s, language_.operation(operation)},
-                                       {u"cell"_s, refusal_text(plan)}}),
+        //% "{operation} not done, nothing changed: {cell}"
+        emit refused(fill_placeholders(qtTrId("batch_refused_text"),
+                                       {{u"operation"_s, Language::operation(operation)},
+                                        {u"cell"_s, refusal_text(plan)}}),
                      box);
         return;
     }
@@ -369,35 +384,43 @@ void MappingTableView::run(const BatchPlan& plan, const QString& operation, bool
 }
 
 QString MappingTableView::refusal_text(const BatchPlan& plan) const {
-    const Language& l = language_;
-    const QString row = plan.row < model_.rowCount()
-                            ? model_.row_label(plan.row)
-                            : l.format(u"row_number"_s, {{u"n"_s, QString::number(plan.row + 1)}});
-    static const char* const COLUMN_KEYS[] = {"field_label", "field_midi_ch", "field_msg_type",
-                                              "field_param"};
+    const QString row =
+        plan.row < model_.rowCount()
+            ? model_.row_label(plan.row)
+            //% "row {n}"
+            : fill_placeholders(qtTrId("row_number"), {{u"n"_s, QString::number(plan.row + 1)}});
     const bool known_column = plan.column >= 0 && plan.column < MappingModel::COLUMN_COUNT;
-    const QString column =
-        known_column ? l.text(QString::fromLatin1(COLUMN_KEYS[plan.column]))
-                     : l.format(u"column_number"_s, {{u"n"_s, QString::number(plan.column + 1)}});
+    const QString column = known_column
+                               ? column_text(plan.column)
+                               //% "column {n}"
+                               : fill_placeholders(qtTrId("column_number"),
+                                                   {{u"n"_s, QString::number(plan.column + 1)}});
     QString reason;
     switch (plan.problem) {
     case BatchPlan::OutOfRange:
-        reason = l.format(u"reason_out_of_range"_s,
-                          {{u"value"_s, plan.text}, {u"range"_s, MappingModel::range_text(plan.column)}});
+        //% "{value} is outside {range}"
+        reason = fill_placeholders(
+            qtTrId("reason_out_of_range"),
+            {{u"value"_s, plan.text}, {u"range"_s, MappingModel::range_text(plan.column)}});
         break;
     case BatchPlan::NotAValue:
-        reason = l.format(u"reason_not_a_value"_s, {{u"value"_s, plan.text}});
+        //% "\"{value}\" is not a valid value"
+        reason = fill_placeholders(qtTrId("reason_not_a_value"), {{u"value"_s, plan.text}});
         break;
     case BatchPlan::LabelColumn:
-        reason = l.text(u"reason_label_column"_s);
+        //% "row labels cannot be changed"
+        reason = qtTrId("reason_label_column");
         break;
     case BatchPlan::BeyondTable:
-        reason = l.text(u"reason_beyond_table"_s);
+        //% "beyond the end of the table"
+        reason = qtTrId("reason_beyond_table");
         break;
     default:
         break;
     }
-    return l.format(u"refused_cell"_s, {{u"row"_s, row}, {u"column"_s, column}, {u"reason"_s, reason}});
+    //% "{row}, {column}: {reason}"
+    return fill_placeholders(qtTrId("refused_cell"),
+                             {{u"row"_s, row}, {u"column"_s, column}, {u"reason"_s, reason}});
 }
 
 } // namespace kestavo

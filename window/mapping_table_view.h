@@ -19,7 +19,6 @@ namespace kestavo {
 
 class CellEditorDelegate;
 class Dialogs;
-class Language;
 class MappingModel;
 
 class MappingTableView : public QTableView {
@@ -27,8 +26,7 @@ class MappingTableView : public QTableView {
 public:
     static constexpr int BASE_COLUMN_WIDTHS[4] = {180, 100, 150, 80};
 
-    MappingTableView(MappingModel& model, Dialogs& dialogs, const Language& language,
-                     QWidget* parent = nullptr);
+    MappingTableView(MappingModel& model, Dialogs& dialogs, QWidget* parent = nullptr);
 
     CellEditorDelegate* delegate() const { return delegate_; }
 
@@ -79,7 +77,6 @@ private:
 
     MappingModel& model_;
     Dialogs& dialogs_;
-    const Language& language_;
     CellEditorDelegate* delegate_ = nullptr;
     QAction* copy_ = nullptr;
     QAction* paste_ = nullptr;

@@ -1,7 +1,7 @@
 #include "message_log.h"
 
 #include "fonts.h"
-#include "language.h"
+#include "texts.h"
 
 #include <QScrollBar>
 #include <QTextBlock>
@@ -12,8 +12,7 @@ namespace kestavo {
 
 using namespace Qt::StringLiterals;
 
-MessageLog::MessageLog(const Language& language, QWidget* parent)
-    : QPlainTextEdit(parent), language_(language) {
+MessageLog::MessageLog(QWidget* parent) : QPlainTextEdit(parent) {
     setObjectName(u"log_text"_s);
     setReadOnly(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -50,7 +49,9 @@ QString MessageLog::shown(const QString& content) const {
     if (content.size() <= MAX_SHOWN_CHARS)
         return escaped(content);
     return escaped(QStringView(content).first(MAX_SHOWN_CHARS)) +
-           language_.format(u"log_shortened_mark"_s, {{u"len"_s, QString::number(content.size())}});
+           //% "… (shortened, {len} characters in all)"
+           fill_placeholders(qtTrId("log_shortened_mark"),
+                             {{u"len"_s, QString::number(content.size())}});
 }
 
 QString MessageLog::line_text(const QString& source, const QString& stamp,
@@ -79,9 +80,11 @@ void MessageLog::trim() {
     cursor.movePosition(QTextCursor::Start);
     if (!note_shown_) {
         // Said once, at the top, where the removed lines were.
-        const QString note = line_text(
-            fixed::SOURCE_HELPER, QTime::currentTime().toString(u"HH:mm:ss"_s),
-            language_.format(u"log_trimmed_note"_s, {{u"count"_s, QString::number(KEEP_LINES)}}));
+        const QString note =
+            line_text(SOURCE_HELPER, QTime::currentTime().toString(u"HH:mm:ss"_s),
+                      //% "Older log lines were removed; the newest {count} lines are kept"
+                      fill_placeholders(qtTrId("log_trimmed_note"),
+                                        {{u"count"_s, QString::number(KEEP_LINES)}}));
         cursor.insertText(note, QTextCharFormat());
         note_shown_ = true;
     } else {

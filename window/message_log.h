@@ -5,13 +5,13 @@
 // newest lines are kept; older ones go once there are too many.
 #pragma once
 
-#include "text_catalogue.h"
-
 #include <QPlainTextEdit>
 
 namespace kestavo {
 
-class Language;
+// A line's source: the same in every language, part of the line's form.
+inline const QString SOURCE_HELPER = QStringLiteral("Helper");
+inline const QString SOURCE_MODULE = QStringLiteral("Module");
 
 class MessageLog : public QPlainTextEdit {
     Q_OBJECT
@@ -21,10 +21,9 @@ public:
     static constexpr int TRIM_SLACK = 1000;
     static constexpr int MAX_SHOWN_CHARS = 512;
 
-    explicit MessageLog(const Language& language, QWidget* parent = nullptr);
+    explicit MessageLog(QWidget* parent = nullptr);
 
-    void log(const QString& content, bool is_error = false,
-             const QString& source = fixed::SOURCE_HELPER);
+    void log(const QString& content, bool is_error = false, const QString& source = SOURCE_HELPER);
 
     // Lines now in the log, the note about removed lines not counted.
     int line_count() const { return lines_; }
@@ -38,7 +37,6 @@ private:
     void trim();
     QString line_text(const QString& source, const QString& stamp, const QString& text) const;
 
-    const Language& language_;
     int lines_ = 0;
     bool note_shown_ = false;
 };

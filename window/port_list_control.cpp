@@ -1,7 +1,7 @@
 #include "port_list_control.h"
 
 #include "connection_watch.h"
-#include "language.h"
+#include "texts.h"
 
 #include <QAbstractItemView>
 #include <QColor>
@@ -17,9 +17,8 @@ namespace kestavo {
 using namespace Qt::StringLiterals;
 
 PortListControl::PortListControl(QComboBox& combo, std::function<QList<PortInfo>()> enumerate,
-                                 const Language& language, QObject* parent)
-    : QObject(parent), combo_(combo), enumerate_(std::move(enumerate)), language_(language),
-      timer_(new QTimer(this)) {
+                                 QObject* parent)
+    : QObject(parent), combo_(combo), enumerate_(std::move(enumerate)), timer_(new QTimer(this)) {
     connect(timer_, &QTimer::timeout, this, &PortListControl::look_again);
     connect(&combo_, &QComboBox::currentIndexChanged, this, [this] { show_state(); });
 }
@@ -99,7 +98,8 @@ void PortListControl::look_again() {
         const QSignalBlocker quiet(&combo_);
         combo_.addItem(shown);
         const int at = combo_.count() - 1;
-        combo_.setItemData(at, language_.format(u"port_gone_tooltip"_s, {{u"name"_s, shown}}),
+        //% "{name}: the device is gone (unplugged or restarting?)"
+        combo_.setItemData(at, fill_placeholders(qtTrId("port_gone_tooltip"), {{u"name"_s, shown}}),
                            Qt::ToolTipRole);
         combo_.setItemData(at, QColor(Qt::gray), Qt::ForegroundRole);
         combo_.setCurrentIndex(at);
@@ -148,11 +148,16 @@ void PortListControl::show_state() {
     const int at = combo_.currentIndex();
     const bool gone = showing_gone();
     if (gone)
-        combo_.setItemData(at,
-                           language_.format(awaited_ ? u"port_waiting_tooltip"_s
-                                                     : u"port_gone_tooltip"_s,
-                                            {{u"name"_s, combo_.itemText(at)}}),
-                           Qt::ToolTipRole);
+        combo_.setItemData(
+            at,
+            fill_placeholders(
+                awaited_
+                    //% "{name}: the module is gone; waiting for it to come back (Close Serial stops waiting)"
+                    ? qtTrId("port_waiting_tooltip")
+                    //% "{name}: the device is gone (unplugged or restarting?)"
+                    : qtTrId("port_gone_tooltip"),
+                {{u"name"_s, combo_.itemText(at)}}),
+            Qt::ToolTipRole);
     else if (at >= 0 && at < int(ports_.size()))
         combo_.setItemData(at, tooltip(ports_[at]), Qt::ToolTipRole);
     if (QLineEdit* edit = combo_.lineEdit()) {
@@ -184,17 +189,20 @@ void PortListControl::retranslate() {
 }
 
 QString PortListControl::tooltip(const PortInfo& p) const {
-    const QString unknown = language_.text(u"port_unknown"_s);
+    //% "unknown"
+    const QString unknown = qtTrId("port_unknown");
     const auto or_unknown = [&](const QString& v) { return v.isEmpty() ? unknown : v; };
     const QString usb =
         p.vendor_id >= 0 && p.product_id >= 0
             ? u"%1:%2"_s.arg(p.vendor_id, 4, 16, QChar(u'0')).arg(p.product_id, 4, 16, QChar(u'0'))
             : unknown;
-    return language_.format(u"port_tooltip"_s, {{u"name"_s, p.name},
-                                                {u"description"_s, or_unknown(p.description)},
-                                                {u"manufacturer"_s, or_unknown(p.manufacturer)},
-                                                {u"serial"_s, or_unknown(p.serial_number)},
-                                                {u"usb"_s, usb}});
+    //% "Device: {name}\nDescription: {description}\nManufacturer: {manufacturer}\nSerial number: {serial}\nUSB VID:PID: {usb}"
+    return fill_placeholders(qtTrId("port_tooltip"),
+                             {{u"name"_s, p.name},
+                              {u"description"_s, or_unknown(p.description)},
+                              {u"manufacturer"_s, or_unknown(p.manufacturer)},
+                              {u"serial"_s, or_unknown(p.serial_number)},
+                              {u"usb"_s, usb}});
 }
 
 } // namespace kestavo

@@ -20,13 +20,11 @@ class QTimer;
 
 namespace kestavo {
 
-class Language;
-
 class PortListControl : public QObject {
     Q_OBJECT
 public:
     PortListControl(QComboBox& combo, std::function<QList<PortInfo>()> enumerate,
-                    const Language& language, QObject* parent = nullptr);
+                    QObject* parent = nullptr);
 
     // Starts listing the ports on a worker thread; the next refresh() takes
     // that list instead of listing them itself.
@@ -63,7 +61,6 @@ private:
 
     QComboBox& combo_;
     std::function<QList<PortInfo>()> enumerate_;
-    const Language& language_;
     QList<PortInfo> ports_; // as the list shows them
     std::future<QList<PortInfo>> ahead_;
     QTimer* timer_;

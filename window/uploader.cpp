@@ -18,9 +18,8 @@ namespace {
 const QStringList UPLOADED_PRESETS{u"P1"_s, u"P2"_s, u"P3"_s, u"P4"_s};
 } // namespace
 
-Uploader::Uploader(MappingModel& model, MessageLog& log, Dialogs& dialogs, const Language& language,
-                   QWidget* box_parent)
-    : model_(model), log_(log), dialogs_(dialogs), language_(language), box_parent_(box_parent) {
+Uploader::Uploader(MappingModel& model, MessageLog& log, Dialogs& dialogs, QWidget* box_parent)
+    : model_(model), log_(log), dialogs_(dialogs), box_parent_(box_parent) {
     pause_.setSingleShot(true);
     pause_.setTimerType(Qt::PreciseTimer);
     pause_.setInterval(FRAME_PAUSE_MS);
@@ -61,8 +60,10 @@ bool Uploader::ask_for_empty_presets() {
     for (const QString& tag : UPLOADED_PRESETS) {
         if (!model_.store().is_empty(tag))
             continue;
-        if (!dialogs_.question(box_parent_, language_.text(u"empty_config_title"_s),
-                               language_.format(u"empty_config_text"_s, {{u"mode"_s, tag}})))
+        //% "Notification"
+        if (!dialogs_.question(box_parent_, qtTrId("empty_config_title"),
+                               //% "{mode} mapping config is empty, upload with default values?"
+                               fill_placeholders(qtTrId("empty_config_text"), {{u"mode"_s, tag}})))
             return false;
         // A report may have loaded the preset while the question was open;
         // then it is sent as loaded and never overwritten by defaults.
@@ -80,17 +81,18 @@ bool Uploader::frame_fits(const QString& tag, QByteArray* frame) {
         return true;
     }
     const FrameField where = frame_field(encoding.bad_index);
-    static const char* const FIELD_KEYS[] = {"field_midi_ch", "field_msg_type", "field_param"};
-    const QString field = where.field < 0
-                              ? language_.text(u"field_preset"_s)
-                              : language_.text(QString::fromLatin1(FIELD_KEYS[where.field]));
-    const QString message = language_.format(u"frame_range_error_text"_s,
-                                             {{u"mode"_s, tag},
-                                              {u"cv"_s, QString::number(where.cv)},
-                                              {u"field"_s, field},
-                                              {u"value"_s, QString::number(encoding.bad_value)}});
+    //% "preset number"
+    const QString field = where.field < 0 ? qtTrId("field_preset")
+                                          : column_text(MappingModel::COL_MIDI_CH + where.field);
+    //% "{mode} CV{cv} {field} is {value}, outside 0-255, cannot be uploaded; nothing was sent"
+    const QString message = fill_placeholders(qtTrId("frame_range_error_text"),
+                                              {{u"mode"_s, tag},
+                                               {u"cv"_s, QString::number(where.cv)},
+                                               {u"field"_s, field},
+                                               {u"value"_s, QString::number(encoding.bad_value)}});
     log_.log(message, true);
-    dialogs_.error(box_parent_, language_.text(u"frame_range_error_title"_s), message);
+    //% "Error"
+    dialogs_.error(box_parent_, qtTrId("frame_range_error_title"), message);
     return false;
 }
 
@@ -115,17 +117,21 @@ void Uploader::send_next() {
 void Uploader::written(const QString& tag, const QByteArray& frame, bool ok,
                        const QString& error) {
     if (!ok) {
-        const QString message = language_.format(u"send_error_text"_s, {{u"mode"_s, tag}}) + error;
+        //% "{mode} send failed: "
+        const QString message =
+            fill_placeholders(qtTrId("send_error_text"), {{u"mode"_s, tag}}) + error;
         log_.log(message, true);
         end();
         if (!quiet_)
-            dialogs_.error(box_parent_, language_.text(u"send_error_title"_s), message);
+            //% "Error"
+            dialogs_.error(box_parent_, qtTrId("send_error_title"), message);
         return;
     }
     model_.note_sent(tag);
     uploaded_.insert(tag, model_.store().entries(tag));
-    log_.log(language_.format(u"send_config_log"_s,
-                              {{u"mode"_s, tag}, {u"data_str"_s, QString::fromLatin1(frame)}}));
+    //% "{mode} config sent → {data_str}"
+    log_.log(fill_placeholders(qtTrId("send_config_log"),
+                               {{u"mode"_s, tag}, {u"data_str"_s, QString::fromLatin1(frame)}}));
     ++next_;
     if (next_ == UPLOADED_PRESETS.size()) {
         confirm_wait_.start();
@@ -146,10 +152,14 @@ void Uploader::after_pause() {
     if (quiet_)
         return;
     box_open_ = true;
-    dialogs_.information(box_parent_, language_.text(u"upload_success_title"_s),
-                         language_.text(u"upload_success_text"_s));
+    //% "Success"
+    dialogs_.information(
+        box_parent_, qtTrId("upload_success_title"),
+        //% "All mapping configs sent successfully! Wait 10s, disconnect USB and restart Kestavo module "
+        qtTrId("upload_success_text"));
     box_open_ = false;
-    log_.log(language_.text(u"upload_next_log"_s));
+    //% "Next: when the module is back after its restart, the tool reopens its port by itself; hold the module's button to read back what it holds"
+    log_.log(qtTrId("upload_next_log"));
     show_pending_warning();
 }
 
@@ -158,7 +168,8 @@ void Uploader::show_pending_warning() {
         return;
     const QString text = std::exchange(pending_warning_, QString());
     if (!quiet_)
-        dialogs_.warning(box_parent_, language_.text(u"upload_unconfirmed_title"_s), text);
+        //% "Upload Not Confirmed"
+        dialogs_.warning(box_parent_, qtTrId("upload_unconfirmed_title"), text);
 }
 
 void Uploader::stop_listening() {
@@ -175,7 +186,9 @@ void Uploader::stop(bool report) {
     end();
     if (report && not_sent < UPLOADED_PRESETS.size())
         log_.log(
-            language_.format(u"upload_stopped_log"_s, {{u"mode"_s, UPLOADED_PRESETS[not_sent]}}),
+            //% "Upload stopped: {mode} and the presets after it were not sent"
+            fill_placeholders(qtTrId("upload_stopped_log"),
+                              {{u"mode"_s, UPLOADED_PRESETS[not_sent]}}),
             true);
 }
 
@@ -234,14 +247,17 @@ void Uploader::take_late_answer(const QString& line) {
         return;
     const QString& tag = UPLOADED_PRESETS[late_.takeAt(where)];
     if (!line.startsWith(u"Recv Success"_s)) {
-        log_.log(language_.format(u"upload_refused_error"_s, {{u"mode"_s, tag}, {u"answer"_s, line}}),
+        //% "{mode} was refused by the module: {answer}"
+        log_.log(fill_placeholders(qtTrId("upload_refused_error"),
+                                   {{u"mode"_s, tag}, {u"answer"_s, line}}),
                  true);
         return;
     }
     // Nothing to confirm when a report of the preset came in the meantime:
     // the report says what the module holds.
     if (model_.confirm_sent(tag))
-        log_.log(language_.format(u"upload_late_confirmed_log"_s, {{u"mode"_s, tag}}));
+        //% "The module confirmed {mode} late: its values are now on the module"
+        log_.log(fill_placeholders(qtTrId("upload_late_confirmed_log"), {{u"mode"_s, tag}}));
 }
 
 void Uploader::report_confirmations() {
@@ -252,29 +268,36 @@ void Uploader::report_confirmations() {
     int confirmed = 0;
     for (const QString& a : std::as_const(answers_))
         confirmed += a.startsWith(u"Recv Success"_s);
-    log_.log(language_.format(u"upload_confirmed_log"_s,
-                              {{u"count"_s, QString::number(confirmed)},
-                               {u"total"_s, QString::number(UPLOADED_PRESETS.size())}}));
+    //% "The module confirmed {count} of {total} presets"
+    log_.log(fill_placeholders(qtTrId("upload_confirmed_log"),
+                               {{u"count"_s, QString::number(confirmed)},
+                                {u"total"_s, QString::number(UPLOADED_PRESETS.size())}}));
     QStringList items;
     for (int i = 0; i < UPLOADED_PRESETS.size(); ++i) {
         const QString& tag = UPLOADED_PRESETS[i];
         if (answers_[i].isEmpty()) {
             late_ << i;
-            log_.log(language_.format(u"upload_unconfirmed_error"_s, {{u"mode"_s, tag}}), true);
-            items << language_.format(u"upload_unanswered_item"_s, {{u"mode"_s, tag}});
-        } else if (!answers_[i].startsWith(u"Recv Success"_s)) {
-            log_.log(language_.format(u"upload_refused_error"_s,
-                                      {{u"mode"_s, tag}, {u"answer"_s, answers_[i]}}),
+            //% "{mode} was not confirmed by the module"
+            log_.log(fill_placeholders(qtTrId("upload_unconfirmed_error"), {{u"mode"_s, tag}}),
                      true);
-            items << language_.format(u"upload_refused_item"_s,
-                                      {{u"mode"_s, tag}, {u"answer"_s, answers_[i]}});
+            //% "{mode} (no answer)"
+            items << fill_placeholders(qtTrId("upload_unanswered_item"), {{u"mode"_s, tag}});
+        } else if (!answers_[i].startsWith(u"Recv Success"_s)) {
+            //% "{mode} was refused by the module: {answer}"
+            log_.log(fill_placeholders(qtTrId("upload_refused_error"),
+                                       {{u"mode"_s, tag}, {u"answer"_s, answers_[i]}}),
+                     true);
+            //% "{mode} (refused: {answer})"
+            items << fill_placeholders(qtTrId("upload_refused_item"),
+                                       {{u"mode"_s, tag}, {u"answer"_s, answers_[i]}});
         }
     }
     if (items.isEmpty())
         return;
-    pending_warning_ = language_.format(
-        u"upload_unconfirmed_text"_s,
-        {{u"presets"_s, items.join(language_.text(u"list_separator"_s))}});
+    //% "The module did not confirm these presets: {presets}\nIt may not hold them. Check the module's connection, then upload again."
+    pending_warning_ = fill_placeholders(qtTrId("upload_unconfirmed_text"),
+                                         //% ", "
+                                         {{u"presets"_s, items.join(qtTrId("list_separator"))}});
     show_pending_warning();
 }
 

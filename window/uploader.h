@@ -25,7 +25,6 @@ class QWidget;
 namespace kestavo {
 
 class Dialogs;
-class Language;
 class MappingModel;
 class MessageLog;
 class SerialLink;
@@ -37,8 +36,7 @@ public:
     // How long the module's answers are awaited after the last frame.
     static constexpr int CONFIRM_WAIT_MS = 2000;
 
-    Uploader(MappingModel& model, MessageLog& log, Dialogs& dialogs, const Language& language,
-             QWidget* box_parent);
+    Uploader(MappingModel& model, MessageLog& log, Dialogs& dialogs, QWidget* box_parent);
 
     // Runs the questions at once and starts sending; the link must be open.
     void start(SerialLink* link);
@@ -74,7 +72,6 @@ private:
     MappingModel& model_;
     MessageLog& log_;
     Dialogs& dialogs_;
-    const Language& language_;
     QWidget* box_parent_;
     SerialLink* link_ = nullptr;
     int next_ = 0;

@@ -1,0 +1,23 @@
+// The program's texts: each is a text id looked up with qtTrId() in the
+// translations compiled into the program (res/translations/*.ts), with
+// "{name}" placeholders filled here.
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+class QObject;
+class QTranslator;
+
+namespace kestavo {
+
+using Placeholders = QHash<QString, QString>;
+
+// Replaces each {name} whose name is in values; everything else is kept.
+QString fill_placeholders(const QString& pattern, const Placeholders& values);
+
+// Installs the program's texts for a locale ("zh_CN", "en"); the translator
+// belongs to parent. Null when the program holds no such texts.
+QTranslator* install_texts(const QString& locale, QObject* parent);
+
+} // namespace kestavo

@@ -1,0 +1,17 @@
+// What a parameter number means in MIDI: note names (60 = C4, so note 0 is
+// C-1) and the standard controller names, in the current language.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace kestavo {
+
+// "C4", "F#2"; empty outside 0..127.
+QString midi_note_name(std::int64_t note);
+// The standard name of a controller number in the current language; empty
+// when the number has no assigned use or lies outside 0..127.
+QString midi_controller_name(std::int64_t controller);
+
+} // namespace kestavo

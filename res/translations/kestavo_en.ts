@@ -1,0 +1,975 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name></name>
+    <message id="link_held_by">
+        <source>the port %1 is busy: it is held by %2</source>
+        <translation>the port %1 is busy: it is held by %2</translation>
+    </message>
+    <message id="link_dtr_rts">
+        <source>cannot assert DTR and RTS on %1</source>
+        <translation>cannot assert DTR and RTS on %1</translation>
+    </message>
+    <message id="link_port_stopped">
+        <source>the port stopped working: %1</source>
+        <translation>the port stopped working: %1</translation>
+    </message>
+    <message id="link_not_open">
+        <source>the port is not open</source>
+        <translation>the port is not open</translation>
+    </message>
+    <message id="link_write_timeout">
+        <source>the write did not complete within %1 s</source>
+        <translation>the write did not complete within %1 s</translation>
+    </message>
+    <message id="link_receive_error">
+        <source>Serial receive error: %1</source>
+        <translation>Serial receive error: %1</translation>
+    </message>
+    <message id="link_no_port">
+        <source>the port %1 does not exist (%2)</source>
+        <translation>the port %1 does not exist (%2)</translation>
+    </message>
+    <message id="link_busy">
+        <source>the port %1 is busy or access is denied; another program may be using it (%2)</source>
+        <translation>the port %1 is busy or access is denied; another program may be using it (%2)</translation>
+    </message>
+    <message id="link_already_open">
+        <source>the port %1 is already open (%2)</source>
+        <translation>the port %1 is already open (%2)</translation>
+    </message>
+    <message id="link_removed">
+        <source>the device %1 was removed</source>
+        <translation>the device %1 was removed</translation>
+    </message>
+    <message id="link_unavailable">
+        <source>the device %1 became unavailable (%2)</source>
+        <translation>the device %1 became unavailable (%2)</translation>
+    </message>
+    <message id="link_read_error">
+        <source>the device stopped answering: the cable may have been pulled or the device hung up</source>
+        <translation>the device stopped answering: the cable may have been pulled or the device hung up</translation>
+    </message>
+    <message id="link_write_error">
+        <source>writing to the device failed (%1)</source>
+        <translation>writing to the device failed (%1)</translation>
+    </message>
+    <message id="link_timeout">
+        <source>the operation timed out</source>
+        <translation>the operation timed out</translation>
+    </message>
+    <message id="link_unknown">
+        <source>unknown serial port error</source>
+        <translation>unknown serial port error</translation>
+    </message>
+    <message id="link_closed">
+        <source>the port is closed</source>
+        <translation>the port is closed</translation>
+    </message>
+    <message id="file_short_write">
+        <source>the file could not be written in full</source>
+        <translation>the file could not be written in full</translation>
+    </message>
+    <message id="midi_cc_0">
+        <source>Bank Select</source>
+        <translation>Bank Select</translation>
+    </message>
+    <message id="midi_cc_1">
+        <source>Modulation</source>
+        <translation>Modulation</translation>
+    </message>
+    <message id="midi_cc_2">
+        <source>Breath Controller</source>
+        <translation>Breath Controller</translation>
+    </message>
+    <message id="midi_cc_4">
+        <source>Foot Controller</source>
+        <translation>Foot Controller</translation>
+    </message>
+    <message id="midi_cc_5">
+        <source>Portamento Time</source>
+        <translation>Portamento Time</translation>
+    </message>
+    <message id="midi_cc_6">
+        <source>Data Entry</source>
+        <translation>Data Entry</translation>
+    </message>
+    <message id="midi_cc_7">
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message id="midi_cc_8">
+        <source>Balance</source>
+        <translation>Balance</translation>
+    </message>
+    <message id="midi_cc_10">
+        <source>Pan</source>
+        <translation>Pan</translation>
+    </message>
+    <message id="midi_cc_11">
+        <source>Expression</source>
+        <translation>Expression</translation>
+    </message>
+    <message id="midi_cc_12">
+        <source>Effect Control 1</source>
+        <translation>Effect Control 1</translation>
+    </message>
+    <message id="midi_cc_13">
+        <source>Effect Control 2</source>
+        <translation>Effect Control 2</translation>
+    </message>
+    <message id="midi_cc_16">
+        <source>General Purpose Controller 1</source>
+        <translation>General Purpose Controller 1</translation>
+    </message>
+    <message id="midi_cc_17">
+        <source>General Purpose Controller 2</source>
+        <translation>General Purpose Controller 2</translation>
+    </message>
+    <message id="midi_cc_18">
+        <source>General Purpose Controller 3</source>
+        <translation>General Purpose Controller 3</translation>
+    </message>
+    <message id="midi_cc_19">
+        <source>General Purpose Controller 4</source>
+        <translation>General Purpose Controller 4</translation>
+    </message>
+    <message id="midi_cc_64">
+        <source>Sustain Pedal</source>
+        <translation>Sustain Pedal</translation>
+    </message>
+    <message id="midi_cc_65">
+        <source>Portamento On/Off</source>
+        <translation>Portamento On/Off</translation>
+    </message>
+    <message id="midi_cc_66">
+        <source>Sostenuto Pedal</source>
+        <translation>Sostenuto Pedal</translation>
+    </message>
+    <message id="midi_cc_67">
+        <source>Soft Pedal</source>
+        <translation>Soft Pedal</translation>
+    </message>
+    <message id="midi_cc_68">
+        <source>Legato Footswitch</source>
+        <translation>Legato Footswitch</translation>
+    </message>
+    <message id="midi_cc_69">
+        <source>Hold 2</source>
+        <translation>Hold 2</translation>
+    </message>
+    <message id="midi_cc_70">
+        <source>Sound Variation</source>
+        <translation>Sound Variation</translation>
+    </message>
+    <message id="midi_cc_71">
+        <source>Resonance (Timbre)</source>
+        <translation>Resonance (Timbre)</translation>
+    </message>
+    <message id="midi_cc_72">
+        <source>Release Time</source>
+        <translation>Release Time</translation>
+    </message>
+    <message id="midi_cc_73">
+        <source>Attack Time</source>
+        <translation>Attack Time</translation>
+    </message>
+    <message id="midi_cc_74">
+        <source>Brightness (Cutoff)</source>
+        <translation>Brightness (Cutoff)</translation>
+    </message>
+    <message id="midi_cc_75">
+        <source>Decay Time</source>
+        <translation>Decay Time</translation>
+    </message>
+    <message id="midi_cc_76">
+        <source>Vibrato Rate</source>
+        <translation>Vibrato Rate</translation>
+    </message>
+    <message id="midi_cc_77">
+        <source>Vibrato Depth</source>
+        <translation>Vibrato Depth</translation>
+    </message>
+    <message id="midi_cc_78">
+        <source>Vibrato Delay</source>
+        <translation>Vibrato Delay</translation>
+    </message>
+    <message id="midi_cc_79">
+        <source>Sound Controller 10</source>
+        <translation>Sound Controller 10</translation>
+    </message>
+    <message id="midi_cc_80">
+        <source>General Purpose Controller 5</source>
+        <translation>General Purpose Controller 5</translation>
+    </message>
+    <message id="midi_cc_81">
+        <source>General Purpose Controller 6</source>
+        <translation>General Purpose Controller 6</translation>
+    </message>
+    <message id="midi_cc_82">
+        <source>General Purpose Controller 7</source>
+        <translation>General Purpose Controller 7</translation>
+    </message>
+    <message id="midi_cc_83">
+        <source>General Purpose Controller 8</source>
+        <translation>General Purpose Controller 8</translation>
+    </message>
+    <message id="midi_cc_84">
+        <source>Portamento Control</source>
+        <translation>Portamento Control</translation>
+    </message>
+    <message id="midi_cc_88">
+        <source>High Resolution Velocity Prefix</source>
+        <translation>High Resolution Velocity Prefix</translation>
+    </message>
+    <message id="midi_cc_91">
+        <source>Reverb Depth</source>
+        <translation>Reverb Depth</translation>
+    </message>
+    <message id="midi_cc_92">
+        <source>Tremolo Depth</source>
+        <translation>Tremolo Depth</translation>
+    </message>
+    <message id="midi_cc_93">
+        <source>Chorus Depth</source>
+        <translation>Chorus Depth</translation>
+    </message>
+    <message id="midi_cc_94">
+        <source>Detune Depth</source>
+        <translation>Detune Depth</translation>
+    </message>
+    <message id="midi_cc_95">
+        <source>Phaser Depth</source>
+        <translation>Phaser Depth</translation>
+    </message>
+    <message id="midi_cc_96">
+        <source>Data Increment</source>
+        <translation>Data Increment</translation>
+    </message>
+    <message id="midi_cc_97">
+        <source>Data Decrement</source>
+        <translation>Data Decrement</translation>
+    </message>
+    <message id="midi_cc_98">
+        <source>NRPN LSB</source>
+        <translation>NRPN LSB</translation>
+    </message>
+    <message id="midi_cc_99">
+        <source>NRPN MSB</source>
+        <translation>NRPN MSB</translation>
+    </message>
+    <message id="midi_cc_100">
+        <source>RPN LSB</source>
+        <translation>RPN LSB</translation>
+    </message>
+    <message id="midi_cc_101">
+        <source>RPN MSB</source>
+        <translation>RPN MSB</translation>
+    </message>
+    <message id="midi_cc_120">
+        <source>All Sound Off</source>
+        <translation>All Sound Off</translation>
+    </message>
+    <message id="midi_cc_121">
+        <source>Reset All Controllers</source>
+        <translation>Reset All Controllers</translation>
+    </message>
+    <message id="midi_cc_122">
+        <source>Local Control</source>
+        <translation>Local Control</translation>
+    </message>
+    <message id="midi_cc_123">
+        <source>All Notes Off</source>
+        <translation>All Notes Off</translation>
+    </message>
+    <message id="midi_cc_124">
+        <source>Omni Mode Off</source>
+        <translation>Omni Mode Off</translation>
+    </message>
+    <message id="midi_cc_125">
+        <source>Omni Mode On</source>
+        <translation>Omni Mode On</translation>
+    </message>
+    <message id="midi_cc_126">
+        <source>Mono Mode On</source>
+        <translation>Mono Mode On</translation>
+    </message>
+    <message id="midi_cc_127">
+        <source>Poly Mode On</source>
+        <translation>Poly Mode On</translation>
+    </message>
+    <message id="midi_cc_lsb">
+        <source>{name} (LSB)</source>
+        <translation>{name} (LSB)</translation>
+    </message>
+    <message id="log_shortened_mark">
+        <source>… (shortened, {len} characters in all)</source>
+        <translation>… (shortened, {len} characters in all)</translation>
+    </message>
+    <message id="batch_refused_title">
+        <source>Not Done</source>
+        <translation>Not Done</translation>
+    </message>
+    <message id="connection_lost_log">
+        <source>The module&apos;s port {port} is gone: waiting for the module to come back (Close Serial stops waiting)</source>
+        <translation>The module&apos;s port {port} is gone: waiting for the module to come back (Close Serial stops waiting)</translation>
+    </message>
+    <message id="control_frame_text">
+        <source>Module Connection:</source>
+        <translation>Module Connection:</translation>
+    </message>
+    <message id="table_frame_text">
+        <source>CV Mapping Configuration Data</source>
+        <translation>CV Mapping Configuration Data</translation>
+    </message>
+    <message id="log_frame_text">
+        <source>Notification</source>
+        <translation>Notification</translation>
+    </message>
+    <message id="port_label">
+        <source>Module Port:</source>
+        <translation>Module Port:</translation>
+    </message>
+    <message id="refresh_btn">
+        <source>Refresh Port List</source>
+        <translation>Refresh Port List</translation>
+    </message>
+    <message id="serial_btn_disconnect">
+        <source>Close Serial</source>
+        <translation>Close Serial</translation>
+    </message>
+    <message id="serial_btn_connect">
+        <source>Connect Module</source>
+        <translation>Connect Module</translation>
+    </message>
+    <message id="upload_btn">
+        <source>Upload to Module</source>
+        <translation>Upload to Module</translation>
+    </message>
+    <message id="help_btn">
+        <source>User Guide</source>
+        <translation>User Guide</translation>
+    </message>
+    <message id="info_label">
+        <source>Drovanel Modular</source>
+        <translation>Drovanel Modular</translation>
+    </message>
+    <message id="lang_entry_zh">
+        <source>Chinese, in Chinese</source>
+        <translation>中文</translation>
+    </message>
+    <message id="lang_entry_en">
+        <source>EN</source>
+        <translation>EN</translation>
+    </message>
+    <message id="table_col1">
+        <source>Preset(4 presets switched by button)-CV Channel</source>
+        <translation>Preset(4 presets switched by button)-CV Channel</translation>
+    </message>
+    <message id="table_col2">
+        <source>MIDI Channel(1-16)</source>
+        <translation>MIDI Channel(1-16)</translation>
+    </message>
+    <message id="table_col3">
+        <source>Message Type</source>
+        <translation>Message Type</translation>
+    </message>
+    <message id="table_col4">
+        <source>Parameter(CC Channel)(0-255)</source>
+        <translation>Parameter(CC Channel)(0-255)</translation>
+    </message>
+    <message id="preset_prefix">
+        <source>Preset</source>
+        <translation>Preset</translation>
+    </message>
+    <message id="cv_prefix">
+        <source>CV</source>
+        <translation>CV</translation>
+    </message>
+    <message id="unsent_tooltip">
+        <source>Not on the module: this value differs from what the module last reported or confirmed</source>
+        <translation>Not on the module: this value differs from what the module last reported or confirmed</translation>
+    </message>
+    <message id="read_back_tooltip">
+        <source>Uploaded {uploaded}, but the module reads back this value</source>
+        <translation>Uploaded {uploaded}, but the module reads back this value</translation>
+    </message>
+    <message id="menu_file">
+        <source>&amp;File</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message id="menu_edit">
+        <source>&amp;Edit</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message id="menu_recent">
+        <source>&amp;Recent Files</source>
+        <translation>&amp;Recent Files</translation>
+    </message>
+    <message id="action_open">
+        <source>&amp;Open…</source>
+        <translation>&amp;Open…</translation>
+    </message>
+    <message id="action_save">
+        <source>&amp;Save</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message id="action_save_as">
+        <source>Save &amp;As…</source>
+        <translation>Save &amp;As…</translation>
+    </message>
+    <message id="action_quit">
+        <source>&amp;Quit</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message id="window_title">
+        <source>Kestavo Mapping Edit &amp; Upload Tool v1.0</source>
+        <translation>Kestavo Mapping Edit &amp; Upload Tool v1.0</translation>
+    </message>
+    <message id="icon_failed_log">
+        <source>Window icon load failed (does not affect function): {reason}</source>
+        <translation>Window icon load failed (does not affect function): {reason}</translation>
+    </message>
+    <message id="action_undo">
+        <source>&amp;Undo</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message id="action_redo">
+        <source>&amp;Redo</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message id="read_back_equal_log">
+        <source>Read back: the module holds what was uploaded ({count}/{count} presets)</source>
+        <translation>Read back: the module holds what was uploaded ({count}/{count} presets)</translation>
+    </message>
+    <message id="read_back_diff_log">
+        <source>Read back: {mode} CV{cv} {field} uploaded {uploaded}, module holds {held}</source>
+        <translation>Read back: {mode} CV{cv} {field} uploaded {uploaded}, module holds {held}</translation>
+    </message>
+    <message id="batch_done_log">
+        <source>{operation}: {count} values changed</source>
+        <translation>{operation}: {count} values changed</translation>
+    </message>
+    <message id="batch_undone_log">
+        <source>Undone: {operation} ({count} values restored)</source>
+        <translation>Undone: {operation} ({count} values restored)</translation>
+    </message>
+    <message id="batch_redone_log">
+        <source>Redone: {operation} ({count} values changed)</source>
+        <translation>Redone: {operation} ({count} values changed)</translation>
+    </message>
+    <message id="report_replaced_undo">
+        <source>module report of {mode}</source>
+        <translation>module report of {mode}</translation>
+    </message>
+    <message id="report_replaced_log">
+        <source>The module&apos;s report of {mode} replaced {count} values not on the module; Ctrl+Z restores them</source>
+        <translation>The module&apos;s report of {mode} replaced {count} values not on the module; Ctrl+Z restores them</translation>
+    </message>
+    <message id="ports_refreshed_log">
+        <source>Serial port list refreshed</source>
+        <translation>Serial port list refreshed</translation>
+    </message>
+    <message id="port_none">
+        <source>none</source>
+        <translation>none</translation>
+    </message>
+    <message id="port_list_changed_log">
+        <source>Port list changed: added {added}; removed {removed}</source>
+        <translation>Port list changed: added {added}; removed {removed}</translation>
+    </message>
+    <message id="load_config_log">
+        <source>{mode_tag} config loaded ({len_rows} CV channels)</source>
+        <translation>{mode_tag} config loaded ({len_rows} CV channels)</translation>
+    </message>
+    <message id="midi_out_of_range">
+        <source>outside the MIDI range 0-127</source>
+        <translation>outside the MIDI range 0-127</translation>
+    </message>
+    <message id="midi_cc_tooltip">
+        <source>Controller {number}: {name}</source>
+        <translation>Controller {number}: {name}</translation>
+    </message>
+    <message id="midi_cc_undefined">
+        <source>undefined</source>
+        <translation>undefined</translation>
+    </message>
+    <message id="midi_note_tooltip">
+        <source>Note {note} (counting 60 = C4)</source>
+        <translation>Note {note} (counting 60 = C4)</translation>
+    </message>
+    <message id="midi_range_warning">
+        <source>MIDI channel must be 1-16, original input {old_val} automatically corrected to 1</source>
+        <translation>MIDI channel must be 1-16, original input {old_val} automatically corrected to 1</translation>
+    </message>
+    <message id="param_range_warning">
+        <source>Parameter must be 0-255, original input {old_val} automatically corrected to 1</source>
+        <translation>Parameter must be 0-255, original input {old_val} automatically corrected to 1</translation>
+    </message>
+    <message id="update_config_log">
+        <source>Update mapping config: {preset_cv} → {config_data}</source>
+        <translation>Update mapping config: {preset_cv} → {config_data}</translation>
+    </message>
+    <message id="upload_close_wait_log">
+        <source>An upload is under way: the window closes after its last frame</source>
+        <translation>An upload is under way: the window closes after its last frame</translation>
+    </message>
+    <message id="unsaved_text">
+        <source>The mapping has edits not saved to a file. Save them before closing?</source>
+        <translation>The mapping has edits not saved to a file. Save them before closing?</translation>
+    </message>
+    <message id="connect_warning_title">
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message id="connect_warning_text">
+        <source>Please select a serial port to connect the module</source>
+        <translation>Please select a serial port to connect the module</translation>
+    </message>
+    <message id="loading_title">
+        <source>Connecting</source>
+        <translation>Connecting</translation>
+    </message>
+    <message id="loading_text">
+        <source>Connecting to module...</source>
+        <translation>Connecting to module...</translation>
+    </message>
+    <message id="port_permission_error">
+        <source>No permission to open the port {port}. On Linux, add your user to the dialout group (sudo usermod -aG dialout $USER), then log out and log in again.</source>
+        <translation>No permission to open the port {port}. On Linux, add your user to the dialout group (sudo usermod -aG dialout $USER), then log out and log in again.</translation>
+    </message>
+    <message id="connect_error_title">
+        <source>Connection Failed! Error</source>
+        <translation>Connection Failed! Error</translation>
+    </message>
+    <message id="connect_error_text">
+        <source>Serial port open failed: </source>
+        <translation>Serial port open failed: </translation>
+    </message>
+    <message id="open_failed_log">
+        <source>Serial port open failed: {reason}</source>
+        <translation>Serial port open failed: {reason}</translation>
+    </message>
+    <message id="serial_closed_log">
+        <source>Serial port closed</source>
+        <translation>Serial port closed</translation>
+    </message>
+    <message id="connection_reopen_error">
+        <source>The module is back, but the port {port} cannot be opened: {reason}</source>
+        <translation>The module is back, but the port {port} cannot be opened: {reason}</translation>
+    </message>
+    <message id="connection_back_log">
+        <source>The module is back: port {port} reopened</source>
+        <translation>The module is back: port {port} reopened</translation>
+    </message>
+    <message id="connect_success_title">
+        <source>Notification</source>
+        <translation>Notification</translation>
+    </message>
+    <message id="connect_success_text">
+        <source>Module connected successfully!
+Press and hold the module button until LED flashes to get module data</source>
+        <translation>Module connected successfully!
+Press and hold the module button until LED flashes to get module data</translation>
+    </message>
+    <message id="connected_log">
+        <source>Module connected successfully! Serial port opened: {port}</source>
+        <translation>Module connected successfully! Serial port opened: {port}</translation>
+    </message>
+    <message id="upload_warning_title">
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message id="upload_warning_text">
+        <source>Please open the serial port first!</source>
+        <translation>Please open the serial port first!</translation>
+    </message>
+    <message id="help_title">
+        <source>User Guide:</source>
+        <translation>User Guide:</translation>
+    </message>
+    <message id="help_content">
+        <source>1.Connect the module to your PC via USB
+2.Select the serial port of your module on the interface (if multiple options, judge which one is your module), then click &quot;Connect Module&quot;
+3.Place the module for 10s, then press and hold the button for 5s, the module LED will flash and send mapping data to the helper interface table
+4.The table on the interface is the configuration data, you can modify your mapping here
+5.Click the &quot;Upload CV Mapping to Module&quot; button
+6.Wait 10s, disconnect the module USB and reinstall it into your module rack for use
+</source>
+        <translation>1.Connect the module to your PC via USB
+2.Select the serial port of your module on the interface (if multiple options, judge which one is your module), then click &quot;Connect Module&quot;
+3.Place the module for 10s, then press and hold the button for 5s, the module LED will flash and send mapping data to the helper interface table
+4.The table on the interface is the configuration data, you can modify your mapping here
+5.Click the &quot;Upload CV Mapping to Module&quot; button
+6.Wait 10s, disconnect the module USB and reinstall it into your module rack for use
+</translation>
+    </message>
+    <message id="language_switched_log">
+        <source>Language switched to {language} successfully</source>
+        <translation>Language switched to {language} successfully</translation>
+    </message>
+    <message id="language_name">
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message id="unsaved_title">
+        <source>Unsaved Changes</source>
+        <translation>Unsaved Changes</translation>
+    </message>
+    <message id="file_reason_not_regular">
+        <source>not a regular file (a folder, pipe or device)</source>
+        <translation>not a regular file (a folder, pipe or device)</translation>
+    </message>
+    <message id="file_reason_too_big">
+        <source>the file is larger than 1 MiB ({size} bytes)</source>
+        <translation>the file is larger than 1 MiB ({size} bytes)</translation>
+    </message>
+    <message id="file_reason_binary">
+        <source>not a text file (it holds NUL bytes or bytes that are not UTF-8)</source>
+        <translation>not a text file (it holds NUL bytes or bytes that are not UTF-8)</translation>
+    </message>
+    <message id="file_reason_empty">
+        <source>the file holds no preset</source>
+        <translation>the file holds no preset</translation>
+    </message>
+    <message id="file_reason_not_report">
+        <source>not a preset report → {raw_data}</source>
+        <translation>not a preset report → {raw_data}</translation>
+    </message>
+    <message id="data_length_error">
+        <source>Data length error: 25 numbers required, got {len_num} → {raw_data}</source>
+        <translation>Data length error: 25 numbers required, got {len_num} → {raw_data}</translation>
+    </message>
+    <message id="data_format_error">
+        <source>Data format error: contains non-numeric values → {raw_data}</source>
+        <translation>Data format error: contains non-numeric values → {raw_data}</translation>
+    </message>
+    <message id="data_range_error">
+        <source>Data range error: number {field} ({value}) does not fit in a 64-bit integer → {raw_data}</source>
+        <translation>Data range error: number {field} ({value}) does not fit in a 64-bit integer → {raw_data}</translation>
+    </message>
+    <message id="file_reason_repeated">
+        <source>{mode} appears again (first on line {first})</source>
+        <translation>{mode} appears again (first on line {first})</translation>
+    </message>
+    <message id="file_reason_preset_number">
+        <source>{mode} is not P1 to P4: a mapping file holds the module&apos;s four presets only</source>
+        <translation>{mode} is not P1 to P4: a mapping file holds the module&apos;s four presets only</translation>
+    </message>
+    <message id="file_reason_value_range">
+        <source>CV{cv} {field} is {value}, outside {range}</source>
+        <translation>CV{cv} {field} is {value}, outside {range}</translation>
+    </message>
+    <message id="file_line_error">
+        <source>Cannot open the mapping file {file}: line {line}: {reason}</source>
+        <translation>Cannot open the mapping file {file}: line {line}: {reason}</translation>
+    </message>
+    <message id="file_open_error">
+        <source>Cannot open the mapping file {file}: {reason}</source>
+        <translation>Cannot open the mapping file {file}: {reason}</translation>
+    </message>
+    <message id="unsaved_open_text">
+        <source>The mapping has edits not saved to a file. Save them before opening another file?</source>
+        <translation>The mapping has edits not saved to a file. Save them before opening another file?</translation>
+    </message>
+    <message id="file_open_title">
+        <source>Open Mapping File</source>
+        <translation>Open Mapping File</translation>
+    </message>
+    <message id="file_filter">
+        <source>Kestavo mappings (*.kmap);;All files (*)</source>
+        <translation>Kestavo mappings (*.kmap);;All files (*)</translation>
+    </message>
+    <message id="file_opened_log">
+        <source>Mapping file opened: {file}</source>
+        <translation>Mapping file opened: {file}</translation>
+    </message>
+    <message id="file_changed_title">
+        <source>File Changed on Disk</source>
+        <translation>File Changed on Disk</translation>
+    </message>
+    <message id="file_changed_text">
+        <source>{file} was changed by another program since it was opened or last saved. Overwrite it anyway?</source>
+        <translation>{file} was changed by another program since it was opened or last saved. Overwrite it anyway?</translation>
+    </message>
+    <message id="file_save_skipped_log">
+        <source>Not saved: {file} was changed on disk</source>
+        <translation>Not saved: {file} was changed on disk</translation>
+    </message>
+    <message id="file_save_title">
+        <source>Save Mapping File</source>
+        <translation>Save Mapping File</translation>
+    </message>
+    <message id="file_exists_text">
+        <source>{file} already exists. Overwrite it?</source>
+        <translation>{file} already exists. Overwrite it?</translation>
+    </message>
+    <message id="file_reason_nothing">
+        <source>there is no preset to save yet</source>
+        <translation>there is no preset to save yet</translation>
+    </message>
+    <message id="file_save_error">
+        <source>Cannot save the mapping file {file}: {reason}</source>
+        <translation>Cannot save the mapping file {file}: {reason}</translation>
+    </message>
+    <message id="file_not_saved_presets_log">
+        <source>{presets} not written to the file: a mapping file holds P1 to P4 only</source>
+        <translation>{presets} not written to the file: a mapping file holds P1 to P4 only</translation>
+    </message>
+    <message id="list_separator">
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message id="file_saved_log">
+        <source>Mapping saved to: {file}</source>
+        <translation>Mapping saved to: {file}</translation>
+    </message>
+    <message id="file_error_title">
+        <source>File Error</source>
+        <translation>File Error</translation>
+    </message>
+    <message id="line_too_long_error">
+        <source>A line from the module was longer than {max} bytes and was dropped up to its line feed → {start}…</source>
+        <translation>A line from the module was longer than {max} bytes and was dropped up to its line feed → {start}…</translation>
+    </message>
+    <message id="lines_dropped_error">
+        <source>The module sent faster than lines could be shown; {count} lines were dropped</source>
+        <translation>The module sent faster than lines could be shown; {count} lines were dropped</translation>
+    </message>
+    <message id="module_recv_log">
+        <source>Module received: {data}</source>
+        <translation>Module received: {data}</translation>
+    </message>
+    <message id="helper_recv_log">
+        <source>Helper received: {data}</source>
+        <translation>Helper received: {data}</translation>
+    </message>
+    <message id="field_label">
+        <source>row label</source>
+        <translation>row label</translation>
+    </message>
+    <message id="field_midi_ch">
+        <source>MIDI channel</source>
+        <translation>MIDI channel</translation>
+    </message>
+    <message id="field_msg_type">
+        <source>message type</source>
+        <translation>message type</translation>
+    </message>
+    <message id="field_param">
+        <source>parameter</source>
+        <translation>parameter</translation>
+    </message>
+    <message id="editor_description">
+        <source>Edits the CV-to-MIDI mapping of a Kestavo module and uploads it over USB.</source>
+        <translation>Edits the CV-to-MIDI mapping of a Kestavo module and uploads it over USB.</translation>
+    </message>
+    <message id="editor_file_argument">
+        <source>A mapping file (.kmap) to open.</source>
+        <translation>A mapping file (.kmap) to open.</translation>
+    </message>
+    <message id="editor_one_file">
+        <source>Only one mapping file can be opened.</source>
+        <translation>Only one mapping file can be opened.</translation>
+    </message>
+    <message id="action_copy">
+        <source>&amp;Copy</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message id="action_paste">
+        <source>&amp;Paste</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message id="action_fill_down">
+        <source>Fill &amp;Down</source>
+        <translation>Fill &amp;Down</translation>
+    </message>
+    <message id="action_fill_series">
+        <source>Fill &amp;Series…</source>
+        <translation>Fill &amp;Series…</translation>
+    </message>
+    <message id="menu_copy_preset">
+        <source>Copy {mode} Onto</source>
+        <translation>Copy {mode} Onto</translation>
+    </message>
+    <message id="menu_swap_preset">
+        <source>Swap {mode} With</source>
+        <translation>Swap {mode} With</translation>
+    </message>
+    <message id="op_paste">
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message id="op_fill_down">
+        <source>Fill down</source>
+        <translation>Fill down</translation>
+    </message>
+    <message id="series_title">
+        <source>Fill Series</source>
+        <translation>Fill Series</translation>
+    </message>
+    <message id="series_label">
+        <source>Step per row:</source>
+        <translation>Step per row:</translation>
+    </message>
+    <message id="op_fill_series">
+        <source>Fill series</source>
+        <translation>Fill series</translation>
+    </message>
+    <message id="op_fill">
+        <source>Fill</source>
+        <translation>Fill</translation>
+    </message>
+    <message id="op_copy_preset">
+        <source>Copy {from} onto {to}</source>
+        <translation>Copy {from} onto {to}</translation>
+    </message>
+    <message id="op_swap_presets">
+        <source>Swap {a} and {b}</source>
+        <translation>Swap {a} and {b}</translation>
+    </message>
+    <message id="batch_refused_text">
+        <source>{operation} not done, nothing changed: {cell}</source>
+        <translation>{operation} not done, nothing changed: {cell}</translation>
+    </message>
+    <message id="row_number">
+        <source>row {n}</source>
+        <translation>row {n}</translation>
+    </message>
+    <message id="column_number">
+        <source>column {n}</source>
+        <translation>column {n}</translation>
+    </message>
+    <message id="reason_out_of_range">
+        <source>{value} is outside {range}</source>
+        <translation>{value} is outside {range}</translation>
+    </message>
+    <message id="reason_not_a_value">
+        <source>&quot;{value}&quot; is not a valid value</source>
+        <translation>&quot;{value}&quot; is not a valid value</translation>
+    </message>
+    <message id="reason_label_column">
+        <source>row labels cannot be changed</source>
+        <translation>row labels cannot be changed</translation>
+    </message>
+    <message id="reason_beyond_table">
+        <source>beyond the end of the table</source>
+        <translation>beyond the end of the table</translation>
+    </message>
+    <message id="refused_cell">
+        <source>{row}, {column}: {reason}</source>
+        <translation>{row}, {column}: {reason}</translation>
+    </message>
+    <message id="log_trimmed_note">
+        <source>Older log lines were removed; the newest {count} lines are kept</source>
+        <translation>Older log lines were removed; the newest {count} lines are kept</translation>
+    </message>
+    <message id="port_gone_tooltip">
+        <source>{name}: the device is gone (unplugged or restarting?)</source>
+        <translation>{name}: the device is gone (unplugged or restarting?)</translation>
+    </message>
+    <message id="port_waiting_tooltip">
+        <source>{name}: the module is gone; waiting for it to come back (Close Serial stops waiting)</source>
+        <translation>{name}: the module is gone; waiting for it to come back (Close Serial stops waiting)</translation>
+    </message>
+    <message id="port_unknown">
+        <source>unknown</source>
+        <translation>unknown</translation>
+    </message>
+    <message id="port_tooltip">
+        <source>Device: {name}
+Description: {description}
+Manufacturer: {manufacturer}
+Serial number: {serial}
+USB VID:PID: {usb}</source>
+        <translation>Device: {name}
+Description: {description}
+Manufacturer: {manufacturer}
+Serial number: {serial}
+USB VID:PID: {usb}</translation>
+    </message>
+    <message id="empty_config_title">
+        <source>Notification</source>
+        <translation>Notification</translation>
+    </message>
+    <message id="empty_config_text">
+        <source>{mode} mapping config is empty, upload with default values?</source>
+        <translation>{mode} mapping config is empty, upload with default values?</translation>
+    </message>
+    <message id="field_preset">
+        <source>preset number</source>
+        <translation>preset number</translation>
+    </message>
+    <message id="frame_range_error_text">
+        <source>{mode} CV{cv} {field} is {value}, outside 0-255, cannot be uploaded; nothing was sent</source>
+        <translation>{mode} CV{cv} {field} is {value}, outside 0-255, cannot be uploaded; nothing was sent</translation>
+    </message>
+    <message id="frame_range_error_title">
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message id="send_error_text">
+        <source>{mode} send failed: </source>
+        <translation>{mode} send failed: </translation>
+    </message>
+    <message id="send_error_title">
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message id="send_config_log">
+        <source>{mode} config sent → {data_str}</source>
+        <translation>{mode} config sent → {data_str}</translation>
+    </message>
+    <message id="upload_success_title">
+        <source>Success</source>
+        <translation>Success</translation>
+    </message>
+    <message id="upload_success_text">
+        <source>All mapping configs sent successfully! Wait 10s, disconnect USB and restart Kestavo module </source>
+        <translation>All mapping configs sent successfully! Wait 10s, disconnect USB and restart Kestavo module </translation>
+    </message>
+    <message id="upload_next_log">
+        <source>Next: when the module is back after its restart, the tool reopens its port by itself; hold the module&apos;s button to read back what it holds</source>
+        <translation>Next: when the module is back after its restart, the tool reopens its port by itself; hold the module&apos;s button to read back what it holds</translation>
+    </message>
+    <message id="upload_unconfirmed_title">
+        <source>Upload Not Confirmed</source>
+        <translation>Upload Not Confirmed</translation>
+    </message>
+    <message id="upload_stopped_log">
+        <source>Upload stopped: {mode} and the presets after it were not sent</source>
+        <translation>Upload stopped: {mode} and the presets after it were not sent</translation>
+    </message>
+    <message id="upload_refused_error">
+        <source>{mode} was refused by the module: {answer}</source>
+        <translation>{mode} was refused by the module: {answer}</translation>
+    </message>
+    <message id="upload_late_confirmed_log">
+        <source>The module confirmed {mode} late: its values are now on the module</source>
+        <translation>The module confirmed {mode} late: its values are now on the module</translation>
+    </message>
+    <message id="upload_confirmed_log">
+        <source>The module confirmed {count} of {total} presets</source>
+        <translation>The module confirmed {count} of {total} presets</translation>
+    </message>
+    <message id="upload_unconfirmed_error">
+        <source>{mode} was not confirmed by the module</source>
+        <translation>{mode} was not confirmed by the module</translation>
+    </message>
+    <message id="upload_unanswered_item">
+        <source>{mode} (no answer)</source>
+        <translation>{mode} (no answer)</translation>
+    </message>
+    <message id="upload_refused_item">
+        <source>{mode} (refused: {answer})</source>
+        <translation>{mode} (refused: {answer})</translation>
+    </message>
+    <message id="upload_unconfirmed_text">
+        <source>The module did not confirm these presets: {presets}
+It may not hold them. Check the module&apos;s connection, then upload again.</source>
+        <translation>The module did not confirm these presets: {presets}
+It may not hold them. Check the module&apos;s connection, then upload again.</translation>
+    </message>
+</context>
+</TS>

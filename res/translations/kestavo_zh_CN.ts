@@ -1,0 +1,975 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name></name>
+    <message id="link_held_by">
+        <source>the port %1 is busy: it is held by %2</source>
+        <translation>端口%1忙：被%2占用</translation>
+    </message>
+    <message id="link_dtr_rts">
+        <source>cannot assert DTR and RTS on %1</source>
+        <translation>无法在%1上置位DTR和RTS</translation>
+    </message>
+    <message id="link_port_stopped">
+        <source>the port stopped working: %1</source>
+        <translation>端口已停止工作：%1</translation>
+    </message>
+    <message id="link_not_open">
+        <source>the port is not open</source>
+        <translation>端口未打开</translation>
+    </message>
+    <message id="link_write_timeout">
+        <source>the write did not complete within %1 s</source>
+        <translation>写入未能在%1秒内完成</translation>
+    </message>
+    <message id="link_receive_error">
+        <source>Serial receive error: %1</source>
+        <translation>Serial receive error: %1</translation>
+    </message>
+    <message id="link_no_port">
+        <source>the port %1 does not exist (%2)</source>
+        <translation>端口%1不存在（%2）</translation>
+    </message>
+    <message id="link_busy">
+        <source>the port %1 is busy or access is denied; another program may be using it (%2)</source>
+        <translation>端口%1忙或无权访问；可能有其他程序正在使用它（%2）</translation>
+    </message>
+    <message id="link_already_open">
+        <source>the port %1 is already open (%2)</source>
+        <translation>端口%1已被打开（%2）</translation>
+    </message>
+    <message id="link_removed">
+        <source>the device %1 was removed</source>
+        <translation>设备%1已被移除</translation>
+    </message>
+    <message id="link_unavailable">
+        <source>the device %1 became unavailable (%2)</source>
+        <translation>设备%1已不可用（%2）</translation>
+    </message>
+    <message id="link_read_error">
+        <source>the device stopped answering: the cable may have been pulled or the device hung up</source>
+        <translation>设备不再应答：可能拔掉了线缆，或设备已挂起</translation>
+    </message>
+    <message id="link_write_error">
+        <source>writing to the device failed (%1)</source>
+        <translation>向设备写入失败（%1）</translation>
+    </message>
+    <message id="link_timeout">
+        <source>the operation timed out</source>
+        <translation>操作超时</translation>
+    </message>
+    <message id="link_unknown">
+        <source>unknown serial port error</source>
+        <translation>未知的串口错误</translation>
+    </message>
+    <message id="link_closed">
+        <source>the port is closed</source>
+        <translation>端口已关闭</translation>
+    </message>
+    <message id="file_short_write">
+        <source>the file could not be written in full</source>
+        <translation>文件未能完整写入</translation>
+    </message>
+    <message id="midi_cc_0">
+        <source>Bank Select</source>
+        <translation>音色库选择</translation>
+    </message>
+    <message id="midi_cc_1">
+        <source>Modulation</source>
+        <translation>调制</translation>
+    </message>
+    <message id="midi_cc_2">
+        <source>Breath Controller</source>
+        <translation>呼吸控制器</translation>
+    </message>
+    <message id="midi_cc_4">
+        <source>Foot Controller</source>
+        <translation>脚踏控制器</translation>
+    </message>
+    <message id="midi_cc_5">
+        <source>Portamento Time</source>
+        <translation>滑音时间</translation>
+    </message>
+    <message id="midi_cc_6">
+        <source>Data Entry</source>
+        <translation>数据输入</translation>
+    </message>
+    <message id="midi_cc_7">
+        <source>Volume</source>
+        <translation>音量</translation>
+    </message>
+    <message id="midi_cc_8">
+        <source>Balance</source>
+        <translation>平衡</translation>
+    </message>
+    <message id="midi_cc_10">
+        <source>Pan</source>
+        <translation>声像</translation>
+    </message>
+    <message id="midi_cc_11">
+        <source>Expression</source>
+        <translation>表情</translation>
+    </message>
+    <message id="midi_cc_12">
+        <source>Effect Control 1</source>
+        <translation>效果控制1</translation>
+    </message>
+    <message id="midi_cc_13">
+        <source>Effect Control 2</source>
+        <translation>效果控制2</translation>
+    </message>
+    <message id="midi_cc_16">
+        <source>General Purpose Controller 1</source>
+        <translation>通用控制器1</translation>
+    </message>
+    <message id="midi_cc_17">
+        <source>General Purpose Controller 2</source>
+        <translation>通用控制器2</translation>
+    </message>
+    <message id="midi_cc_18">
+        <source>General Purpose Controller 3</source>
+        <translation>通用控制器3</translation>
+    </message>
+    <message id="midi_cc_19">
+        <source>General Purpose Controller 4</source>
+        <translation>通用控制器4</translation>
+    </message>
+    <message id="midi_cc_64">
+        <source>Sustain Pedal</source>
+        <translation>延音踏板</translation>
+    </message>
+    <message id="midi_cc_65">
+        <source>Portamento On/Off</source>
+        <translation>滑音开关</translation>
+    </message>
+    <message id="midi_cc_66">
+        <source>Sostenuto Pedal</source>
+        <translation>选择性延音踏板</translation>
+    </message>
+    <message id="midi_cc_67">
+        <source>Soft Pedal</source>
+        <translation>弱音踏板</translation>
+    </message>
+    <message id="midi_cc_68">
+        <source>Legato Footswitch</source>
+        <translation>连奏踏板</translation>
+    </message>
+    <message id="midi_cc_69">
+        <source>Hold 2</source>
+        <translation>保持2</translation>
+    </message>
+    <message id="midi_cc_70">
+        <source>Sound Variation</source>
+        <translation>音色变化</translation>
+    </message>
+    <message id="midi_cc_71">
+        <source>Resonance (Timbre)</source>
+        <translation>共鸣（音色）</translation>
+    </message>
+    <message id="midi_cc_72">
+        <source>Release Time</source>
+        <translation>释音时间</translation>
+    </message>
+    <message id="midi_cc_73">
+        <source>Attack Time</source>
+        <translation>起音时间</translation>
+    </message>
+    <message id="midi_cc_74">
+        <source>Brightness (Cutoff)</source>
+        <translation>亮度（截止频率）</translation>
+    </message>
+    <message id="midi_cc_75">
+        <source>Decay Time</source>
+        <translation>衰减时间</translation>
+    </message>
+    <message id="midi_cc_76">
+        <source>Vibrato Rate</source>
+        <translation>颤音速度</translation>
+    </message>
+    <message id="midi_cc_77">
+        <source>Vibrato Depth</source>
+        <translation>颤音深度</translation>
+    </message>
+    <message id="midi_cc_78">
+        <source>Vibrato Delay</source>
+        <translation>颤音延迟</translation>
+    </message>
+    <message id="midi_cc_79">
+        <source>Sound Controller 10</source>
+        <translation>声音控制器10</translation>
+    </message>
+    <message id="midi_cc_80">
+        <source>General Purpose Controller 5</source>
+        <translation>通用控制器5</translation>
+    </message>
+    <message id="midi_cc_81">
+        <source>General Purpose Controller 6</source>
+        <translation>通用控制器6</translation>
+    </message>
+    <message id="midi_cc_82">
+        <source>General Purpose Controller 7</source>
+        <translation>通用控制器7</translation>
+    </message>
+    <message id="midi_cc_83">
+        <source>General Purpose Controller 8</source>
+        <translation>通用控制器8</translation>
+    </message>
+    <message id="midi_cc_84">
+        <source>Portamento Control</source>
+        <translation>滑音控制</translation>
+    </message>
+    <message id="midi_cc_88">
+        <source>High Resolution Velocity Prefix</source>
+        <translation>高精度力度前缀</translation>
+    </message>
+    <message id="midi_cc_91">
+        <source>Reverb Depth</source>
+        <translation>混响深度</translation>
+    </message>
+    <message id="midi_cc_92">
+        <source>Tremolo Depth</source>
+        <translation>震音深度</translation>
+    </message>
+    <message id="midi_cc_93">
+        <source>Chorus Depth</source>
+        <translation>合唱深度</translation>
+    </message>
+    <message id="midi_cc_94">
+        <source>Detune Depth</source>
+        <translation>失谐深度</translation>
+    </message>
+    <message id="midi_cc_95">
+        <source>Phaser Depth</source>
+        <translation>移相深度</translation>
+    </message>
+    <message id="midi_cc_96">
+        <source>Data Increment</source>
+        <translation>数据加一</translation>
+    </message>
+    <message id="midi_cc_97">
+        <source>Data Decrement</source>
+        <translation>数据减一</translation>
+    </message>
+    <message id="midi_cc_98">
+        <source>NRPN LSB</source>
+        <translation>非注册参数号低位</translation>
+    </message>
+    <message id="midi_cc_99">
+        <source>NRPN MSB</source>
+        <translation>非注册参数号高位</translation>
+    </message>
+    <message id="midi_cc_100">
+        <source>RPN LSB</source>
+        <translation>注册参数号低位</translation>
+    </message>
+    <message id="midi_cc_101">
+        <source>RPN MSB</source>
+        <translation>注册参数号高位</translation>
+    </message>
+    <message id="midi_cc_120">
+        <source>All Sound Off</source>
+        <translation>全部声音关闭</translation>
+    </message>
+    <message id="midi_cc_121">
+        <source>Reset All Controllers</source>
+        <translation>重置所有控制器</translation>
+    </message>
+    <message id="midi_cc_122">
+        <source>Local Control</source>
+        <translation>本地控制</translation>
+    </message>
+    <message id="midi_cc_123">
+        <source>All Notes Off</source>
+        <translation>全部音符关闭</translation>
+    </message>
+    <message id="midi_cc_124">
+        <source>Omni Mode Off</source>
+        <translation>全能模式关</translation>
+    </message>
+    <message id="midi_cc_125">
+        <source>Omni Mode On</source>
+        <translation>全能模式开</translation>
+    </message>
+    <message id="midi_cc_126">
+        <source>Mono Mode On</source>
+        <translation>单音模式开</translation>
+    </message>
+    <message id="midi_cc_127">
+        <source>Poly Mode On</source>
+        <translation>复音模式开</translation>
+    </message>
+    <message id="midi_cc_lsb">
+        <source>{name} (LSB)</source>
+        <translation>{name}（低位）</translation>
+    </message>
+    <message id="log_shortened_mark">
+        <source>… (shortened, {len} characters in all)</source>
+        <translation>…（已截断，共{len}个字符）</translation>
+    </message>
+    <message id="batch_refused_title">
+        <source>Not Done</source>
+        <translation>无法执行</translation>
+    </message>
+    <message id="connection_lost_log">
+        <source>The module&apos;s port {port} is gone: waiting for the module to come back (Close Serial stops waiting)</source>
+        <translation>模块的端口{port}已不在：等待模块回来（“关闭端口”即停止等待）</translation>
+    </message>
+    <message id="control_frame_text">
+        <source>Module Connection:</source>
+        <translation>模块连接：</translation>
+    </message>
+    <message id="table_frame_text">
+        <source>CV Mapping Configuration Data</source>
+        <translation>CV映射配置数据</translation>
+    </message>
+    <message id="log_frame_text">
+        <source>Notification</source>
+        <translation>提示信息</translation>
+    </message>
+    <message id="port_label">
+        <source>Module Port:</source>
+        <translation>模块端口:</translation>
+    </message>
+    <message id="refresh_btn">
+        <source>Refresh Port List</source>
+        <translation>刷新端口列表</translation>
+    </message>
+    <message id="serial_btn_disconnect">
+        <source>Close Serial</source>
+        <translation>关闭端口</translation>
+    </message>
+    <message id="serial_btn_connect">
+        <source>Connect Module</source>
+        <translation>连接模块</translation>
+    </message>
+    <message id="upload_btn">
+        <source>Upload to Module</source>
+        <translation>上传CV映射到模块</translation>
+    </message>
+    <message id="help_btn">
+        <source>User Guide</source>
+        <translation>使用帮助</translation>
+    </message>
+    <message id="info_label">
+        <source>Drovanel Modular</source>
+        <translation>Drovanel 德罗瓦内尔模块化</translation>
+    </message>
+    <message id="lang_entry_zh">
+        <source>Chinese, in Chinese</source>
+        <translation>中文</translation>
+    </message>
+    <message id="lang_entry_en">
+        <source>EN</source>
+        <translation>EN</translation>
+    </message>
+    <message id="table_col1">
+        <source>Preset(4 presets switched by button)-CV Channel</source>
+        <translation>预设(通过按钮切换的4个预设)-CV通道</translation>
+    </message>
+    <message id="table_col2">
+        <source>MIDI Channel(1-16)</source>
+        <translation>MIDI通道(1-16)</translation>
+    </message>
+    <message id="table_col3">
+        <source>Message Type</source>
+        <translation>消息类型</translation>
+    </message>
+    <message id="table_col4">
+        <source>Parameter(CC Channel)(0-255)</source>
+        <translation>参数(CC通道)(0-255)</translation>
+    </message>
+    <message id="preset_prefix">
+        <source>Preset</source>
+        <translation>preset</translation>
+    </message>
+    <message id="cv_prefix">
+        <source>CV</source>
+        <translation>CV</translation>
+    </message>
+    <message id="unsent_tooltip">
+        <source>Not on the module: this value differs from what the module last reported or confirmed</source>
+        <translation>此值不在模块上：与模块上次报告或确认的值不同</translation>
+    </message>
+    <message id="read_back_tooltip">
+        <source>Uploaded {uploaded}, but the module reads back this value</source>
+        <translation>上传的是{uploaded}，模块读回的却是此值</translation>
+    </message>
+    <message id="menu_file">
+        <source>&amp;File</source>
+        <translation>文件(&amp;F)</translation>
+    </message>
+    <message id="menu_edit">
+        <source>&amp;Edit</source>
+        <translation>编辑(&amp;E)</translation>
+    </message>
+    <message id="menu_recent">
+        <source>&amp;Recent Files</source>
+        <translation>最近的文件(&amp;R)</translation>
+    </message>
+    <message id="action_open">
+        <source>&amp;Open…</source>
+        <translation>打开(&amp;O)…</translation>
+    </message>
+    <message id="action_save">
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+    <message id="action_save_as">
+        <source>Save &amp;As…</source>
+        <translation>另存为(&amp;A)…</translation>
+    </message>
+    <message id="action_quit">
+        <source>&amp;Quit</source>
+        <translation>退出(&amp;Q)</translation>
+    </message>
+    <message id="window_title">
+        <source>Kestavo Mapping Edit &amp; Upload Tool v1.0</source>
+        <translation>Kestavo 映射编辑与上传工具 v1.0</translation>
+    </message>
+    <message id="icon_failed_log">
+        <source>Window icon load failed (does not affect function): {reason}</source>
+        <translation>Window icon load failed (does not affect function): {reason}</translation>
+    </message>
+    <message id="action_undo">
+        <source>&amp;Undo</source>
+        <translation>撤销(&amp;U)</translation>
+    </message>
+    <message id="action_redo">
+        <source>&amp;Redo</source>
+        <translation>重做(&amp;R)</translation>
+    </message>
+    <message id="read_back_equal_log">
+        <source>Read back: the module holds what was uploaded ({count}/{count} presets)</source>
+        <translation>读回：模块保存的与上传的一致（{count}/{count}个预设）</translation>
+    </message>
+    <message id="read_back_diff_log">
+        <source>Read back: {mode} CV{cv} {field} uploaded {uploaded}, module holds {held}</source>
+        <translation>读回：{mode} CV{cv} {field}上传的是{uploaded}，模块保存的是{held}</translation>
+    </message>
+    <message id="batch_done_log">
+        <source>{operation}: {count} values changed</source>
+        <translation>{operation}：更改了{count}个值</translation>
+    </message>
+    <message id="batch_undone_log">
+        <source>Undone: {operation} ({count} values restored)</source>
+        <translation>已撤销{operation}：{count}个值恢复原样</translation>
+    </message>
+    <message id="batch_redone_log">
+        <source>Redone: {operation} ({count} values changed)</source>
+        <translation>已重做{operation}：更改了{count}个值</translation>
+    </message>
+    <message id="report_replaced_undo">
+        <source>module report of {mode}</source>
+        <translation>模块报告{mode}</translation>
+    </message>
+    <message id="report_replaced_log">
+        <source>The module&apos;s report of {mode} replaced {count} values not on the module; Ctrl+Z restores them</source>
+        <translation>模块的{mode}报告替换了{count}个不在模块上的值；按Ctrl+Z可恢复</translation>
+    </message>
+    <message id="ports_refreshed_log">
+        <source>Serial port list refreshed</source>
+        <translation>已刷新模块端口列表 Refresh!</translation>
+    </message>
+    <message id="port_none">
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message id="port_list_changed_log">
+        <source>Port list changed: added {added}; removed {removed}</source>
+        <translation>端口列表已变化：新增 {added}；移除 {removed}</translation>
+    </message>
+    <message id="load_config_log">
+        <source>{mode_tag} config loaded ({len_rows} CV channels)</source>
+        <translation>已加载{mode_tag}配置（{len_rows}个CV通道）</translation>
+    </message>
+    <message id="midi_out_of_range">
+        <source>outside the MIDI range 0-127</source>
+        <translation>超出MIDI范围0-127</translation>
+    </message>
+    <message id="midi_cc_tooltip">
+        <source>Controller {number}: {name}</source>
+        <translation>控制器{number}：{name}</translation>
+    </message>
+    <message id="midi_cc_undefined">
+        <source>undefined</source>
+        <translation>未定义</translation>
+    </message>
+    <message id="midi_note_tooltip">
+        <source>Note {note} (counting 60 = C4)</source>
+        <translation>音符{note}（以60 = C4计）</translation>
+    </message>
+    <message id="midi_range_warning">
+        <source>MIDI channel must be 1-16, original input {old_val} automatically corrected to 1</source>
+        <translation>MIDI通道需1-16，原输入{old_val}已自动修正为1</translation>
+    </message>
+    <message id="param_range_warning">
+        <source>Parameter must be 0-255, original input {old_val} automatically corrected to 1</source>
+        <translation>参数需0-255，原输入{old_val}已自动修正为1</translation>
+    </message>
+    <message id="update_config_log">
+        <source>Update mapping config: {preset_cv} → {config_data}</source>
+        <translation>更新映射配置：{preset_cv} → {config_data}</translation>
+    </message>
+    <message id="upload_close_wait_log">
+        <source>An upload is under way: the window closes after its last frame</source>
+        <translation>上传进行中：发送完剩余的预设后关闭窗口</translation>
+    </message>
+    <message id="unsaved_text">
+        <source>The mapping has edits not saved to a file. Save them before closing?</source>
+        <translation>映射有尚未保存到文件的修改。关闭前要保存吗？</translation>
+    </message>
+    <message id="connect_warning_title">
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message id="connect_warning_text">
+        <source>Please select a serial port to connect the module</source>
+        <translation>请选择端口，以连接模块</translation>
+    </message>
+    <message id="loading_title">
+        <source>Connecting</source>
+        <translation>连接中</translation>
+    </message>
+    <message id="loading_text">
+        <source>Connecting to module...</source>
+        <translation>正在连接模块...</translation>
+    </message>
+    <message id="port_permission_error">
+        <source>No permission to open the port {port}. On Linux, add your user to the dialout group (sudo usermod -aG dialout $USER), then log out and log in again.</source>
+        <translation>没有权限打开端口{port}。在Linux上，请把您的用户加入dialout组（sudo usermod -aG dialout $USER），然后注销并重新登录。</translation>
+    </message>
+    <message id="connect_error_title">
+        <source>Connection Failed! Error</source>
+        <translation>连接模块失败！错误</translation>
+    </message>
+    <message id="connect_error_text">
+        <source>Serial port open failed: </source>
+        <translation>端口打开失败：</translation>
+    </message>
+    <message id="open_failed_log">
+        <source>Serial port open failed: {reason}</source>
+        <translation>Serial port open failed: {reason}</translation>
+    </message>
+    <message id="serial_closed_log">
+        <source>Serial port closed</source>
+        <translation>端口已关闭</translation>
+    </message>
+    <message id="connection_reopen_error">
+        <source>The module is back, but the port {port} cannot be opened: {reason}</source>
+        <translation>模块回来了，但无法打开端口{port}：{reason}</translation>
+    </message>
+    <message id="connection_back_log">
+        <source>The module is back: port {port} reopened</source>
+        <translation>模块回来了：已重新打开端口{port}</translation>
+    </message>
+    <message id="connect_success_title">
+        <source>Notification</source>
+        <translation>提示</translation>
+    </message>
+    <message id="connect_success_text">
+        <source>Module connected successfully!
+Press and hold the module button until LED flashes to get module data</source>
+        <translation>模块连接成功!
+请长按模块按钮等待LED闪烁以获取模块数据</translation>
+    </message>
+    <message id="connected_log">
+        <source>Module connected successfully! Serial port opened: {port}</source>
+        <translation>Module connected successfully! Serial port opened: {port}</translation>
+    </message>
+    <message id="upload_warning_title">
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message id="upload_warning_text">
+        <source>Please open the serial port first!</source>
+        <translation>请先打开端口！</translation>
+    </message>
+    <message id="help_title">
+        <source>User Guide:</source>
+        <translation>使用帮助：</translation>
+    </message>
+    <message id="help_content">
+        <source>1.Connect the module to your PC via USB
+2.Select the serial port of your module on the interface (if multiple options, judge which one is your module), then click &quot;Connect Module&quot;
+3.Place the module for 10s, then press and hold the button for 5s, the module LED will flash and send mapping data to the helper interface table
+4.The table on the interface is the configuration data, you can modify your mapping here
+5.Click the &quot;Upload CV Mapping to Module&quot; button
+6.Wait 10s, disconnect the module USB and reinstall it into your module rack for use
+</source>
+        <translation>1.将模块USB连接至您的PC
+2.界面上选择您模块所在的端口(如果有多个选择，需要您判断哪一个才是您的模块),然后点击“连接模块”
+3.将模块放置10s，然后长按按钮5s，模块LED将闪烁，并且将模块上的映射信息发送到助手界面的表格中
+4.界面中的表格就是配置信息，您可以在这里修改您的映射
+5.点击“上传CV映射到模块”按钮
+6.等待10s后，断开您的模块USB连接，并准备重新装回您的模块机架上使用
+</translation>
+    </message>
+    <message id="language_switched_log">
+        <source>Language switched to {language} successfully</source>
+        <translation>Language switched to {language} successfully</translation>
+    </message>
+    <message id="language_name">
+        <source>English</source>
+        <translation>中文</translation>
+    </message>
+    <message id="unsaved_title">
+        <source>Unsaved Changes</source>
+        <translation>未保存的修改</translation>
+    </message>
+    <message id="file_reason_not_regular">
+        <source>not a regular file (a folder, pipe or device)</source>
+        <translation>不是普通文件（而是目录、管道或设备）</translation>
+    </message>
+    <message id="file_reason_too_big">
+        <source>the file is larger than 1 MiB ({size} bytes)</source>
+        <translation>文件超过1 MiB（{size}字节）</translation>
+    </message>
+    <message id="file_reason_binary">
+        <source>not a text file (it holds NUL bytes or bytes that are not UTF-8)</source>
+        <translation>不是文本文件（含有空字节或非UTF-8内容）</translation>
+    </message>
+    <message id="file_reason_empty">
+        <source>the file holds no preset</source>
+        <translation>文件中没有预设</translation>
+    </message>
+    <message id="file_reason_not_report">
+        <source>not a preset report → {raw_data}</source>
+        <translation>不是预设报告 → {raw_data}</translation>
+    </message>
+    <message id="data_length_error">
+        <source>Data length error: 25 numbers required, got {len_num} → {raw_data}</source>
+        <translation>数据长度错误：应为25个数字，实际{len_num}个 → {raw_data}</translation>
+    </message>
+    <message id="data_format_error">
+        <source>Data format error: contains non-numeric values → {raw_data}</source>
+        <translation>数据格式错误：包含非数字 → {raw_data}</translation>
+    </message>
+    <message id="data_range_error">
+        <source>Data range error: number {field} ({value}) does not fit in a 64-bit integer → {raw_data}</source>
+        <translation>数据范围错误：第{field}个数字{value}超出64位整数范围 → {raw_data}</translation>
+    </message>
+    <message id="file_reason_repeated">
+        <source>{mode} appears again (first on line {first})</source>
+        <translation>{mode}重复出现（第{first}行已有）</translation>
+    </message>
+    <message id="file_reason_preset_number">
+        <source>{mode} is not P1 to P4: a mapping file holds the module&apos;s four presets only</source>
+        <translation>{mode}不是P1到P4：映射文件只保存模块的四个预设</translation>
+    </message>
+    <message id="file_reason_value_range">
+        <source>CV{cv} {field} is {value}, outside {range}</source>
+        <translation>CV{cv}的{field}为{value}，超出{range}</translation>
+    </message>
+    <message id="file_line_error">
+        <source>Cannot open the mapping file {file}: line {line}: {reason}</source>
+        <translation>无法打开映射文件 {file}：第{line}行：{reason}</translation>
+    </message>
+    <message id="file_open_error">
+        <source>Cannot open the mapping file {file}: {reason}</source>
+        <translation>无法打开映射文件 {file}：{reason}</translation>
+    </message>
+    <message id="unsaved_open_text">
+        <source>The mapping has edits not saved to a file. Save them before opening another file?</source>
+        <translation>映射有尚未保存到文件的修改。打开其他文件前要保存吗？</translation>
+    </message>
+    <message id="file_open_title">
+        <source>Open Mapping File</source>
+        <translation>打开映射文件</translation>
+    </message>
+    <message id="file_filter">
+        <source>Kestavo mappings (*.kmap);;All files (*)</source>
+        <translation>Kestavo 映射文件 (*.kmap);;所有文件 (*)</translation>
+    </message>
+    <message id="file_opened_log">
+        <source>Mapping file opened: {file}</source>
+        <translation>已打开映射文件：{file}</translation>
+    </message>
+    <message id="file_changed_title">
+        <source>File Changed on Disk</source>
+        <translation>文件已被修改</translation>
+    </message>
+    <message id="file_changed_text">
+        <source>{file} was changed by another program since it was opened or last saved. Overwrite it anyway?</source>
+        <translation>{file} 在打开或上次保存之后已被其他程序修改。仍要覆盖它吗？</translation>
+    </message>
+    <message id="file_save_skipped_log">
+        <source>Not saved: {file} was changed on disk</source>
+        <translation>未保存：{file} 已在磁盘上被修改</translation>
+    </message>
+    <message id="file_save_title">
+        <source>Save Mapping File</source>
+        <translation>保存映射文件</translation>
+    </message>
+    <message id="file_exists_text">
+        <source>{file} already exists. Overwrite it?</source>
+        <translation>{file} 已存在。要覆盖它吗？</translation>
+    </message>
+    <message id="file_reason_nothing">
+        <source>there is no preset to save yet</source>
+        <translation>还没有可保存的预设</translation>
+    </message>
+    <message id="file_save_error">
+        <source>Cannot save the mapping file {file}: {reason}</source>
+        <translation>无法保存映射文件 {file}：{reason}</translation>
+    </message>
+    <message id="file_not_saved_presets_log">
+        <source>{presets} not written to the file: a mapping file holds P1 to P4 only</source>
+        <translation>{presets}不是P1到P4，未写入文件</translation>
+    </message>
+    <message id="list_separator">
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message id="file_saved_log">
+        <source>Mapping saved to: {file}</source>
+        <translation>映射已保存到：{file}</translation>
+    </message>
+    <message id="file_error_title">
+        <source>File Error</source>
+        <translation>文件错误</translation>
+    </message>
+    <message id="line_too_long_error">
+        <source>A line from the module was longer than {max} bytes and was dropped up to its line feed → {start}…</source>
+        <translation>模块发来的一行超过{max}字节，已丢弃该行直到其换行符 → {start}…</translation>
+    </message>
+    <message id="lines_dropped_error">
+        <source>The module sent faster than lines could be shown; {count} lines were dropped</source>
+        <translation>模块发送过快，{count}行来不及显示，已丢弃</translation>
+    </message>
+    <message id="module_recv_log">
+        <source>Module received: {data}</source>
+        <translation>模块接收：{data}</translation>
+    </message>
+    <message id="helper_recv_log">
+        <source>Helper received: {data}</source>
+        <translation>助手接收：{data}</translation>
+    </message>
+    <message id="field_label">
+        <source>row label</source>
+        <translation>行标签</translation>
+    </message>
+    <message id="field_midi_ch">
+        <source>MIDI channel</source>
+        <translation>MIDI通道</translation>
+    </message>
+    <message id="field_msg_type">
+        <source>message type</source>
+        <translation>消息类型</translation>
+    </message>
+    <message id="field_param">
+        <source>parameter</source>
+        <translation>参数</translation>
+    </message>
+    <message id="editor_description">
+        <source>Edits the CV-to-MIDI mapping of a Kestavo module and uploads it over USB.</source>
+        <translation>编辑Kestavo模块的CV转MIDI映射，并通过USB上传。</translation>
+    </message>
+    <message id="editor_file_argument">
+        <source>A mapping file (.kmap) to open.</source>
+        <translation>要打开的映射文件（.kmap）。</translation>
+    </message>
+    <message id="editor_one_file">
+        <source>Only one mapping file can be opened.</source>
+        <translation>只能打开一个映射文件。</translation>
+    </message>
+    <message id="action_copy">
+        <source>&amp;Copy</source>
+        <translation>复制(&amp;C)</translation>
+    </message>
+    <message id="action_paste">
+        <source>&amp;Paste</source>
+        <translation>粘贴(&amp;P)</translation>
+    </message>
+    <message id="action_fill_down">
+        <source>Fill &amp;Down</source>
+        <translation>向下填充(&amp;D)</translation>
+    </message>
+    <message id="action_fill_series">
+        <source>Fill &amp;Series…</source>
+        <translation>填充序列(&amp;S)…</translation>
+    </message>
+    <message id="menu_copy_preset">
+        <source>Copy {mode} Onto</source>
+        <translation>把{mode}复制到</translation>
+    </message>
+    <message id="menu_swap_preset">
+        <source>Swap {mode} With</source>
+        <translation>把{mode}与以下预设交换</translation>
+    </message>
+    <message id="op_paste">
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message id="op_fill_down">
+        <source>Fill down</source>
+        <translation>向下填充</translation>
+    </message>
+    <message id="series_title">
+        <source>Fill Series</source>
+        <translation>填充序列</translation>
+    </message>
+    <message id="series_label">
+        <source>Step per row:</source>
+        <translation>每行增加：</translation>
+    </message>
+    <message id="op_fill_series">
+        <source>Fill series</source>
+        <translation>填充序列</translation>
+    </message>
+    <message id="op_fill">
+        <source>Fill</source>
+        <translation>填充</translation>
+    </message>
+    <message id="op_copy_preset">
+        <source>Copy {from} onto {to}</source>
+        <translation>把{from}复制到{to}</translation>
+    </message>
+    <message id="op_swap_presets">
+        <source>Swap {a} and {b}</source>
+        <translation>交换{a}和{b}</translation>
+    </message>
+    <message id="batch_refused_text">
+        <source>{operation} not done, nothing changed: {cell}</source>
+        <translation>{operation}未执行，没有任何改动：{cell}</translation>
+    </message>
+    <message id="row_number">
+        <source>row {n}</source>
+        <translation>第{n}行</translation>
+    </message>
+    <message id="column_number">
+        <source>column {n}</source>
+        <translation>第{n}列</translation>
+    </message>
+    <message id="reason_out_of_range">
+        <source>{value} is outside {range}</source>
+        <translation>{value}超出{range}</translation>
+    </message>
+    <message id="reason_not_a_value">
+        <source>&quot;{value}&quot; is not a valid value</source>
+        <translation>“{value}”不是有效的值</translation>
+    </message>
+    <message id="reason_label_column">
+        <source>row labels cannot be changed</source>
+        <translation>行标签不能更改</translation>
+    </message>
+    <message id="reason_beyond_table">
+        <source>beyond the end of the table</source>
+        <translation>超出表格范围</translation>
+    </message>
+    <message id="refused_cell">
+        <source>{row}, {column}: {reason}</source>
+        <translation>{row}，{column}：{reason}</translation>
+    </message>
+    <message id="log_trimmed_note">
+        <source>Older log lines were removed; the newest {count} lines are kept</source>
+        <translation>较早的日志行已删除，只保留最新的{count}行</translation>
+    </message>
+    <message id="port_gone_tooltip">
+        <source>{name}: the device is gone (unplugged or restarting?)</source>
+        <translation>{name}：设备已不在（已拔出或正在重启？）</translation>
+    </message>
+    <message id="port_waiting_tooltip">
+        <source>{name}: the module is gone; waiting for it to come back (Close Serial stops waiting)</source>
+        <translation>{name}：模块已不在，正在等待它回来（“关闭端口”即停止等待）</translation>
+    </message>
+    <message id="port_unknown">
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message id="port_tooltip">
+        <source>Device: {name}
+Description: {description}
+Manufacturer: {manufacturer}
+Serial number: {serial}
+USB VID:PID: {usb}</source>
+        <translation>设备：{name}
+描述：{description}
+制造商：{manufacturer}
+序列号：{serial}
+USB VID:PID：{usb}</translation>
+    </message>
+    <message id="empty_config_title">
+        <source>Notification</source>
+        <translation>提示</translation>
+    </message>
+    <message id="empty_config_text">
+        <source>{mode} mapping config is empty, upload with default values?</source>
+        <translation>{mode}映射配置为空，是否用默认值上传？</translation>
+    </message>
+    <message id="field_preset">
+        <source>preset number</source>
+        <translation>预设编号</translation>
+    </message>
+    <message id="frame_range_error_text">
+        <source>{mode} CV{cv} {field} is {value}, outside 0-255, cannot be uploaded; nothing was sent</source>
+        <translation>{mode}的CV{cv}{field}为{value}，超出0-255，无法上传；未发送任何数据</translation>
+    </message>
+    <message id="frame_range_error_title">
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message id="send_error_text">
+        <source>{mode} send failed: </source>
+        <translation>发送{mode}失败：</translation>
+    </message>
+    <message id="send_error_title">
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message id="send_config_log">
+        <source>{mode} config sent → {data_str}</source>
+        <translation>已发送{mode}配置 → {data_str}</translation>
+    </message>
+    <message id="upload_success_title">
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message id="upload_success_text">
+        <source>All mapping configs sent successfully! Wait 10s, disconnect USB and restart Kestavo module </source>
+        <translation>所有映射配置已发送完成！请等待10s后断开usb连接 并重启Kestavo模块 </translation>
+    </message>
+    <message id="upload_next_log">
+        <source>Next: when the module is back after its restart, the tool reopens its port by itself; hold the module&apos;s button to read back what it holds</source>
+        <translation>接下来：模块重启后，工具会自动重新打开它的端口；再长按模块按钮，即可读回模块保存的预设</translation>
+    </message>
+    <message id="upload_unconfirmed_title">
+        <source>Upload Not Confirmed</source>
+        <translation>上传未获确认</translation>
+    </message>
+    <message id="upload_stopped_log">
+        <source>Upload stopped: {mode} and the presets after it were not sent</source>
+        <translation>上传已中止：{mode}及之后的预设未发送</translation>
+    </message>
+    <message id="upload_refused_error">
+        <source>{mode} was refused by the module: {answer}</source>
+        <translation>{mode}被模块拒绝：{answer}</translation>
+    </message>
+    <message id="upload_late_confirmed_log">
+        <source>The module confirmed {mode} late: its values are now on the module</source>
+        <translation>模块迟到地确认了{mode}：其值现已在模块上</translation>
+    </message>
+    <message id="upload_confirmed_log">
+        <source>The module confirmed {count} of {total} presets</source>
+        <translation>模块确认了{count}/{total}个预设</translation>
+    </message>
+    <message id="upload_unconfirmed_error">
+        <source>{mode} was not confirmed by the module</source>
+        <translation>{mode}未得到模块确认</translation>
+    </message>
+    <message id="upload_unanswered_item">
+        <source>{mode} (no answer)</source>
+        <translation>{mode}（未应答）</translation>
+    </message>
+    <message id="upload_refused_item">
+        <source>{mode} (refused: {answer})</source>
+        <translation>{mode}（被拒绝：{answer}）</translation>
+    </message>
+    <message id="upload_unconfirmed_text">
+        <source>The module did not confirm these presets: {presets}
+It may not hold them. Check the module&apos;s connection, then upload again.</source>
+        <translation>模块没有确认以下预设：{presets}
+模块可能没有保存它们。请检查模块的连接，然后重新上传。</translation>
+    </message>
+</context>
+</TS>

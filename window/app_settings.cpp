@@ -1,0 +1,28 @@
+#include "app_settings.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+namespace kestavo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString RECENT_FILES = u"recentFiles"_s;
+}
+
+void AppSettings::set_identity() {
+    QCoreApplication::setApplicationName(u"kestavo-editor"_s);
+    QCoreApplication::setOrganizationName(u"kestavo"_s);
+    QCoreApplication::setApplicationVersion(QStringLiteral(KESTAVO_VERSION));
+}
+
+QStringList AppSettings::recent_files() {
+    return QSettings().value(RECENT_FILES).toStringList();
+}
+
+void AppSettings::set_recent_files(const QStringList& files) {
+    QSettings().setValue(RECENT_FILES, files);
+}
+
+} // namespace kestavo
