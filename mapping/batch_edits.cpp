@@ -186,6 +186,9 @@ BatchPlan BatchEdits::paste(const QModelIndex& at, const QModelIndexList& cells,
                     continue;
                 return refuse(BatchPlan::LabelColumn, row, column, block[r][c]);
             }
+            if (column == MappingModel::COL_NAME &&
+                model_.data(model_.index(row, column)).toString() == block[r][c])
+                continue; // a block copied with its names pastes back as it was
             qint64 v = 0;
             if (!read_cell(column, block[r][c], &v, &plan)) {
                 plan.row = row;

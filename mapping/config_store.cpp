@@ -220,4 +220,16 @@ std::optional<FrameValues> ConfigStore::frame_values(const QString& tag) const {
     return v;
 }
 
+QString ConfigStore::name(const NameKey& key) const {
+    const auto it = names_.find(key);
+    return it == names_.end() ? QString() : it->second;
+}
+
+void ConfigStore::set_name(const NameKey& key, const QString& name) {
+    if (name.isEmpty())
+        names_.erase(key);
+    else
+        names_[key] = name;
+}
+
 } // namespace kestavo

@@ -64,6 +64,14 @@ QString preset_tag(std::int64_t preset); // "P2"
 // The preset number of a tag ("P2" gives 2), or nullopt.
 std::optional<std::int64_t> tag_number(const QString& tag);
 
+// A name's place: a preset (cv 0) or one of its inputs (cv 1 to 8).
+struct NameKey {
+    std::int64_t preset = 0;
+    int cv = 0;
+    friend auto operator<=>(const NameKey&, const NameKey&) = default;
+};
+using Names = std::map<NameKey, QString>;
+
 struct TableRow {
     QString preset_cv;
     std::int64_t midi_ch = 0;
@@ -112,6 +120,13 @@ public:
     // when it is new.
     void set_entries(const QString& tag, const QList<CvEntry>& entries);
 
+    // The owner's names of presets and inputs: kept with the mapping and its
+    // files, never sent to the module. An empty name removes it.
+    QString name(const NameKey& key) const;
+    void set_name(const NameKey& key, const QString& name);
+    const Names& names() const { return names_; }
+    void set_names(Names names) { names_ = std::move(names); }
+
     // The preset number followed by the three values of each entry, or
     // nullopt when the preset does not hold eight entries.
     std::optional<FrameValues> frame_values(const QString& tag) const;
@@ -123,6 +138,7 @@ private:
     // In key order; the index finds a tag without a walk over all presets.
     std::vector<std::pair<QString, QList<CvEntry>>> presets_;
     QHash<QString, size_t> index_;
+    Names names_;
 };
 
 } // namespace kestavo

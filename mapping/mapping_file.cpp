@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QStringConverter>
 
+#include <set>
+
 namespace kestavo {
 
 using namespace Qt::StringLiterals;
@@ -88,7 +90,22 @@ MappingFile::Contents MappingFile::read(const QString& path) {
             if (raw.endsWith('\r'))
                 raw.chop(1);
             // A comment is kept byte for byte, not trimmed.
-            out.kept.append({line.isEmpty() ? QString() : QString::fromUtf8(raw), 0});
+            KeptLine kept{line.isEmpty() ? QString() : QString::fromUtf8(raw), 0, {}};
+            if (const auto named = read_name_line(kept.text)) {
+                switch (check_name(named->second)) {
+                case NameCheck::TooLong:
+                    p = {Problem::NameTooLong, i + 1, 0, {}, line};
+                    return out;
+                case NameCheck::LineBreak:
+                    p = {Problem::NameLineBreak, i + 1, 0, {}, line};
+                    return out;
+                case NameCheck::Ok:
+                    break;
+                }
+                kept.name = named->first;
+                out.names[named->first] = named->second;
+            }
+            out.kept.append(kept);
             continue;
         }
         const int number = i + 1;
@@ -142,8 +159,70 @@ MappingFile::Contents MappingFile::read(const QString& path) {
     return out;
 }
 
+MappingFile::NameCheck MappingFile::check_name(const QString& name) {
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == 0x0b || u == 0x0c || u == 0x85 || u == 0x2028 ||
+            u == 0x2029)
+            return NameCheck::LineBreak;
+    }
+    // Characters as the owner counts them: a letter outside the BMP is one.
+    return name.toUcs4().size() > MAX_NAME ? NameCheck::TooLong : NameCheck::Ok;
+}
+
+QString MappingFile::name_line(const NameKey& key, const QString& name) {
+    QString line = u"#@name P"_s + QString::number(key.preset);
+    if (key.cv > 0)
+        line += u" CV"_s + QString::number(key.cv);
+    return line + u" = "_s + name;
+}
+
+std::optional<std::pair<NameKey, QString>> MappingFile::read_name_line(const QString& line) {
+    // "#@name P<1-4>[ CV<1-8>] = <name>", exactly so; anything else is a
+    // comment like any other.
+    static const QString START = u"#@name P"_s;
+    if (!line.startsWith(START) || line.size() < START.size() + 4)
+        return std::nullopt;
+    qsizetype at = START.size();
+    const int preset = line[at].digitValue();
+    if (preset < FIRST_PRESET || preset > LAST_PRESET || line[at].unicode() > 0x7f)
+        return std::nullopt;
+    ++at;
+    int cv = 0;
+    if (QStringView(line).sliced(at).startsWith(u" CV")) {
+        at += 3;
+        if (at >= line.size() || line[at].unicode() < u'1' || line[at].unicode() > u'8')
+            return std::nullopt;
+        cv = line[at].unicode() - u'0';
+        ++at;
+    }
+    if (!QStringView(line).sliced(at).startsWith(u" = "))
+        return std::nullopt;
+    const QString name = line.sliced(at + 3);
+    if (name.isEmpty())
+        return std::nullopt;
+    return std::pair{NameKey{preset, cv}, name};
+}
+
+MappingFile::Mapping MappingFile::mapping_of(const Contents& contents) {
+    Mapping out;
+    for (const QString& report : contents.reports) {
+        const ReportCheck c = check_report(report);
+        if (c.outcome != ReportCheck::Report)
+            continue;
+        QList<CvEntry> entries;
+        for (int cv = 0; cv < CV_COUNT; ++cv)
+            entries << CvEntry{c.values[size_t(1 + cv * 3)], c.values[size_t(2 + cv * 3)],
+                               c.values[size_t(3 + cv * 3)]};
+        out.presets[c.values[0]] = entries;
+    }
+    out.names = contents.names;
+    return out;
+}
+
 QByteArray MappingFile::compose(const QStringList& reports, const QString& program,
-                                const QString& date, const QList<KeptLine>& kept) {
+                                const QString& date, const QList<KeptLine>& kept,
+                                const Names& names) {
     // The reports in preset order; each preset's kept lines come before it,
     // and those of a preset no longer saved come before the next one saved.
     QList<std::pair<int, QString>> ordered;
@@ -155,23 +234,47 @@ QByteArray MappingFile::compose(const QStringList& reports, const QString& progr
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     QByteArray text =
         "# Kestavo mapping, saved by " + program.toUtf8() + " on " + date.toUtf8() + "\n";
+    std::set<NameKey> named; // names written so far
+    // A kept line as it is, or a name line with the name as it is now (none:
+    // the line goes; a second line of the same place goes too).
+    const auto put = [&](const KeptLine& line) {
+        if (!line.name) {
+            text += line.text.toUtf8() + '\n';
+            return;
+        }
+        const auto it = names.find(*line.name);
+        if (it == names.end() || named.contains(*line.name))
+            return;
+        named.insert(*line.name);
+        // Unchanged, the line is written back as it was read.
+        text += name_line(it->first, it->second).toUtf8() + '\n';
+    };
     QList<bool> written(kept.size(), false);
     for (qsizetype k = 0; k < kept.size(); ++k)
         if (kept[k].before_preset == HEAD) {
-            text += kept[k].text.toUtf8() + '\n';
+            put(kept[k]);
             written[k] = true;
         }
     for (const auto& [preset, report] : ordered) {
         for (qsizetype k = 0; k < kept.size(); ++k)
             if (!written[k] && kept[k].before_preset > 0 && kept[k].before_preset <= preset) {
-                text += kept[k].text.toUtf8() + '\n';
+                put(kept[k]);
                 written[k] = true;
+            }
+        // Names new to the file: just before their preset's report.
+        for (const auto& [key, name] : names)
+            if (key.preset == preset && !named.contains(key)) {
+                named.insert(key);
+                text += name_line(key, name).toUtf8() + '\n';
             }
         text += report.toUtf8() + '\n';
     }
     for (qsizetype k = 0; k < kept.size(); ++k)
         if (!written[k])
-            text += kept[k].text.toUtf8() + '\n';
+            put(kept[k]);
+    for (const auto& [key, name] : names)
+        if (!named.contains(key))
+            text += name_line(key, name).toUtf8() + '\n';
     return text;
 }
 

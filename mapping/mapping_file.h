@@ -8,6 +8,7 @@
 // writes them back beside the same preset.
 #pragma once
 
+#include "config_store.h"
 #include "protocol.h"
 
 #include <QByteArray>
@@ -16,6 +17,8 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -43,6 +46,8 @@ public:
             PresetNumber,   // line, detail: the preset tag (not P1 to P4)
             ValueRange,     // line, detail: the value; cv (1..8), field (0 channel,
                             // 1 type, 2 parameter)
+            NameTooLong,    // line: a name line whose name is longer than MAX_NAME
+            NameLineBreak,  // line: a name line holding a line break character
         };
         Kind kind = None;
         int line = 0;
@@ -57,9 +62,12 @@ public:
     // next save beside the preset whose report follows it (0: none follows;
     // HEAD: above the file's first report, where it stays).
     static constexpr int HEAD = -1;
+    // A name line ("#@name P1 = Live set A") is kept as such: a save writes
+    // the name as it is then in its place (or drops the line with the name).
     struct KeptLine {
         QString text;
         int before_preset = 0;
+        std::optional<NameKey> name; // a name line's place
         friend bool operator==(const KeptLine&, const KeptLine&) = default;
     };
 
@@ -68,7 +76,28 @@ public:
         QStringList reports;   // the report lines, in file order
         QList<KeptLine> kept;  // comments and blank lines, in file order
         QByteArray fingerprint; // of the bytes read, to see a later change on disk
+        Names names;            // from the name lines (the last line of a place wins)
     };
+
+    // Names: at most MAX_NAME characters, any text but line breaks. Written
+    // in a file as comment lines, so that older versions and the module's
+    // report grammar pass over them:
+    //   #@name P1 = Live set A
+    //   #@name P1 CV3 = Filter env
+    // (the name is the rest of the line, byte for byte).
+    static constexpr int MAX_NAME = 40;
+    enum class NameCheck { Ok, TooLong, LineBreak };
+    static NameCheck check_name(const QString& name);
+    static QString name_line(const NameKey& key, const QString& name);
+    // The place and name of a name line, or nullopt for any other line.
+    static std::optional<std::pair<NameKey, QString>> read_name_line(const QString& line);
+
+    // The whole mapping as a file holds it: presets 1 to 4 by number, names.
+    struct Mapping {
+        std::map<std::int64_t, QList<CvEntry>> presets;
+        Names names;
+    };
+    static Mapping mapping_of(const Contents& contents);
 
     // Reads and checks a whole file; on any problem nothing is returned but
     // the problem. Only a regular file (or a link to one) is read: a pipe or
@@ -78,8 +107,11 @@ public:
     // The text of a file holding these reports (presets 1 to 4, in that
     // order), after a comment naming the program and the date, with the kept
     // lines of the file it was read from in their places.
+    // Names are written in their name lines' places; a new name goes just
+    // before its preset's report (after the file's end for a preset not saved).
     static QByteArray compose(const QStringList& reports, const QString& program,
-                              const QString& date, const QList<KeptLine>& kept = {});
+                              const QString& date, const QList<KeptLine>& kept = {},
+                              const Names& names = {});
 
     // Writes atomically: on failure the old file stays whole, and the reason
     // is returned in *error.

@@ -2,6 +2,7 @@
 
 #include "mapping_file.h"
 #include "set_cells_command.h"
+#include "set_name_command.h"
 
 #include <QUndoStack>
 
@@ -97,10 +98,11 @@ void MappingModel::compare_read_back() {
     emit read_back(presets, differences);
 }
 
-QList<ParseResult> MappingModel::load_file(const QStringList& reports) {
+QList<ParseResult> MappingModel::load_file(const QStringList& reports, const Names& names) {
     end_read_back(); // the table is the file's now
     QList<ParseResult> results;
     beginResetModel();
+    store_.set_names(names);
     QSet<QString> in_file;
     std::vector<LoadedPreset> loaded;
     for (const QString& line : reports) {
@@ -120,6 +122,47 @@ QList<ParseResult> MappingModel::load_file(const QStringList& reports) {
         position_.insert(loaded_[i].tag, i);
     endResetModel();
     return results;
+}
+
+std::int64_t MappingModel::row_preset(int row) const {
+    return row >= 0 && row < rowCount() ? loaded_[size_t(row / CV_COUNT)].number : 0;
+}
+
+bool MappingModel::commit_name(const NameKey& key, const QString& name) {
+    if (const auto problem = MappingFile::check_name(name); problem != MappingFile::NameCheck::Ok) {
+        emit name_refused(problem);
+        return false;
+    }
+    const QString before = store_.name(key);
+    if (before == name)
+        return true;
+    if (history_)
+        history_->push(new SetNameCommand(*this, key, before, name));
+    else
+        apply_name(key, name);
+    return true;
+}
+
+void MappingModel::apply_name(const NameKey& key, const QString& name) {
+    store_.set_name(key, name);
+    for (const LoadedPreset& p : loaded_)
+        if (p.number == key.preset) {
+            const int first = int(position_.value(p.tag)) * CV_COUNT;
+            emit dataChanged(index(first, COL_PRESET_CV), index(first + CV_COUNT - 1, COL_NAME));
+        }
+    emit name_changed(key, name);
+}
+
+MappingFile::Mapping MappingModel::mapping() const {
+    MappingFile::Mapping out;
+    for (const LoadedPreset& p : loaded_) {
+        const QList<CvEntry> entries = store_.entries(p.tag);
+        if (entries.size() == CV_COUNT && p.number >= MappingFile::FIRST_PRESET &&
+            p.number <= MappingFile::LAST_PRESET)
+            out.presets[p.number] = entries;
+    }
+    out.names = store_.names();
+    return out;
 }
 
 QStringList MappingModel::loaded_tags() const {
@@ -145,7 +188,23 @@ bool MappingModel::confirm_sent(const QString& tag) {
 
 void MappingModel::set_entries(const QString& tag, const QList<CvEntry>& entries) {
     store_.set_entries(tag, entries);
-    preset_changed(tag);
+    const bool shown = position_.contains(tag);
+    if (!shown && !entries.isEmpty()) {
+        // A preset the table did not hold (taken from a file): its rows come.
+        if (const auto number = tag_number(tag))
+            replace_rows(tag, *number);
+    } else if (shown && entries.isEmpty()) {
+        const size_t at = position_.value(tag);
+        const int first = int(at) * CV_COUNT;
+        beginRemoveRows({}, first, first + CV_COUNT - 1);
+        loaded_.erase(loaded_.begin() + qsizetype(at));
+        position_.remove(tag);
+        for (size_t i = at; i < loaded_.size(); ++i)
+            position_[loaded_[i].tag] = i;
+        endRemoveRows();
+    } else {
+        preset_changed(tag);
+    }
 }
 
 void MappingModel::set_unsent_tooltip(const QString& text) {
@@ -178,7 +237,7 @@ bool MappingModel::differs(const CvEntry& a, const CvEntry& b, int column) {
 }
 
 QString MappingModel::column_name(int column) {
-    static const char* const NAMES[] = {"preset_cv", "midi_ch", "msg_type", "param"};
+    static const char* const NAMES[] = {"preset_cv", "midi_ch", "msg_type", "param", "name"};
     return column >= 0 && column < COLUMN_COUNT ? QString::fromLatin1(NAMES[column]) : QString();
 }
 
@@ -187,7 +246,7 @@ qint64 MappingModel::field(const CvEntry& entry, int column) {
 }
 
 QString MappingModel::range_text(int column) {
-    static const char* const RANGES[] = {"", "1-16", "0-3", "0-255"};
+    static const char* const RANGES[] = {"", "1-16", "0-3", "0-255", ""};
     return column >= 0 && column < COLUMN_COUNT ? QString::fromLatin1(RANGES[column]) : QString();
 }
 
@@ -292,9 +351,10 @@ QVariant MappingModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
+        return int(index.column() == COL_NAME ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     if (role == UnsentRole)
-        return index.column() != COL_PRESET_CV && unsent(index.row(), index.column());
+        return index.column() != COL_PRESET_CV && index.column() != COL_NAME &&
+               unsent(index.row(), index.column());
     if (role == ReadBackRole || role == ReadBackUploadedRole) {
         const auto it = read_back_marks_.constFind(
             mark_key(row_tag(index.row()), row_cv(index.row()), index.column()));
@@ -303,8 +363,14 @@ QVariant MappingModel::data(const QModelIndex& index, int role) const {
         return it != read_back_marks_.constEnd() ? QVariant(*it) : QVariant();
     }
     if (role == Qt::ToolTipRole) {
-        if (index.column() == COL_PRESET_CV)
-            return {};
+        if (index.column() == COL_PRESET_CV || index.column() == COL_NAME) {
+            // The names of the row's preset and input, one per line.
+            const std::int64_t preset = row_preset(index.row());
+            QStringList names{store_.name({preset, 0}),
+                              store_.name({preset, row_cv(index.row()) + 1})};
+            names.removeAll(QString());
+            return names.isEmpty() ? QVariant() : QVariant(names.join(u'\n'));
+        }
         QStringList lines;
         const CvEntry* e = store_.entry(row_tag(index.row()), row_cv(index.row()));
         if (index.column() == COL_PARAM && e && describe_param_)
@@ -322,6 +388,8 @@ QVariant MappingModel::data(const QModelIndex& index, int role) const {
         return {};
     if (index.column() == COL_PRESET_CV)
         return row_label(index.row());
+    if (index.column() == COL_NAME)
+        return store_.name({row_preset(index.row()), row_cv(index.row()) + 1});
     const CvEntry* e = store_.entry(row_tag(index.row()), row_cv(index.row()));
     if (!e)
         return {};
@@ -370,6 +438,8 @@ bool MappingModel::setData(const QModelIndex& index, const QVariant& value, int 
     if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) ||
         index.column() == COL_PRESET_CV)
         return false;
+    if (index.column() == COL_NAME)
+        return commit_name({row_preset(index.row()), row_cv(index.row()) + 1}, value.toString());
     const int col = index.column();
     const auto now = this->value(index.row(), col);
     if (!now)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "config_store.h"
+#include "mapping_file.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -31,8 +32,9 @@ struct CellChange {
 class MappingModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { COL_PRESET_CV = 0, COL_MIDI_CH = 1, COL_MSG_TYPE = 2, COL_PARAM = 3 };
-    static constexpr int COLUMN_COUNT = 4;
+    // COL_NAME: the owner's name of the row's input (text, never sent).
+    enum Column { COL_PRESET_CV = 0, COL_MIDI_CH = 1, COL_MSG_TYPE = 2, COL_PARAM = 3, COL_NAME = 4 };
+    static constexpr int COLUMN_COUNT = 5;
     // How a step of the history was applied.
     enum class Step { Done, Undone, Redone };
     Q_ENUM(Step)
@@ -60,7 +62,19 @@ public:
     // Replaces the whole table with a file's presets, in file order (reports
     // already checked): presets not in the file become empty and leave the
     // table. What the module holds is not changed by a file.
-    QList<ParseResult> load_file(const QStringList& reports);
+    QList<ParseResult> load_file(const QStringList& reports, const Names& names = {});
+
+    // The names of presets and inputs (see MappingFile for their rules).
+    // commit_name makes a change one step of the history; a name the rules
+    // refuse changes nothing and is announced by name_refused.
+    bool commit_name(const NameKey& key, const QString& name);
+    void apply_name(const NameKey& key, const QString& name);
+    // The preset number of a row.
+    std::int64_t row_preset(int row) const;
+
+    // The table as a whole mapping (presets 1 to 4 and the names), to
+    // compare, print or save.
+    MappingFile::Mapping mapping() const;
 
     // The loaded presets' tags, in table order.
     QStringList loaded_tags() const;
@@ -162,6 +176,8 @@ signals:
     // preset held (empty when it held nothing); unsent: how many of those
     // values were not on the module and are now gone (differ from the new).
     void preset_replaced(const QString& tag, const QList<kestavo::CvEntry>& before, int unsent);
+    void name_refused(kestavo::MappingFile::NameCheck problem);
+    void name_changed(const kestavo::NameKey& key, const QString& name);
 
 private:
     struct LoadedPreset {

@@ -163,4 +163,37 @@ QString midi_controller_name(std::int64_t controller) {
     return {};
 }
 
+QString midi_meaning(std::int64_t type, std::int64_t param) {
+    if (type < 0 || type > 3)
+        return {}; // Unknown(n): no meaning to give
+    if (param < 0 || param > 127)
+        //% "outside the MIDI range 0-127"
+        return qtTrId("midi_out_of_range");
+    if (type == 0) {
+        const QString name = midi_controller_name(param);
+        //% "Controller {number}: {name}"
+        return fill_placeholders(
+            qtTrId("midi_cc_tooltip"),
+            {{u"number"_s, QString::number(param)},
+             //% "undefined"
+             {u"name"_s, name.isEmpty() ? qtTrId("midi_cc_undefined") : name}});
+    }
+    //% "Note {note} (counting 60 = C4)"
+    return fill_placeholders(qtTrId("midi_note_tooltip"), {{u"note"_s, midi_note_name(param)}});
+}
+
+QString midi_meaning_short(std::int64_t type, std::int64_t param) {
+    if (type < 0 || type > 3)
+        return {};
+    if (param < 0 || param > 127)
+        //% "outside the MIDI range 0-127"
+        return qtTrId("midi_out_of_range");
+    if (type == 0) {
+        const QString name = midi_controller_name(param);
+        //% "undefined"
+        return name.isEmpty() ? qtTrId("midi_cc_undefined") : name;
+    }
+    return QString::number(param) + u" = "_s + midi_note_name(param);
+}
+
 } // namespace kestavo

@@ -427,8 +427,8 @@ void TestConfigStore::paste_data() {
     QTest::newRow("its own label is taken as it is")
         << 0 << 0 << u"Preset1-CV1\t3"_s << QStringList{u"0,1:1>3"_s} << int(BatchPlan::None)
         << -1 << -1;
-    QTest::newRow("past the last column") << 0 << 3 << u"1\t2"_s << QStringList{}
-                                          << int(BatchPlan::BeyondTable) << 0 << 4;
+    QTest::newRow("past the last column") << 0 << 4 << u"\t2"_s << QStringList{}
+                                          << int(BatchPlan::BeyondTable) << 0 << 5;
     QTest::newRow("past the last row") << 31 << 1 << u"2\n2"_s << QStringList{}
                                        << int(BatchPlan::BeyondTable) << 32 << 1;
 }

@@ -646,7 +646,7 @@ void TestEditors::many_cells_from_the_keyboard() {
     QCOMPARE(f.log_texts().last(), u"[Helper] [..] 已撤销向下填充：7个值恢复原样"_s);
     // Ctrl+A selects the table.
     QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(sorted_selection(t).size(), 8 * 4);
+    QCOMPARE(sorted_selection(t).size(), 8 * MappingModel::COLUMN_COUNT);
     // Text that is no number fills nothing: the fill is refused.
     t->setCurrentIndex(f.model()->index(0, 1));
     QTest::keyClick(t, Qt::Key_Down, Qt::ShiftModifier);

@@ -59,4 +59,14 @@ QString BoundedDialogs::save_file_name(QWidget* parent, const QString& title,
     return boxes_.save_file_name(parent, title, suggested, filter);
 }
 
+std::optional<QString> BoundedDialogs::ask_text(QWidget* parent, const QString& title,
+                                                const QString& label, const QString& text) {
+    return boxes_.ask_text(parent, title, label, text);
+}
+
+bool BoundedDialogs::print(QWidget* parent,
+                           const std::function<void(QPagedPaintDevice*)>& paint) {
+    return boxes_.print(parent, paint);
+}
+
 } // namespace kestavo

@@ -23,6 +23,9 @@ public:
     QString open_file_name(QWidget* parent, const QString& title, const QString& filter) override;
     QString save_file_name(QWidget* parent, const QString& title, const QString& suggested,
                            const QString& filter) override;
+    std::optional<QString> ask_text(QWidget* parent, const QString& title, const QString& label,
+                                    const QString& text) override;
+    bool print(QWidget* parent, const std::function<void(QPagedPaintDevice*)>& paint) override;
 
     QString bounded(const QString& text) const;
 

@@ -22,6 +22,10 @@ using namespace Qt::StringLiterals;
 
 CellEditorDelegate::CellEditorDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
+bool CellEditorDelegate::is_name_editor(const QWidget* editor) {
+    return editor && editor->objectName() == u"name_editor"_s;
+}
+
 QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                           const QModelIndex& index) const {
     QWidget* editor = nullptr;
@@ -38,6 +42,10 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
                 self->commit_editor(combo);
         });
         editor = combo;
+    } else if (index.column() == MappingModel::COL_NAME) {
+        auto* entry = new QLineEdit(parent);
+        entry->setObjectName(u"name_editor"_s);
+        editor = entry;
     } else {
         auto* entry = new QLineEdit(parent);
         entry->setObjectName(u"entry_editor"_s);
@@ -75,6 +83,8 @@ std::optional<qint64> CellEditorDelegate::editor_value(QWidget* editor) const {
         return ok ? std::optional<qint64>(code) : std::nullopt;
     }
     if (auto* entry = qobject_cast<QLineEdit*>(editor)) {
+        if (is_name_editor(entry))
+            return std::nullopt; // a name is text, not a value
         const DecimalReading r = read_decimal(trim_unicode(entry->text()));
         if (r.status == DecimalReading::Overflow)
             return std::numeric_limits<qint64>::max(); // out of every range
@@ -86,6 +96,10 @@ std::optional<qint64> CellEditorDelegate::editor_value(QWidget* editor) const {
 void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                       const QModelIndex& index) const {
     if (auto* entry = qobject_cast<QLineEdit*>(editor)) {
+        if (is_name_editor(entry)) {
+            model->setData(index, entry->text()); // as typed, not trimmed
+            return;
+        }
         const DecimalReading r = read_decimal(trim_unicode(entry->text()));
         if (r.status == DecimalReading::Overflow) {
             model->setData(index, r.plain); // beyond 64 bits: the digits, as entered

@@ -19,6 +19,8 @@ namespace kestavo {
 class CellEditorDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
+    // The editor of an input's name (text, where the others edit values).
+    static bool is_name_editor(const QWidget* editor);
     explicit CellEditorDelegate(QObject* parent = nullptr);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,

@@ -4,6 +4,10 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QShortcut>
 
@@ -79,12 +83,33 @@ QString MessageBoxDialogs::save_file_name(QWidget* parent, const QString& title,
                                           const QString& suggested, const QString& filter) {
     QFileDialog dialog(parent, title, suggested, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    // A name typed without a suffix gets ".kmap", and the dialog asks about
-    // overwriting the file of that name.
-    dialog.setDefaultSuffix(QStringLiteral("kmap"));
+    // A name typed without a suffix gets the filter's first (".kmap" for a
+    // mapping), and the dialog asks about overwriting the file of that name.
+    const QRegularExpressionMatch suffix =
+        QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
+    dialog.setDefaultSuffix(suffix.hasMatch() ? suffix.captured(1) : QStringLiteral("kmap"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> MessageBoxDialogs::ask_text(QWidget* parent, const QString& title,
+                                                   const QString& label, const QString& text) {
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &ok);
+    return ok ? std::optional<QString>(answer) : std::nullopt;
+}
+
+bool MessageBoxDialogs::print(QWidget* parent,
+                              const std::function<void(QPagedPaintDevice*)>& paint) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    paint(&printer);
+    return true;
 }
 
 } // namespace kestavo

@@ -3,7 +3,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
+
+class QPagedPaintDevice;
 
 class QWidget;
 
@@ -34,6 +37,16 @@ public:
     virtual QString save_file_name(QWidget*, const QString&, const QString&, const QString&) {
         return {};
     }
+    // A line of text (a name); nullopt when the user cancels.
+    virtual std::optional<QString> ask_text(QWidget*, const QString&, const QString&,
+                                            const QString&) {
+        return std::nullopt;
+    }
+    // The system's print dialog; paint lays out onto the chosen printer.
+    // False when the user cancels.
+    virtual bool print(QWidget*, const std::function<void(QPagedPaintDevice*)>&) {
+        return false;
+    }
 };
 
 // The real boxes, with QMessageBox.
@@ -50,6 +63,9 @@ public:
     QString open_file_name(QWidget* parent, const QString& title, const QString& filter) override;
     QString save_file_name(QWidget* parent, const QString& title, const QString& suggested,
                            const QString& filter) override;
+    std::optional<QString> ask_text(QWidget* parent, const QString& title, const QString& label,
+                                    const QString& text) override;
+    bool print(QWidget* parent, const std::function<void(QPagedPaintDevice*)>& paint) override;
 };
 
 } // namespace kestavo

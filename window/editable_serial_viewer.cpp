@@ -2,6 +2,7 @@
 
 #include "bounded_dialogs.h"
 #include "cell_editor_delegate.h"
+#include "compare_dialog.h"
 #include "connecting_dialog.h"
 #include "connection_watch.h"
 #include "data_queue.h"
@@ -9,6 +10,7 @@
 #include "inbound_dispatch.h"
 #include "language.h"
 #include "mapping_model.h"
+#include "mapping_sheet.h"
 #include "mapping_table_view.h"
 #include "message_log.h"
 #include "midi_names.h"
@@ -144,6 +146,7 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
             dialogs_->warning(this, qtTrId("batch_refused_title"), text);
         }
     });
+    connect(model_, &MappingModel::name_refused, this, &EditableSerialViewer::log_name_refused);
     connect(model_, &MappingModel::preset_replaced, this,
             &EditableSerialViewer::on_preset_replaced);
     model_->set_param_describer(
@@ -320,7 +323,7 @@ void EditableSerialViewer::set_texts() {
     lang_combo_->setItemText(0, qtTrId("lang_entry_zh"));
     //% "EN"
     lang_combo_->setItemText(1, qtTrId("lang_entry_en"));
-    const QString headings[4] = {
+    const QString headings[MappingModel::COLUMN_COUNT] = {
         //% "Preset(4 presets switched by button)-CV Channel"
         qtTrId("table_col1"),
         //% "MIDI Channel(1-16)"
@@ -329,8 +332,10 @@ void EditableSerialViewer::set_texts() {
         qtTrId("table_col3"),
         //% "Parameter(CC Channel)(0-255)"
         qtTrId("table_col4"),
+        //% "Name"
+        qtTrId("table_col_name"),
     };
-    for (int c = 0; c < 4; ++c)
+    for (int c = 0; c < MappingModel::COLUMN_COUNT; ++c)
         model_->setHeaderData(c, Qt::Horizontal, headings[c]);
     model_->set_prefixes({
         //% "Preset"
@@ -356,6 +361,16 @@ void EditableSerialViewer::set_texts() {
     save_as_action_->setText(qtTrId("action_save_as"));
     //% "&Quit"
     quit_action_->setText(qtTrId("action_quit"));
+    //% "Compare with File…"
+    compare_action_->setText(qtTrId("action_compare"));
+    //% "Compare Two Files…"
+    compare_files_action_->setText(qtTrId("action_compare_files"));
+    //% "Export Sheet…"
+    export_action_->setText(qtTrId("action_export_sheet"));
+    //% "Print Sheet…"
+    print_action_->setText(qtTrId("action_print"));
+    //% "Name Preset…"
+    name_preset_action_->setText(qtTrId("action_name_preset"));
     update_undo_texts();
     table_->retranslate();
 }
@@ -391,6 +406,18 @@ void EditableSerialViewer::build_menus() {
     recent_menu_ = file_menu_->addMenu(QString());
     recent_menu_->setObjectName(u"recent_menu"_s);
     file_menu_->addSeparator();
+    compare_action_ = file_menu_->addAction(QString(), this, [this] { compare_with_file(); });
+    compare_action_->setObjectName(u"compare_action"_s);
+    compare_files_action_ =
+        file_menu_->addAction(QString(), this, [this] { compare_two_files(); });
+    compare_files_action_->setObjectName(u"compare_files_action"_s);
+    file_menu_->addSeparator();
+    export_action_ = file_menu_->addAction(QString(), this, [this] { export_sheet(); });
+    export_action_->setObjectName(u"export_action"_s);
+    print_action_ =
+        file_menu_->addAction(QString(), QKeySequence::Print, this, [this] { print_sheet(); });
+    print_action_->setObjectName(u"print_action"_s);
+    file_menu_->addSeparator();
     quit_action_ =
         file_menu_->addAction(QString(), QKeySequence(u"Ctrl+Q"_s), this, [this] { close(); });
 
@@ -414,6 +441,9 @@ void EditableSerialViewer::build_menus() {
     edit_menu_->addAction(redo_action_);
     edit_menu_->addSeparator();
     edit_menu_->addActions(table_->edit_actions());
+    edit_menu_->addSeparator();
+    name_preset_action_ = edit_menu_->addAction(QString(), this, [this] { name_preset(); });
+    name_preset_action_->setObjectName(u"name_preset_action"_s);
     edit_menu_->addSeparator();
     copy_preset_menu_ = edit_menu_->addMenu(QString());
     copy_preset_menu_->setObjectName(u"copy_preset_menu"_s);
@@ -476,6 +506,133 @@ bool EditableSerialViewer::save_file() {
 
 bool EditableSerialViewer::save_file_as() {
     return files_->save_as();
+}
+
+void EditableSerialViewer::compare_with_file(const QString& path) {
+    delegate_->commit(); // an edit still open counts as made
+    const QString chosen =
+        !path.isEmpty() ? path
+                        //% "Compare with File"
+                        : dialogs_->open_file_name(this, qtTrId("compare_open_title"),
+                                                   qtTrId("file_filter"));
+    if (chosen.isEmpty())
+        return;
+    const auto file = files_->read_mapping(chosen);
+    if (!file)
+        return;
+    //% "this table"
+    CompareDialog dialog(model_, model_->mapping(), *file, qtTrId("compare_table_side"),
+                         QFileInfo(chosen).fileName(), this);
+    show_compare(dialog);
+}
+
+void EditableSerialViewer::compare_two_files(const QString& a, const QString& b) {
+    QString paths[2] = {a, b};
+    const QString titles[2] = {
+        //% "Compare: First File"
+        qtTrId("compare_first_title"),
+        //% "Compare: Second File"
+        qtTrId("compare_second_title"),
+    };
+    for (int i = 0; i < 2; ++i) {
+        if (paths[i].isEmpty())
+            paths[i] = dialogs_->open_file_name(this, titles[i], qtTrId("file_filter"));
+        if (paths[i].isEmpty())
+            return;
+    }
+    const auto first = files_->read_mapping(paths[0]);
+    if (!first)
+        return;
+    const auto second = files_->read_mapping(paths[1]);
+    if (!second)
+        return;
+    QString a_title = QFileInfo(paths[0]).fileName();
+    QString b_title = QFileInfo(paths[1]).fileName();
+    if (a_title == b_title) { // two folders' files of one name
+        a_title = QDir::toNativeSeparators(paths[0]);
+        b_title = QDir::toNativeSeparators(paths[1]);
+    }
+    CompareDialog dialog(nullptr, *first, *second, a_title, b_title, this);
+    show_compare(dialog);
+}
+
+void EditableSerialViewer::show_compare(CompareDialog& dialog) {
+    if (options_.on_compare)
+        options_.on_compare(dialog); // tests look at it and close it
+    else
+        dialog.exec();
+}
+
+bool EditableSerialViewer::export_sheet(const QString& path) {
+    delegate_->commit();
+    const QString title = files_->path().isEmpty() ? QString() : QFileInfo(files_->path()).fileName();
+    const QString suggested =
+        (title.isEmpty() ? u"kestavo"_s : QFileInfo(files_->path()).completeBaseName()) +
+        u"-sheet.pdf"_s;
+    const QString chosen =
+        !path.isEmpty() ? path
+                        //% "Export Mapping Sheet"
+                        : dialogs_->save_file_name(this, qtTrId("sheet_save_title"), suggested,
+                                                   //% "PDF (*.pdf);;HTML (*.html);;CSV (*.csv)"
+                                                   qtTrId("sheet_filter"));
+    if (chosen.isEmpty())
+        return false;
+    const QString name = QDir::toNativeSeparators(chosen);
+    QString error;
+    if (!MappingSheet(model_->mapping(), title).write(chosen, &error)) {
+        //% "Cannot write the sheet {file}: {reason}"
+        const QString message = fill_placeholders(qtTrId("sheet_error"),
+                                                  {{u"file"_s, name}, {u"reason"_s, error}});
+        log(message, true);
+        dialogs_->error(this, qtTrId("file_error_title"), message);
+        return false;
+    }
+    //% "Mapping sheet written to: {file}"
+    log(fill_placeholders(qtTrId("sheet_written_log"), {{u"file"_s, name}}));
+    return true;
+}
+
+void EditableSerialViewer::print_sheet() {
+    delegate_->commit();
+    const QString title = files_->path().isEmpty() ? QString() : QFileInfo(files_->path()).fileName();
+    const MappingSheet sheet(model_->mapping(), title);
+    if (dialogs_->print(this, [&sheet](QPagedPaintDevice* device) { sheet.print(device); }))
+        //% "Mapping sheet sent to the printer"
+        log(qtTrId("sheet_printed_log"));
+}
+
+void EditableSerialViewer::name_preset() {
+    delegate_->commit();
+    const QModelIndex at = table_->currentIndex();
+    const int row = at.isValid() ? at.row() : (model_->rowCount() > 0 ? 0 : -1);
+    if (row < 0) {
+        //% "There is no preset to name yet"
+        log(qtTrId("name_no_preset_log"), true);
+        return;
+    }
+    const std::int64_t preset = model_->row_preset(row);
+    const auto name = dialogs_->ask_text(
+        this,
+        //% "Name Preset"
+        qtTrId("name_preset_title"),
+        //% "Name of P{n} (at most {max} characters; empty: no name):"
+        fill_placeholders(qtTrId("name_preset_label"),
+                          {{u"n"_s, QString::number(preset)},
+                           {u"max"_s, QString::number(MappingFile::MAX_NAME)}}),
+        model_->store().name({preset, 0}));
+    if (name)
+        model_->commit_name({preset, 0}, *name);
+}
+
+void EditableSerialViewer::log_name_refused(MappingFile::NameCheck problem) {
+    if (problem == MappingFile::NameCheck::LineBreak)
+        //% "Name not changed: a name cannot hold a line break"
+        log(qtTrId("name_break_log"), true);
+    else
+        //% "Name not changed: a name holds at most {max} characters"
+        log(fill_placeholders(qtTrId("name_long_log"),
+                              {{u"max"_s, QString::number(MappingFile::MAX_NAME)}}),
+            true);
 }
 
 void EditableSerialViewer::update_recent_menu() {
@@ -627,22 +784,7 @@ void EditableSerialViewer::update_table(const QString& mode_tag, int len_rows) {
 }
 
 QString EditableSerialViewer::describe_param(std::int64_t type, std::int64_t param) const {
-    if (type < 0 || type > 3)
-        return {}; // Unknown(n): no meaning to give
-    if (param < 0 || param > 127)
-        //% "outside the MIDI range 0-127"
-        return qtTrId("midi_out_of_range");
-    if (type == 0) {
-        const QString name = midi_controller_name(param);
-        //% "Controller {number}: {name}"
-        return fill_placeholders(
-            qtTrId("midi_cc_tooltip"),
-            {{u"number"_s, QString::number(param)},
-             //% "undefined"
-             {u"name"_s, name.isEmpty() ? qtTrId("midi_cc_undefined") : name}});
-    }
-    //% "Note {note} (counting 60 = C4)"
-    return fill_placeholders(qtTrId("midi_note_tooltip"), {{u"note"_s, midi_note_name(param)}});
+    return midi_meaning(type, param);
 }
 
 void EditableSerialViewer::log_range_warning(int column, const QString& entered) {

@@ -37,6 +37,7 @@ struct CvEntry;
 class DataQueue;
 class FileActions;
 class InboundDispatch;
+class CompareDialog;
 class Language;
 class MappingTableView;
 class MessageLog;
@@ -55,6 +56,8 @@ struct ViewerOptions {
     // port_poll_ms (0: never).
     QStringList watch_paths;
     int port_poll_ms = 2000;
+    // Shown instead of running the compare view (tests); empty: exec().
+    std::function<void(CompareDialog&)> on_compare;
 };
 
 class EditableSerialViewer : public QMainWindow {
@@ -92,6 +95,15 @@ public:
     void open_arguments(const QStringList& arguments);
     bool save_file();    // to the file last opened or saved, else as save_file_as
     bool save_file_as(); // asks for the file
+    // What loading a file would change: the table against a file, or two
+    // files against each other (no module needed).
+    void compare_with_file(const QString& path = {});
+    void compare_two_files(const QString& a = {}, const QString& b = {});
+    // The mapping sheet of the table: to a PDF, HTML or CSV file, or printed.
+    bool export_sheet(const QString& path = {});
+    void print_sheet();
+    // Names the preset of the current row (asks for the name).
+    void name_preset();
     const QString& current_file() const;
     QUndoStack* undo_stack() const { return undo_stack_; }
 
@@ -130,6 +142,8 @@ private:
     void build_menus();
     void log_port_change(const QStringList& added, const QStringList& removed);
     void update_recent_menu();
+    void show_compare(CompareDialog& dialog);
+    void log_name_refused(MappingFile::NameCheck problem);
     void log_batch(const QString& text, int count, MappingModel::Step step);
     void log_read_back(int presets, const QList<CellChange>& differences);
     void on_preset_replaced(const QString& tag, const QList<CvEntry>& before, int unsent);
@@ -173,6 +187,11 @@ private:
     QAction* open_action_ = nullptr;
     QAction* save_action_ = nullptr;
     QAction* save_as_action_ = nullptr;
+    QAction* compare_action_ = nullptr;
+    QAction* compare_files_action_ = nullptr;
+    QAction* export_action_ = nullptr;
+    QAction* print_action_ = nullptr;
+    QAction* name_preset_action_ = nullptr;
     QAction* quit_action_ = nullptr;
     QAction* undo_action_ = nullptr;
     QAction* redo_action_ = nullptr;

@@ -98,6 +98,15 @@ QString FileActions::problem_text(const QString& name, const MappingFile::Proble
              {u"range"_s, MappingModel::range_text(MappingModel::COL_MIDI_CH + p.field)}});
         break;
     }
+    case MappingFile::Problem::NameTooLong:
+        //% "the name is longer than {max} characters"
+        reason = fill_placeholders(qtTrId("file_reason_name_long"),
+                                   {{u"max"_s, QString::number(MappingFile::MAX_NAME)}});
+        break;
+    case MappingFile::Problem::NameLineBreak:
+        //% "the name holds a line break"
+        reason = qtTrId("file_reason_name_break");
+        break;
     case MappingFile::Problem::None:
         break;
     }
@@ -140,7 +149,7 @@ bool FileActions::load(const QString& path, bool from_recent) {
     }
     //% "Mapping file opened: {file}"
     log_.log(fill_placeholders(qtTrId("file_opened_log"), {{u"file"_s, name}}));
-    for (const ParseResult& r : model_.load_file(contents.reports))
+    for (const ParseResult& r : model_.load_file(contents.reports, contents.names))
         emit preset_loaded(r.mode_tag, CV_COUNT);
     path_ = path;
     kept_ = contents.kept;
@@ -148,6 +157,15 @@ bool FileActions::load(const QString& path, bool from_recent) {
     emit opened();
     remember(path);
     return true;
+}
+
+std::optional<MappingFile::Mapping> FileActions::read_mapping(const QString& path) {
+    const MappingFile::Contents contents = MappingFile::read(path);
+    if (contents.problem.kind != MappingFile::Problem::None) {
+        fail(problem_text(QDir::toNativeSeparators(path), contents.problem));
+        return std::nullopt;
+    }
+    return MappingFile::mapping_of(contents);
 }
 
 bool FileActions::save() {
@@ -218,7 +236,8 @@ bool FileActions::write(const QString& path) {
         error = qtTrId("file_reason_nothing");
     } else {
         bytes = MappingFile::compose(reports, QCoreApplication::applicationName(),
-                                     QDate::currentDate().toString(Qt::ISODate), kept_);
+                                     QDate::currentDate().toString(Qt::ISODate), kept_,
+                                     model_.store().names());
         MappingFile::write(path, bytes, &error);
     }
     if (!error.isEmpty()) {

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QUndoStack;
 class QWidget;
 
@@ -34,6 +36,8 @@ public:
     bool open(const QString& path, bool from_recent = false);
     // The same for a file the owner picks in the open dialog.
     bool open_chosen();
+    // Reads a file for a comparison; a problem gets the box Open gives.
+    std::optional<MappingFile::Mapping> read_mapping(const QString& path);
     bool save();    // to the file last opened or saved, else as save_as
     bool save_as(); // asks for the file
     const QString& path() const { return path_; }

@@ -62,7 +62,7 @@ MappingTableView::MappingTableView(MappingModel& model, Dialogs& dialogs, QWidge
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->viewport()->installEventFilter(this);
-    for (int c = 0; c < 4; ++c)
+    for (int c = 0; c < MappingModel::COLUMN_COUNT; ++c)
         setColumnWidth(c, BASE_COLUMN_WIDTHS[c]);
     verticalScrollBar()->setObjectName(u"table_scroll"_s);
     setItemDelegate(delegate_);
@@ -260,10 +260,10 @@ void MappingTableView::fit_columns() {
     // Each column is at least its base width and wide enough for its heading;
     // the width left over is shared in proportion to the base widths.
     QHeaderView* header = horizontalHeader();
-    int needed[4];
+    int needed[MappingModel::COLUMN_COUNT];
     int total = 0;
     int base_total = 0;
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < MappingModel::COLUMN_COUNT; ++c) {
         const QString heading = model_.headerData(c, Qt::Horizontal).toString();
         const int hint =
             header->fontMetrics().horizontalAdvance(heading) +
@@ -274,8 +274,8 @@ void MappingTableView::fit_columns() {
     }
     const int extra = std::max(0, viewport()->width() - total);
     int given = 0;
-    for (int c = 0; c < 4; ++c) {
-        const int share = c < 3 ? extra * BASE_COLUMN_WIDTHS[c] / base_total : extra - given;
+    for (int c = 0; c < MappingModel::COLUMN_COUNT; ++c) {
+        const int share = c < MappingModel::COLUMN_COUNT - 1 ? extra * BASE_COLUMN_WIDTHS[c] / base_total : extra - given;
         given += share;
         setColumnWidth(c, needed[c] + share);
     }

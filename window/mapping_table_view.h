@@ -24,7 +24,8 @@ class MappingModel;
 class MappingTableView : public QTableView {
     Q_OBJECT
 public:
-    static constexpr int BASE_COLUMN_WIDTHS[4] = {180, 100, 150, 80};
+    // The four specified columns, then the names.
+    static constexpr int BASE_COLUMN_WIDTHS[MappingModel::COLUMN_COUNT] = {180, 100, 150, 80, 160};
 
     MappingTableView(MappingModel& model, Dialogs& dialogs, QWidget* parent = nullptr);
 

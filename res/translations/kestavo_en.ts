@@ -971,5 +971,181 @@ It may not hold them. Check the module&apos;s connection, then upload again.</so
         <translation>The module did not confirm these presets: {presets}
 It may not hold them. Check the module&apos;s connection, then upload again.</translation>
     </message>
+    <message id="sheet_title">
+        <source>Kestavo mapping sheet</source>
+        <translation>Kestavo mapping sheet</translation>
+    </message>
+    <message id="sheet_input">
+        <source>Input</source>
+        <translation>Input</translation>
+    </message>
+    <message id="sheet_name">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="sheet_channel">
+        <source>Channel</source>
+        <translation>Channel</translation>
+    </message>
+    <message id="sheet_type">
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message id="sheet_param">
+        <source>Parameter</source>
+        <translation>Parameter</translation>
+    </message>
+    <message id="sheet_meaning">
+        <source>Meaning</source>
+        <translation>Meaning</translation>
+    </message>
+    <message id="sheet_empty">
+        <source>(empty)</source>
+        <translation>(empty)</translation>
+    </message>
+    <message id="sheet_unknown_format">
+        <source>the file name must end in .pdf, .html or .csv</source>
+        <translation>the file name must end in .pdf, .html or .csv</translation>
+    </message>
+    <message id="op_name">
+        <source>name of {place}</source>
+        <translation>name of {place}</translation>
+    </message>
+    <message id="compare_title">
+        <source>Compare mappings</source>
+        <translation>Compare mappings</translation>
+    </message>
+    <message id="compare_take">
+        <source>&amp;Take the file&apos;s value</source>
+        <translation>&amp;Take the file&apos;s value</translation>
+    </message>
+    <message id="compare_take_preset">
+        <source>Take the file&apos;s &amp;preset</source>
+        <translation>Take the file&apos;s &amp;preset</translation>
+    </message>
+    <message id="compare_take_all">
+        <source>Take the &amp;whole file</source>
+        <translation>Take the &amp;whole file</translation>
+    </message>
+    <message id="compare_close">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="compare_where">
+        <source>Where</source>
+        <translation>Where</translation>
+    </message>
+    <message id="compare_field">
+        <source>Field</source>
+        <translation>Field</translation>
+    </message>
+    <message id="compare_list_name">
+        <source>Differences</source>
+        <translation>Differences</translation>
+    </message>
+    <message id="compare_name_field">
+        <source>name</source>
+        <translation>name</translation>
+    </message>
+    <message id="compare_equal">
+        <source>The mappings are equal.</source>
+        <translation>The mappings are equal.</translation>
+    </message>
+    <message id="compare_count">
+        <source>{count} differences between {a} and {b}:</source>
+        <translation>{count} differences between {a} and {b}:</translation>
+    </message>
+    <message id="op_take_file">
+        <source>take from {file}</source>
+        <translation>take from {file}</translation>
+    </message>
+    <message id="table_col_name">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="action_compare">
+        <source>Compare with File…</source>
+        <translation>Compare with File…</translation>
+    </message>
+    <message id="action_compare_files">
+        <source>Compare Two Files…</source>
+        <translation>Compare Two Files…</translation>
+    </message>
+    <message id="action_export_sheet">
+        <source>Export Sheet…</source>
+        <translation>Export Sheet…</translation>
+    </message>
+    <message id="action_print">
+        <source>Print Sheet…</source>
+        <translation>Print Sheet…</translation>
+    </message>
+    <message id="action_name_preset">
+        <source>Name Preset…</source>
+        <translation>Name Preset…</translation>
+    </message>
+    <message id="compare_open_title">
+        <source>Compare with File</source>
+        <translation>Compare with File</translation>
+    </message>
+    <message id="compare_table_side">
+        <source>this table</source>
+        <translation>this table</translation>
+    </message>
+    <message id="compare_first_title">
+        <source>Compare: First File</source>
+        <translation>Compare: First File</translation>
+    </message>
+    <message id="compare_second_title">
+        <source>Compare: Second File</source>
+        <translation>Compare: Second File</translation>
+    </message>
+    <message id="sheet_save_title">
+        <source>Export Mapping Sheet</source>
+        <translation>Export Mapping Sheet</translation>
+    </message>
+    <message id="sheet_filter">
+        <source>PDF (*.pdf);;HTML (*.html);;CSV (*.csv)</source>
+        <translation>PDF (*.pdf);;HTML (*.html);;CSV (*.csv)</translation>
+    </message>
+    <message id="sheet_error">
+        <source>Cannot write the sheet {file}: {reason}</source>
+        <translation>Cannot write the sheet {file}: {reason}</translation>
+    </message>
+    <message id="sheet_written_log">
+        <source>Mapping sheet written to: {file}</source>
+        <translation>Mapping sheet written to: {file}</translation>
+    </message>
+    <message id="sheet_printed_log">
+        <source>Mapping sheet sent to the printer</source>
+        <translation>Mapping sheet sent to the printer</translation>
+    </message>
+    <message id="name_no_preset_log">
+        <source>There is no preset to name yet</source>
+        <translation>There is no preset to name yet</translation>
+    </message>
+    <message id="name_preset_title">
+        <source>Name Preset</source>
+        <translation>Name Preset</translation>
+    </message>
+    <message id="name_preset_label">
+        <source>Name of P{n} (at most {max} characters; empty: no name):</source>
+        <translation>Name of P{n} (at most {max} characters; empty: no name):</translation>
+    </message>
+    <message id="name_break_log">
+        <source>Name not changed: a name cannot hold a line break</source>
+        <translation>Name not changed: a name cannot hold a line break</translation>
+    </message>
+    <message id="name_long_log">
+        <source>Name not changed: a name holds at most {max} characters</source>
+        <translation>Name not changed: a name holds at most {max} characters</translation>
+    </message>
+    <message id="file_reason_name_long">
+        <source>the name is longer than {max} characters</source>
+        <translation>the name is longer than {max} characters</translation>
+    </message>
+    <message id="file_reason_name_break">
+        <source>the name holds a line break</source>
+        <translation>the name holds a line break</translation>
+    </message>
 </context>
 </TS>

@@ -971,5 +971,181 @@ It may not hold them. Check the module&apos;s connection, then upload again.</so
         <translation>模块没有确认以下预设：{presets}
 模块可能没有保存它们。请检查模块的连接，然后重新上传。</translation>
     </message>
+    <message id="sheet_title">
+        <source>Kestavo mapping sheet</source>
+        <translation>Kestavo 映射表单</translation>
+    </message>
+    <message id="sheet_input">
+        <source>Input</source>
+        <translation>输入</translation>
+    </message>
+    <message id="sheet_name">
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message id="sheet_channel">
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message id="sheet_type">
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message id="sheet_param">
+        <source>Parameter</source>
+        <translation>参数</translation>
+    </message>
+    <message id="sheet_meaning">
+        <source>Meaning</source>
+        <translation>含义</translation>
+    </message>
+    <message id="sheet_empty">
+        <source>(empty)</source>
+        <translation>（空）</translation>
+    </message>
+    <message id="sheet_unknown_format">
+        <source>the file name must end in .pdf, .html or .csv</source>
+        <translation>文件名须以 .pdf、.html 或 .csv 结尾</translation>
+    </message>
+    <message id="op_name">
+        <source>name of {place}</source>
+        <translation>{place}的名称</translation>
+    </message>
+    <message id="compare_title">
+        <source>Compare mappings</source>
+        <translation>比较映射</translation>
+    </message>
+    <message id="compare_take">
+        <source>&amp;Take the file&apos;s value</source>
+        <translation>采用文件的值(&amp;T)</translation>
+    </message>
+    <message id="compare_take_preset">
+        <source>Take the file&apos;s &amp;preset</source>
+        <translation>采用文件的预设(&amp;P)</translation>
+    </message>
+    <message id="compare_take_all">
+        <source>Take the &amp;whole file</source>
+        <translation>采用整个文件(&amp;W)</translation>
+    </message>
+    <message id="compare_close">
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message id="compare_where">
+        <source>Where</source>
+        <translation>位置</translation>
+    </message>
+    <message id="compare_field">
+        <source>Field</source>
+        <translation>字段</translation>
+    </message>
+    <message id="compare_list_name">
+        <source>Differences</source>
+        <translation>差异</translation>
+    </message>
+    <message id="compare_name_field">
+        <source>name</source>
+        <translation>名称</translation>
+    </message>
+    <message id="compare_equal">
+        <source>The mappings are equal.</source>
+        <translation>两个映射相同。</translation>
+    </message>
+    <message id="compare_count">
+        <source>{count} differences between {a} and {b}:</source>
+        <translation>{a}与{b}之间有{count}处差异：</translation>
+    </message>
+    <message id="op_take_file">
+        <source>take from {file}</source>
+        <translation>采用{file}</translation>
+    </message>
+    <message id="table_col_name">
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message id="action_compare">
+        <source>Compare with File…</source>
+        <translation>与文件比较…</translation>
+    </message>
+    <message id="action_compare_files">
+        <source>Compare Two Files…</source>
+        <translation>比较两个文件…</translation>
+    </message>
+    <message id="action_export_sheet">
+        <source>Export Sheet…</source>
+        <translation>导出映射表单…</translation>
+    </message>
+    <message id="action_print">
+        <source>Print Sheet…</source>
+        <translation>打印映射表单…</translation>
+    </message>
+    <message id="action_name_preset">
+        <source>Name Preset…</source>
+        <translation>命名预设…</translation>
+    </message>
+    <message id="compare_open_title">
+        <source>Compare with File</source>
+        <translation>与文件比较</translation>
+    </message>
+    <message id="compare_table_side">
+        <source>this table</source>
+        <translation>当前表格</translation>
+    </message>
+    <message id="compare_first_title">
+        <source>Compare: First File</source>
+        <translation>比较：第一个文件</translation>
+    </message>
+    <message id="compare_second_title">
+        <source>Compare: Second File</source>
+        <translation>比较：第二个文件</translation>
+    </message>
+    <message id="sheet_save_title">
+        <source>Export Mapping Sheet</source>
+        <translation>导出映射表单</translation>
+    </message>
+    <message id="sheet_filter">
+        <source>PDF (*.pdf);;HTML (*.html);;CSV (*.csv)</source>
+        <translation>PDF (*.pdf);;HTML (*.html);;CSV (*.csv)</translation>
+    </message>
+    <message id="sheet_error">
+        <source>Cannot write the sheet {file}: {reason}</source>
+        <translation>无法写入表单 {file}：{reason}</translation>
+    </message>
+    <message id="sheet_written_log">
+        <source>Mapping sheet written to: {file}</source>
+        <translation>映射表单已写入：{file}</translation>
+    </message>
+    <message id="sheet_printed_log">
+        <source>Mapping sheet sent to the printer</source>
+        <translation>映射表单已发送到打印机</translation>
+    </message>
+    <message id="name_no_preset_log">
+        <source>There is no preset to name yet</source>
+        <translation>还没有可命名的预设</translation>
+    </message>
+    <message id="name_preset_title">
+        <source>Name Preset</source>
+        <translation>命名预设</translation>
+    </message>
+    <message id="name_preset_label">
+        <source>Name of P{n} (at most {max} characters; empty: no name):</source>
+        <translation>P{n}的名称（最多{max}个字符；留空则无名称）：</translation>
+    </message>
+    <message id="name_break_log">
+        <source>Name not changed: a name cannot hold a line break</source>
+        <translation>名称未更改：名称不能包含换行</translation>
+    </message>
+    <message id="name_long_log">
+        <source>Name not changed: a name holds at most {max} characters</source>
+        <translation>名称未更改：名称最多{max}个字符</translation>
+    </message>
+    <message id="file_reason_name_long">
+        <source>the name is longer than {max} characters</source>
+        <translation>名称超过{max}个字符</translation>
+    </message>
+    <message id="file_reason_name_break">
+        <source>the name holds a line break</source>
+        <translation>名称包含换行</translation>
+    </message>
 </context>
 </TS>

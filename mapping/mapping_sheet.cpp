@@ -1,0 +1,174 @@
+#include "mapping_sheet.h"
+
+#include "midi_names.h"
+#include "texts.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextDocument>
+
+namespace kestavo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString csv_field(const QString& text) {
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
+        !text.contains(u'\r'))
+        return text;
+    return u'"' + QString(text).replace(u"\""_s, u"\"\""_s) + u'"';
+}
+
+QString name_of(const MappingFile::Mapping& m, std::int64_t preset, int cv) {
+    const auto it = m.names.find({preset, cv});
+    return it == m.names.end() ? QString() : it->second;
+}
+
+} // namespace
+
+MappingSheet::MappingSheet(MappingFile::Mapping mapping, QString title)
+    : mapping_(std::move(mapping)), title_(std::move(title)) {}
+
+QString MappingSheet::html() const {
+    QString h;
+    h += u"<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>"_s;
+    //% "Kestavo mapping sheet"
+    const QString heading = qtTrId("sheet_title");
+    h += heading.toHtmlEscaped() + u"</title>\n<style>"_s
+         u"body{font-family:sans-serif;font-size:9pt}"
+         u"table{border-collapse:collapse;width:100%}"
+         u"th,td{border:1px solid #888;padding:2px 4px;text-align:left}"
+         u"th.preset{background:#ddd;font-size:10pt}"
+         u"</style></head><body>\n"_s;
+    h += u"<h2>"_s + heading.toHtmlEscaped() + u"</h2>\n<p>"_s;
+    if (!title_.isEmpty())
+        h += title_.toHtmlEscaped() + u" — "_s;
+    h += QDate::currentDate().toString(Qt::ISODate) + u"</p>\n"_s;
+    h += u"<table cellspacing=\"0\" cellpadding=\"3\" border=\"1\" width=\"100%\">\n<tr>"_s;
+    const QString headings[] = {
+        //% "Input"
+        qtTrId("sheet_input"),
+        //% "Name"
+        qtTrId("sheet_name"),
+        //% "Channel"
+        qtTrId("sheet_channel"),
+        //% "Type"
+        qtTrId("sheet_type"),
+        //% "Parameter"
+        qtTrId("sheet_param"),
+        //% "Meaning"
+        qtTrId("sheet_meaning"),
+    };
+    for (const QString& t : headings)
+        h += u"<th>"_s + t.toHtmlEscaped() + u"</th>"_s;
+    h += u"</tr>\n"_s;
+    for (std::int64_t preset = MappingFile::FIRST_PRESET; preset <= MappingFile::LAST_PRESET;
+         ++preset) {
+        const auto it = mapping_.presets.find(preset);
+        const QString preset_name = name_of(mapping_, preset, 0);
+        h += u"<tr><th class=\"preset\" colspan=\"6\" bgcolor=\"#dddddd\">P"_s +
+             QString::number(preset);
+        if (!preset_name.isEmpty())
+            h += u" — "_s + preset_name.toHtmlEscaped();
+        if (it == mapping_.presets.end())
+            //% "(empty)"
+            h += u" "_s + qtTrId("sheet_empty").toHtmlEscaped();
+        h += u"</th></tr>\n"_s;
+        if (it == mapping_.presets.end())
+            continue;
+        for (int cv = 1; cv <= CV_COUNT && cv <= it->second.size(); ++cv) {
+            const CvEntry& e = it->second[cv - 1];
+            h += u"<tr><td>CV"_s + QString::number(cv) + u"</td><td>"_s +
+                 name_of(mapping_, preset, cv).toHtmlEscaped() + u"</td><td>"_s +
+                 QString::number(e.midi_ch) + u"</td><td>"_s +
+                 msg_type_name(e.msg_type).toHtmlEscaped() + u"</td><td>"_s +
+                 QString::number(e.param) + u"</td><td>"_s +
+                 midi_meaning_short(e.msg_type, e.param).toHtmlEscaped() + u"</td></tr>\n"_s;
+        }
+    }
+    h += u"</table>\n</body></html>\n"_s;
+    return h;
+}
+
+QString MappingSheet::csv() const {
+    QString out = u"preset,cv,preset_name,cv_name,midi_ch,msg_type,param,meaning\n"_s;
+    for (const auto& [preset, entries] : mapping_.presets)
+        for (int cv = 1; cv <= CV_COUNT && cv <= entries.size(); ++cv) {
+            const CvEntry& e = entries[cv - 1];
+            const QStringList fields{u"P"_s + QString::number(preset),
+                                     u"CV"_s + QString::number(cv),
+                                     name_of(mapping_, preset, 0),
+                                     name_of(mapping_, preset, cv),
+                                     QString::number(e.midi_ch),
+                                     msg_type_name(e.msg_type),
+                                     QString::number(e.param),
+                                     midi_meaning_short(e.msg_type, e.param)};
+            QStringList quoted;
+            for (const QString& f : fields)
+                quoted << csv_field(f);
+            out += quoted.join(u',') + u'\n';
+        }
+    return out;
+}
+
+void MappingSheet::print(QPagedPaintDevice* device) const {
+    QTextDocument document;
+    QFont font = document.defaultFont();
+    font.setPointSizeF(9);
+    document.setDefaultFont(font);
+    document.setHtml(html());
+    document.print(device);
+}
+
+MappingSheet::Format MappingSheet::format_of(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"pdf"_s)
+        return Format::Pdf;
+    if (suffix == u"html"_s || suffix == u"htm"_s)
+        return Format::Html;
+    if (suffix == u"csv"_s)
+        return Format::Csv;
+    return Format::Unknown;
+}
+
+bool MappingSheet::write(const QString& path, QString* error) const {
+    switch (format_of(path)) {
+    case Format::Html:
+        return MappingFile::write(path, html().toUtf8(), error);
+    case Format::Csv:
+        return MappingFile::write(path, csv().toUtf8(), error);
+    case Format::Unknown:
+        //% "the file name must end in .pdf, .html or .csv"
+        *error = qtTrId("sheet_unknown_format");
+        return false;
+    case Format::Pdf:
+        break;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    {
+        QPdfWriter pdf(&file);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        pdf.setResolution(300);
+        //% "Kestavo mapping sheet"
+        pdf.setTitle(qtTrId("sheet_title"));
+        pdf.setCreator(u"kestavo"_s);
+        print(&pdf);
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace kestavo

@@ -1,0 +1,235 @@
+#include "compare_dialog.h"
+
+#include "language.h"
+#include "mapping_model.h"
+#include "replace_preset_command.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace kestavo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int column_of(Difference::Field field) {
+    switch (field) {
+    case Difference::MidiCh:
+        return MappingModel::COL_MIDI_CH;
+    case Difference::MsgType:
+        return MappingModel::COL_MSG_TYPE;
+    case Difference::Param:
+        return MappingModel::COL_PARAM;
+    case Difference::Name:
+        break;
+    }
+    return MappingModel::COL_NAME;
+}
+
+QString place_of(const Difference& d) {
+    QString place = u"P"_s + QString::number(d.preset);
+    if (d.cv > 0)
+        place += u" CV"_s + QString::number(d.cv);
+    return place;
+}
+
+} // namespace
+
+CompareDialog::CompareDialog(MappingModel* model, MappingFile::Mapping a, MappingFile::Mapping b,
+                             QString a_title, QString b_title, QWidget* parent)
+    : QDialog(parent), model_(model), a_(std::move(a)), b_(std::move(b)),
+      a_title_(std::move(a_title)), b_title_(std::move(b_title)) {
+    setObjectName(u"compare_dialog"_s);
+    auto* layout = new QVBoxLayout(this);
+    summary_ = new QLabel;
+    summary_->setObjectName(u"compare_summary"_s);
+    summary_->setWordWrap(true);
+    list_ = new QTableWidget(0, 4);
+    list_->setObjectName(u"compare_list"_s);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setTabKeyNavigation(false);
+    list_->verticalHeader()->hide();
+    list_->horizontalHeader()->setStretchLastSection(true);
+    summary_->setBuddy(list_);
+    layout->addWidget(summary_);
+    layout->addWidget(list_, 1);
+    auto* buttons = new QHBoxLayout;
+    take_btn_ = new QPushButton;
+    take_btn_->setObjectName(u"take_btn"_s);
+    take_preset_btn_ = new QPushButton;
+    take_preset_btn_->setObjectName(u"take_preset_btn"_s);
+    take_all_btn_ = new QPushButton;
+    take_all_btn_->setObjectName(u"take_all_btn"_s);
+    close_btn_ = new QPushButton;
+    close_btn_->setObjectName(u"close_btn"_s);
+    for (QPushButton* b : {take_btn_, take_preset_btn_, take_all_btn_}) {
+        b->setAutoDefault(false);
+        b->setVisible(model_ != nullptr); // two files: nothing to take into
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    buttons->addWidget(close_btn_);
+    layout->addLayout(buttons);
+    connect(take_btn_, &QPushButton::clicked, this, &CompareDialog::take_selected);
+    connect(take_preset_btn_, &QPushButton::clicked, this, &CompareDialog::take_presets);
+    connect(take_all_btn_, &QPushButton::clicked, this, &CompareDialog::take_all);
+    connect(close_btn_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(list_, &QTableWidget::itemSelectionChanged, this, [this] {
+        const bool any = !list_->selectionModel()->selectedRows().isEmpty();
+        take_btn_->setEnabled(any);
+        take_preset_btn_->setEnabled(any);
+    });
+    connect(list_, &QTableWidget::itemActivated, this, [this] {
+        if (model_)
+            take_selected(); // Return on a line takes it
+    });
+    set_texts();
+    refresh();
+    resize(640, 420);
+    list_->setFocus();
+}
+
+void CompareDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        set_texts();
+    QDialog::changeEvent(event);
+}
+
+void CompareDialog::set_texts() {
+    //% "Compare mappings"
+    setWindowTitle(qtTrId("compare_title"));
+    //% "&Take the file's value"
+    take_btn_->setText(qtTrId("compare_take"));
+    //% "Take the file's &preset"
+    take_preset_btn_->setText(qtTrId("compare_take_preset"));
+    //% "Take the &whole file"
+    take_all_btn_->setText(qtTrId("compare_take_all"));
+    //% "Close"
+    close_btn_->setText(qtTrId("compare_close"));
+    list_->setHorizontalHeaderLabels({
+        //% "Where"
+        qtTrId("compare_where"),
+        //% "Field"
+        qtTrId("compare_field"),
+        a_title_,
+        b_title_,
+    });
+    //% "Differences"
+    list_->setAccessibleName(qtTrId("compare_list_name"));
+    refresh();
+}
+
+void CompareDialog::refresh() {
+    if (model_)
+        a_ = model_->mapping(); // the table as it is now
+    differences_ = MappingDiff::compare(a_, b_);
+    const int current = list_->currentRow();
+    list_->setRowCount(int(differences_.size()));
+    //% "name"
+    const QString name_field = qtTrId("compare_name_field");
+    for (int r = 0; r < differences_.size(); ++r) {
+        const Difference& d = differences_[r];
+        const QString cells[] = {place_of(d),
+                                 d.field == Difference::Name ? name_field
+                                                             : column_text(column_of(d.field)),
+                                 MappingDiff::side_text(d, false), MappingDiff::side_text(d, true)};
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            list_->setItem(r, c, item);
+        }
+    }
+    list_->resizeColumnsToContents();
+    if (differences_.isEmpty()) {
+        //% "The mappings are equal."
+        summary_->setText(qtTrId("compare_equal"));
+    } else {
+        //% "{count} differences between {a} and {b}:"
+        summary_->setText(fill_placeholders(qtTrId("compare_count"),
+                                            {{u"count"_s, QString::number(differences_.size())},
+                                             {u"a"_s, a_title_},
+                                             {u"b"_s, b_title_}}));
+        list_->setCurrentCell(std::clamp(current, 0, int(differences_.size()) - 1), 0);
+    }
+    take_all_btn_->setEnabled(!differences_.isEmpty());
+    take_btn_->setEnabled(!list_->selectionModel()->selectedRows().isEmpty());
+    take_preset_btn_->setEnabled(take_btn_->isEnabled());
+}
+
+QList<Difference> CompareDialog::selected() const {
+    QList<Difference> out;
+    for (const QModelIndex& i : list_->selectionModel()->selectedRows())
+        if (i.row() < differences_.size())
+            out << differences_[i.row()];
+    return out;
+}
+
+void CompareDialog::take_selected() {
+    take(selected());
+}
+
+void CompareDialog::take_presets() {
+    std::set<std::int64_t> presets;
+    for (const Difference& d : selected())
+        presets.insert(d.preset);
+    QList<Difference> wanted;
+    for (const Difference& d : differences_)
+        if (presets.contains(d.preset))
+            wanted << d;
+    take(wanted);
+}
+
+void CompareDialog::take_all() {
+    take(differences_);
+}
+
+void CompareDialog::take(const QList<Difference>& wanted) {
+    if (!model_ || wanted.isEmpty())
+        return;
+    QUndoStack* history = model_->history();
+    //% "take from {file}"
+    const QString text = Language::operation_id(QT_TRID_NOOP("op_take_file"), {{u"file"_s, b_title_}});
+    if (history)
+        history->beginMacro(text);
+    QList<CellChange> changes;
+    std::set<std::int64_t> whole; // presets the table does not hold: taken whole
+    for (const Difference& d : wanted) {
+        if (d.field == Difference::Name) {
+            model_->commit_name({d.preset, d.cv}, d.b_name);
+            continue;
+        }
+        if (!d.b_value)
+            continue; // the file has no such preset: nothing to take
+        if (!d.a_value) {
+            whole.insert(d.preset);
+            continue;
+        }
+        changes << CellChange{preset_tag(d.preset), d.cv - 1, column_of(d.field), *d.a_value,
+                              *d.b_value};
+    }
+    if (!changes.isEmpty())
+        model_->commit(changes, text);
+    for (const std::int64_t preset : whole) {
+        const QString tag = preset_tag(preset);
+        const QList<CvEntry> before = model_->store().entries(tag);
+        const QList<CvEntry> after = b_.presets.at(preset);
+        model_->set_entries(tag, after);
+        if (history)
+            history->push(new ReplacePresetCommand(*model_, tag, before, after, text));
+    }
+    if (history)
+        history->endMacro();
+    refresh();
+}
+
+} // namespace kestavo

@@ -1,0 +1,58 @@
+// What changes if a file is loaded: the differences between the table and a
+// file (or between two files), one per line with both values side by side,
+// their count, and, against the table, "take the file's value" for the
+// chosen lines, their presets or everything, each one step of the history.
+// Up and Down step from one difference to the next.
+#pragma once
+
+#include "mapping_diff.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace kestavo {
+
+class MappingModel;
+
+class CompareDialog : public QDialog {
+    Q_OBJECT
+public:
+    // model: the table, compared with b (null: a and b are two files).
+    CompareDialog(MappingModel* model, MappingFile::Mapping a, MappingFile::Mapping b,
+                  QString a_title, QString b_title, QWidget* parent = nullptr);
+
+    const QList<Difference>& differences() const { return differences_; }
+
+    // The file's values for the selected lines, for all lines of their
+    // presets, or for every line; each is one step of the history.
+    void take_selected();
+    void take_presets();
+    void take_all();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refresh();
+    void set_texts();
+    void take(const QList<Difference>& wanted);
+    QList<Difference> selected() const;
+
+    MappingModel* model_;
+    MappingFile::Mapping a_;
+    MappingFile::Mapping b_;
+    QString a_title_;
+    QString b_title_;
+    QList<Difference> differences_;
+    QLabel* summary_ = nullptr;
+    QTableWidget* list_ = nullptr;
+    QPushButton* take_btn_ = nullptr;
+    QPushButton* take_preset_btn_ = nullptr;
+    QPushButton* take_all_btn_ = nullptr;
+    QPushButton* close_btn_ = nullptr;
+};
+
+} // namespace kestavo
