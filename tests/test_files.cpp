@@ -1,6 +1,8 @@
 // Mapping files in the real window: opening (menu, command line), saving,
 // the unsaved marker and the question on close, undo and redo, the marks of
 // values not on the module, and a file uploaded to the virtual module.
+#include "compare_dialog.h"
+#include "mapping_diff.h"
 #include "mapping_file.h"
 #include "private_runtime_dir.h"
 #include "serial_link.h"
@@ -11,7 +13,11 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMenu>
+#include <QLabel>
 #include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTableWidget>
 #include <QUrl>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -55,6 +61,13 @@ private slots:
     void save_over_a_file_changed_on_disk_asks();
     void title_names_the_file_and_follows_the_history();
     void restoring_a_backup_survives_the_module_report();
+    void names_round_trip_data();
+    void names_round_trip();
+    void name_edits_obey_the_rules();
+    void comparison_data();
+    void comparison();
+    void compare_view_takes_the_files_values();
+    void sheet_in_both_languages();
     void box_about_a_huge_line_stays_small();
 
 private:
@@ -608,6 +621,248 @@ void TestFiles::box_about_a_huge_line_stays_small() {
     QVERIFY(text.startsWith(u"无法打开映射文件 "_s + path + u"：第1行：数据长度错误：应为25个数字，实际200001个 → P1=1,1,1"_s));
     QVERIFY2(text.size() < 600, qPrintable(QString::number(text.size())));
     QVERIFY(text.endsWith(u"个字符）"_s) && text.contains(u"…（已截断，共"_s));
+}
+
+namespace {
+// A mapping file's body: P1..P4 with distinct values, lines put in between.
+QByteArray mapping_text(const QByteArray& before_p1, const QByteArray& before_p2 = {}) {
+    return before_p1 + report_line(1, 1, 0, 74, u"P1="_s).toUtf8() + "\n" + before_p2 +
+           report_line(2, 2, 1, 60, u"P2="_s).toUtf8() + "\n" +
+           report_line(3, 3, 2, 10, u"P3="_s).toUtf8() + "\n" +
+           report_line(4, 4, 3, 20, u"P4="_s).toUtf8() + "\n";
+}
+// A file's text without the header line a save writes anew.
+QByteArray body(const QByteArray& text) {
+    return text.startsWith("# Kestavo mapping, saved by") ? text.sliced(text.indexOf('\n') + 1)
+                                                           : text;
+}
+} // namespace
+
+void TestFiles::names_round_trip_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("names");
+    QTest::addColumn<QByteArray>("saved"); // empty: the file itself
+    QTest::newRow("an older file, no names") << mapping_text("# my synth\n") << 0 << QByteArray();
+    QTest::newRow("names and comments in their places")
+        << mapping_text("#@name P1 = Live set A\n# a comment\n",
+                        "#@name P2 CV3 = 滤波包络 env\n#@name P2 =  two  spaces kept \n")
+        << 3 << QByteArray();
+    QTest::newRow("40 characters outside the BMP")
+        << mapping_text("#@name P1 CV8 = " + QString(20, u'字').toUtf8() +
+                        QByteArray("\xf0\x9f\x8e\xb9").repeated(20) + "\n")
+        << 1 << QByteArray();
+    // Not the exact form: a comment like any other, kept; never a report.
+    QTest::newRow("not a name line")
+        << mapping_text("#@name P1=Tight\n#@name P5 = five\n#@name P1 CV9 = nine\n"
+                        "#@name P1 = P2=2,1,0,1\n")
+        << 1 << QByteArray();
+    QTest::newRow("the last line of a place wins, once")
+        << mapping_text("#@name P1 = one\n#@name P1 = two\n") << 1
+        << mapping_text("#@name P1 = two\n");
+}
+
+void TestFiles::names_round_trip() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, names);
+    QFETCH(QByteArray, saved);
+    const QString path = files_.filePath(u"named.kmap"_s);
+    write_file(path, file);
+    ViewerFixture f;
+    QVERIFY(f.viewer->open_file(path));
+    QCOMPARE(int(f.model()->store().names().size()), names);
+    QCOMPARE(f.model()->rowCount(), 32); // a name line is never taken for a report
+    QVERIFY(f.viewer->save_file());
+    QCOMPARE(body(read_file(path)), saved.isEmpty() ? file : saved);
+}
+
+void TestFiles::name_edits_obey_the_rules() {
+    const QString path = files_.filePath(u"edit-names.kmap"_s);
+    write_file(path, mapping_text("# head\n#@name P1 CV2 = old\n"));
+    ViewerFixture f;
+    QVERIFY(f.viewer->open_file(path));
+    MappingModel* m = f.model();
+    const QModelIndex name = m->index(1, MappingModel::COL_NAME); // P1 CV2
+    QCOMPARE(name.data().toString(), u"old"_s);
+    // A line break or 41 characters: refused with a warning line, nothing changes.
+    for (const QString& bad : {u"two\nlines"_s, u"a\u2028b"_s, QString(41, u'x')}) {
+        const int lines = f.log_lines().size();
+        QVERIFY(!m->setData(name, bad));
+        QCOMPARE(name.data().toString(), u"old"_s);
+        QCOMPARE(f.log_lines().size(), lines + 1);
+        QVERIFY(f.log_lines().last().contains(u"[ERROR]"_s));
+        QVERIFY(!f.viewer->isWindowModified());
+    }
+    // A good name is one undo step; it is saved in its line's place, a new
+    // one just before its preset's report, and never sent.
+    QVERIFY(m->setData(name, u"Filter env"_s));
+    QVERIFY(f.viewer->isWindowModified());
+    f.dialogs.texts.push_back(u"Live set A"_s);
+    f.table()->setCurrentIndex(m->index(9, 1)); // a row of P2
+    f.viewer->name_preset();
+    QCOMPARE(m->store().name({2, 0}), u"Live set A"_s);
+    QCOMPARE(m->index(8, 0).data(Qt::ToolTipRole).toString(), u"Live set A"_s);
+    QVERIFY(f.viewer->save_file());
+    QCOMPARE(body(read_file(path)),
+             mapping_text("# head\n#@name P1 CV2 = Filter env\n", "#@name P2 = Live set A\n"));
+    f.viewer->undo_stack()->undo();
+    QCOMPARE(m->store().name({2, 0}), QString());
+    f.viewer->undo_stack()->undo();
+    QCOMPARE(name.data().toString(), u"old"_s);
+}
+
+void TestFiles::comparison_data() {
+    QTest::addColumn<QByteArray>("a");
+    QTest::addColumn<QByteArray>("b");
+    QTest::addColumn<QStringList>("lines");
+    const QByteArray base = mapping_text({});
+    QTest::newRow("equal") << base << mapping_text("# only a comment\n") << QStringList{};
+    QByteArray changed = base;
+    changed.replace("P2=2,2,1,60", "P2=2,2,1,61");
+    QTest::newRow("one value") << base << changed << QStringList{u"P2 CV1 param: 60 -> 61"_s};
+    changed = base;
+    changed.replace("P3=3,3,2,10", "P3=3,3,0,10");
+    QTest::newRow("a type, by name")
+        << base << changed << QStringList{u"P3 CV1 msg_type: NOTE_ON_OFF -> CONTROL_CHANGE"_s};
+    QTest::newRow("names") << mapping_text("#@name P1 = A\n")
+                           << mapping_text("#@name P1 CV2 = B\n")
+                           << QStringList{u"P1 name: \"A\" -> -"_s, u"P1 CV2 name: - -> \"B\""_s};
+    QByteArray three = report_line(1, 1, 0, 74, u"P1="_s).toUtf8() + "\n";
+    QStringList missing;
+    for (int cv = 1; cv <= 8; ++cv)
+        for (const QString& field : {u"midi_ch"_s, u"msg_type"_s, u"param"_s})
+            missing << u"P2 CV%1 %2: "_s.arg(cv).arg(field);
+    QTest::newRow("a preset only one side has") << three << three + report_line(2, 2, 1, 60, u"P2="_s).toUtf8() + "\n"
+                                                << missing;
+}
+
+void TestFiles::comparison() {
+    QFETCH(QByteArray, a);
+    QFETCH(QByteArray, b);
+    QFETCH(QStringList, lines);
+    const QString pa = files_.filePath(u"a.kmap"_s);
+    const QString pb = files_.filePath(u"b.kmap"_s);
+    write_file(pa, a);
+    write_file(pb, b);
+    const auto ma = MappingFile::mapping_of(MappingFile::read(pa));
+    const auto mb = MappingFile::mapping_of(MappingFile::read(pb));
+    QStringList got;
+    for (const Difference& d : MappingDiff::compare(ma, mb))
+        got << MappingDiff::line(d);
+    if (lines.size() == 24) { // only the start of each line is known
+        QCOMPARE(got.size(), 24);
+        for (int i = 0; i < 24; ++i)
+            QVERIFY2(got[i].startsWith(lines[i]) && got[i].contains(u": - -> "_s), qPrintable(got[i]));
+    } else {
+        QCOMPARE(got, lines);
+    }
+    // The window's view shows the same, and says so when they are equal.
+    ViewerFixture f(30, [](ViewerOptions& o) {
+        o.on_compare = [](CompareDialog& d) {
+            auto* summary = d.findChild<QLabel*>(u"compare_summary"_s);
+            QVERIFY(summary);
+            QCOMPARE(d.findChild<QWidget*>(u"take_all_btn"_s)->isVisible(), false);
+            if (d.differences().isEmpty())
+                QCOMPARE(summary->text(), u"两个映射相同。"_s);
+            else
+                QVERIFY(summary->text().startsWith(QString::number(d.differences().size()) + u"处差异"_s) ||
+                        summary->text().contains(QString::number(d.differences().size())));
+        };
+    });
+    f.viewer->compare_two_files(pa, pb);
+}
+
+void TestFiles::compare_view_takes_the_files_values() {
+    const QString mine = files_.filePath(u"mine.kmap"_s);
+    const QString theirs = files_.filePath(u"theirs.kmap"_s);
+    QByteArray other = mapping_text("#@name P1 = Gig\n");
+    other.replace("P2=2,2,1,60", "P2=2,9,1,60");
+    other.replace("P4=4,4,3,20", "P4=4,4,3,21");
+    write_file(mine, mapping_text({}));
+    write_file(theirs, other);
+    int seen = 0;
+    ViewerFixture f(30, [&seen](ViewerOptions& o) {
+        o.on_compare = [&seen](CompareDialog& d) {
+            ++seen;
+            auto* list = d.findChild<QTableWidget*>(u"compare_list"_s);
+            QCOMPARE(list->rowCount(), 3);
+            // Down steps to the next difference; Return takes that one line.
+            list->setFocus();
+            list->setCurrentCell(0, 0);
+            QTest::keyClick(list, Qt::Key_Down);
+            QCOMPARE(list->currentRow(), 1);
+            list->selectRow(1);
+            d.take_selected();
+            QCOMPARE(d.differences().size(), 2);
+            d.take_all();
+            QVERIFY(d.differences().isEmpty());
+            QCOMPARE(d.findChild<QLabel*>(u"compare_summary"_s)->text(), u"两个映射相同。"_s);
+        };
+    });
+    QVERIFY(f.viewer->open_file(mine));
+    // A broken file gets Open's box, naming the line; nothing is compared.
+    const QString broken = files_.filePath(u"broken.kmap"_s);
+    write_file(broken, "P1=1,2\n");
+    f.viewer->compare_with_file(broken);
+    QCOMPARE(seen, 0);
+    QVERIFY(f.dialogs.calls.back().text.contains(u"第1行"_s));
+    f.viewer->compare_with_file(theirs);
+    QCOMPARE(seen, 1);
+    QCOMPARE(f.model()->store().name({1, 0}), u"Gig"_s);
+    QCOMPARE(f.model()->mapping().presets.at(2)[0].midi_ch, 9);
+    QCOMPARE(f.model()->mapping().presets.at(4)[0].param, 21);
+    // Two takes, two steps of the history.
+    QCOMPARE(f.viewer->undo_stack()->count(), 2);
+    f.viewer->undo_stack()->undo();
+    f.viewer->undo_stack()->undo();
+    QCOMPARE(MappingDiff::compare(f.model()->mapping(),
+                                  MappingFile::mapping_of(MappingFile::read(mine)))
+                 .size(),
+             0);
+}
+
+void TestFiles::sheet_in_both_languages() {
+    // pdftotext and pdffonts: poppler-utils, installed by the setup.
+    const QString path = files_.filePath(u"sheet-source.kmap"_s);
+    write_file(path, mapping_text("#@name P1 = Live set A\n#@name P1 CV1 = Filter env\n"));
+    ViewerFixture f;
+    QVERIFY(f.viewer->open_file(path));
+    for (const auto& [lang, expected] :
+         {std::pair{1, QStringList{u"Kestavo mapping sheet"_s, u"Live set A"_s, u"Filter env"_s,
+                                   u"Brightness (Cutoff)"_s, u"60 = C4"_s}},
+          std::pair{0, QStringList{u"Kestavo 映射表单"_s, u"Live set A"_s, u"亮度（截止频率）"_s,
+                                   u"60 = C4"_s, u"通道"_s}}}) {
+        f.lang_combo()->setCurrentIndex(lang);
+        emit f.lang_combo()->activated(lang);
+        const QString pdf = files_.filePath(u"sheet-%1.pdf"_s.arg(lang));
+        QVERIFY(f.viewer->export_sheet(pdf));
+        QProcess text;
+        text.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+        QVERIFY(text.waitForFinished(10000));
+        // Ligatures ("ﬀ") are read back as their letters.
+        const QString got = QString::fromUtf8(text.readAllStandardOutput())
+                                .normalized(QString::NormalizationForm_KC);
+        for (const QString& e : expected)
+            QVERIFY2(got.contains(e.normalized(QString::NormalizationForm_KC)),
+                     qPrintable(e + u" not in:\n"_s + got));
+        QCOMPARE(got.count(u'\f'), 1); // one page
+        QProcess info;
+        info.start(u"pdffonts"_s, {pdf});
+        QVERIFY(info.waitForFinished(10000));
+        const QString fonts = QString::fromUtf8(info.readAllStandardOutput());
+        // Every font embedded (the "emb" column, fifth from the end).
+        const QStringList font_lines = fonts.split(u'\n', Qt::SkipEmptyParts).mid(2);
+        QVERIFY(!font_lines.isEmpty());
+        for (const QString& line : font_lines) {
+            const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
+            QVERIFY2(fields.size() >= 5 && fields[fields.size() - 5] == u"yes"_s, qPrintable(fonts));
+        }
+        // HTML and CSV hold the same.
+        QVERIFY(f.viewer->export_sheet(files_.filePath(u"sheet.html"_s)));
+        QVERIFY(QString::fromUtf8(read_file(files_.filePath(u"sheet.html"_s))).contains(expected[1]));
+        QVERIFY(f.viewer->export_sheet(files_.filePath(u"sheet.csv"_s)));
+        QVERIFY(read_file(files_.filePath(u"sheet.csv"_s))
+                    .startsWith("preset,cv,preset_name,cv_name,midi_ch,msg_type,param,meaning\nP1,CV1,Live set A,Filter env,1,CONTROL_CHANGE,74,"));
+    }
 }
 
 QTEST_MAIN(TestFiles)

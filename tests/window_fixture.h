@@ -58,6 +58,15 @@ public:
         answers.pop_front();
         return a;
     }
+    std::optional<QString> ask_text(QWidget*, const QString& t, const QString& x,
+                                    const QString&) override {
+        record("text", t, x);
+        if (texts.empty())
+            return std::nullopt;
+        const QString a = texts.front();
+        texts.pop_front();
+        return a;
+    }
     QStringList kinds() const {
         QStringList k;
         for (const auto& c : calls)
@@ -67,6 +76,7 @@ public:
 
     std::vector<BoxCall> calls;
     std::deque<bool> answers;
+    std::deque<QString> texts; // answers to ask_text
     Unsaved unsaved_answer = Unsaved::Discard;
     QString file_answer;
     std::function<void(const BoxCall&)> on_box; // runs while the box is "shown"

@@ -11,7 +11,7 @@ mode="${1:-build}"
 
 packages=(build-essential cmake pkg-config qt6-base-dev qt6-serialport-dev qt6-tools-dev qt6-l10n-tools
           qt6-translations-l10n libgl-dev
-          fonts-wqy-microhei fonts-dejavu-core)
+          fonts-wqy-microhei fonts-dejavu-core poppler-utils)
 
 missing=()
 for p in "${packages[@]}"; do
