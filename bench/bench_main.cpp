@@ -10,7 +10,9 @@
 #include "config_store.h"
 #include "data_queue.h"
 #include "editable_serial_viewer.h"
+#include "mapping_diff.h"
 #include "mapping_file.h"
+#include "mapping_sheet.h"
 #include "mapping_model.h"
 #include "mapping_table_view.h"
 #include "message_log.h"
@@ -688,6 +690,59 @@ int bench_batch(int runs) {
     return 0;
 }
 
+// The mapping sheet and the comparison: a PDF export of a named mapping,
+// and a compare of two files read from disk (the reading included).
+int bench_sheet(int runs) {
+    QTemporaryDir dir;
+    const auto mapping_file = [&dir](const QString& name, int offset) {
+        QByteArray text;
+        for (int p = 1; p <= 4; ++p) {
+            text += "#@name P" + QByteArray::number(p) + " = Set " + QByteArray::number(p) + "\n";
+            for (int cv = 1; cv <= 8; ++cv)
+                text += "#@name P" + QByteArray::number(p) + " CV" + QByteArray::number(cv) +
+                        " = 输入 " + QByteArray::number(cv) + "\n";
+            QByteArray line = "P" + QByteArray::number(p) + "=" + QByteArray::number(p);
+            for (int cv = 0; cv < 8; ++cv)
+                line += "," + QByteArray::number(1 + cv) + "," + QByteArray::number(cv % 4) + "," +
+                        QByteArray::number((cv * 9 + offset) % 128);
+            text += line + "\n";
+        }
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+        return path;
+    };
+    const QString a = mapping_file(u"a.kmap"_s, 0);
+    const QString b = mapping_file(u"b.kmap"_s, 1);
+    const auto ms = [](const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; };
+    std::vector<double> pdf, compare;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const auto ma = MappingFile::mapping_of(MappingFile::read(a));
+        const auto mb = MappingFile::mapping_of(MappingFile::read(b));
+        const auto differences = MappingDiff::compare(ma, mb);
+        compare.push_back(ms(t));
+        if (differences.size() != 32)
+            return 1;
+        QString error;
+        t.restart();
+        if (!MappingSheet(ma, u"a.kmap"_s).write(dir.filePath(u"sheet.pdf"_s), &error))
+            return 1;
+        pdf.push_back(ms(t));
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    row("compare of two files, read included (median)", median(compare), "ms",
+        u"goal <= 50 ms"_s);
+    row("PDF export of a named mapping (median)", median(pdf), "ms", u"goal <= 300 ms"_s);
+    row("PDF export, first run (fonts loaded)", pdf.front(), "ms", {});
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc >= 4 && qstrcmp(argv[1], "--startup-child") == 0) {
         QApplication app(argc, argv);
@@ -722,6 +777,8 @@ int main(int argc, char** argv) {
         return bench_restart(n ? n : 5);
     if (what == u"batch"_s)
         return bench_batch(n ? n : 21);
+    if (what == u"sheet"_s)
+        return bench_sheet(n ? n : 21);
     if (what == u"soak"_s)
         return bench_soak(n ? n : 200, argc > 3 ? QByteArray(argv[3]).toInt() : 100);
     std::fprintf(stderr, "unknown benchmark %s\n", argv[1]);

@@ -19,5 +19,6 @@ xvfb-run -a -s "-screen 0 1280x800x24" "$b" startup 11
 "$b" upload 10
 "$b" idle 10
 "$b" batch 21
+"$b" sheet 21
 "$b" restart 5
 "$b" hostile

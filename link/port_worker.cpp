@@ -104,7 +104,7 @@ bool PortWorker::write_bytes(const QByteArray& bytes, QString* error) {
     if (failed_ || !port_ || !port_->isOpen()) {
         *error = failed_
                      //% "the port stopped working: %1"
-                     ? qtTrId("link_port_stopped").arg(failure_)
+                     ? qtTrId("link_port_stopped").arg(describe(failure_))
                      //% "the port is not open"
                      : qtTrId("link_not_open");
         return false;
@@ -147,7 +147,7 @@ bool PortWorker::write_bytes(const QByteArray& bytes, QString* error) {
     }
     if (failed_ || !port_ || !port_->isOpen()) {
         //% "the port stopped working: %1"
-        *error = qtTrId("link_port_stopped").arg(failure_);
+        *error = qtTrId("link_port_stopped").arg(describe(failure_));
         return false;
     }
     if (port_->bytesToWrite() > 0) {
@@ -233,14 +233,17 @@ void PortWorker::on_error(QSerialPort::SerialPortError error) {
     }
     if (failed_ || !reading_)
         return;
-    fail(describe(error));
+    fail(error);
 }
 
-void PortWorker::fail(const QString& description) {
+void PortWorker::fail(QSerialPort::SerialPortError error) {
     // Qt keeps its read notifier armed after a hang-up and would signal the
     // error again and again; stop at the first one and release the device.
+    // What failed is kept, not its text: a later write tells it in the
+    // language of that moment.
     failed_ = true;
-    failure_ = description;
+    failure_ = {error, port_->errorString(), !QFileInfo::exists(name_)};
+    const QString description = describe(failure_);
     reading_ = false;
     line_timer_->stop();
     if (active_.load())
@@ -259,11 +262,15 @@ void PortWorker::fail(const QString& description) {
 }
 
 QString PortWorker::describe(QSerialPort::SerialPortError error) const {
+    return describe({error, port_ ? port_->errorString() : QString(), !QFileInfo::exists(name_)});
+}
+
+QString PortWorker::describe(const Failure& failure) const {
     // Qt's errorString() can be left over from an earlier call (a hang-up on a
     // pty reports the modem-line failure again), so the text is chosen by the
     // error kind and Qt's string is added only where it is fresh.
-    const QString detail = port_ ? port_->errorString() : QString();
-    switch (error) {
+    const QString& detail = failure.detail;
+    switch (failure.error) {
     case QSerialPort::DeviceNotFoundError:
         //% "the port %1 does not exist (%2)"
         return qtTrId("link_no_port").arg(name_, detail);
@@ -275,7 +282,7 @@ QString PortWorker::describe(QSerialPort::SerialPortError error) const {
         return qtTrId("link_already_open").arg(name_, detail);
     case QSerialPort::ResourceError:
         // "Removed" only when the device is really gone.
-        if (!QFileInfo::exists(name_))
+        if (failure.removed)
             //% "the device %1 was removed"
             return qtTrId("link_removed").arg(name_);
         //% "the device %1 became unavailable (%2)"

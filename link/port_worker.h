@@ -33,7 +33,13 @@ private:
     void flush_partial_line();
     void handle_pieces(const QList<LineCutter::Piece>& pieces);
     void discard_output();
-    void fail(const QString& description);
+    struct Failure {
+        QSerialPort::SerialPortError error = QSerialPort::NoError;
+        QString detail; // Qt's own text at the time
+        bool removed = false;
+    };
+    void fail(QSerialPort::SerialPortError error);
+    QString describe(const Failure& failure) const;
     QString describe(QSerialPort::SerialPortError error) const;
 
     DataQueue& queue_;
@@ -44,7 +50,7 @@ private:
     LineCutter cutter_{MAX_LINE_BYTES};
     std::atomic<bool> reading_{false};
     bool failed_ = false;
-    QString failure_;
+    Failure failure_;
 };
 
 } // namespace kestavo

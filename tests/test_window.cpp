@@ -803,7 +803,7 @@ void TestWindow::module_followed_through_its_restart_data() {
         << QByteArray() << u"[Helper] [..] 读回：模块保存的与上传的一致（4/4个预设）"_s;
     QTest::newRow("the module refused P1")
         << QByteArray("refuse 1")
-        << u"[Helper] [ERROR] 读回：P1 CV1 param上传的是99，模块保存的是1"_s;
+        << u"[Helper] [ERROR] 读回：P1 CV1 参数上传的是99，模块保存的是1"_s;
 }
 
 void TestWindow::module_followed_through_its_restart() {

@@ -229,6 +229,7 @@ void CompareDialog::take(const QList<Difference>& wanted) {
     }
     if (history)
         history->endMacro();
+    emit taken(int(wanted.size()), b_title_);
     refresh();
 }
 

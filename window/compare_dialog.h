@@ -32,6 +32,10 @@ public:
     void take_presets();
     void take_all();
 
+signals:
+    // Differences were taken from the file into the table.
+    void taken(int count, const QString& file);
+
 protected:
     void changeEvent(QEvent* event) override;
 

@@ -361,15 +361,15 @@ void EditableSerialViewer::set_texts() {
     save_as_action_->setText(qtTrId("action_save_as"));
     //% "&Quit"
     quit_action_->setText(qtTrId("action_quit"));
-    //% "Compare with File…"
+    //% "&Compare with File…"
     compare_action_->setText(qtTrId("action_compare"));
-    //% "Compare Two Files…"
+    //% "Compare Two &Files…"
     compare_files_action_->setText(qtTrId("action_compare_files"));
-    //% "Export Sheet…"
+    //% "&Export Sheet…"
     export_action_->setText(qtTrId("action_export_sheet"));
-    //% "Print Sheet…"
+    //% "&Print Sheet…"
     print_action_->setText(qtTrId("action_print"));
-    //% "Name Preset…"
+    //% "&Name Preset…"
     name_preset_action_->setText(qtTrId("action_name_preset"));
     update_undo_texts();
     table_->retranslate();
@@ -523,6 +523,11 @@ void EditableSerialViewer::compare_with_file(const QString& path) {
     //% "this table"
     CompareDialog dialog(model_, model_->mapping(), *file, qtTrId("compare_table_side"),
                          QFileInfo(chosen).fileName(), this);
+    connect(&dialog, &CompareDialog::taken, this, [this](int count, const QString& file) {
+        //% "Taken from {file}: {count} differences"
+        log(fill_placeholders(qtTrId("compare_taken_log"),
+                              {{u"file"_s, file}, {u"count"_s, QString::number(count)}}));
+    });
     show_compare(dialog);
 }
 
@@ -669,7 +674,7 @@ void EditableSerialViewer::log_read_back(int presets, const QList<CellChange>& d
         log(fill_placeholders(qtTrId("read_back_diff_log"),
                               {{u"mode"_s, d.tag},
                                {u"cv"_s, QString::number(d.cv + 1)},
-                               {u"field"_s, MappingModel::column_name(d.column)},
+                               {u"field"_s, column_text(d.column)},
                                {u"uploaded"_s, QString::number(d.before)},
                                {u"held"_s, QString::number(d.after)}}),
             true);

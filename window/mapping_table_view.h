@@ -25,7 +25,7 @@ class MappingTableView : public QTableView {
     Q_OBJECT
 public:
     // The four specified columns, then the names.
-    static constexpr int BASE_COLUMN_WIDTHS[MappingModel::COLUMN_COUNT] = {180, 100, 150, 80, 160};
+    static constexpr int BASE_COLUMN_WIDTHS[MappingModel::COLUMN_COUNT] = {180, 100, 150, 80, 90};
 
     MappingTableView(MappingModel& model, Dialogs& dialogs, QWidget* parent = nullptr);
 

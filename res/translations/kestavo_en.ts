@@ -1064,24 +1064,24 @@ It may not hold them. Check the module&apos;s connection, then upload again.</tr
         <translation>Name</translation>
     </message>
     <message id="action_compare">
-        <source>Compare with File…</source>
-        <translation>Compare with File…</translation>
+        <source>&amp;Compare with File…</source>
+        <translation>&amp;Compare with File…</translation>
     </message>
     <message id="action_compare_files">
-        <source>Compare Two Files…</source>
-        <translation>Compare Two Files…</translation>
+        <source>Compare Two &amp;Files…</source>
+        <translation>Compare Two &amp;Files…</translation>
     </message>
     <message id="action_export_sheet">
-        <source>Export Sheet…</source>
-        <translation>Export Sheet…</translation>
+        <source>&amp;Export Sheet…</source>
+        <translation>&amp;Export Sheet…</translation>
     </message>
     <message id="action_print">
-        <source>Print Sheet…</source>
-        <translation>Print Sheet…</translation>
+        <source>&amp;Print Sheet…</source>
+        <translation>&amp;Print Sheet…</translation>
     </message>
     <message id="action_name_preset">
-        <source>Name Preset…</source>
-        <translation>Name Preset…</translation>
+        <source>&amp;Name Preset…</source>
+        <translation>&amp;Name Preset…</translation>
     </message>
     <message id="compare_open_title">
         <source>Compare with File</source>
@@ -1146,6 +1146,18 @@ It may not hold them. Check the module&apos;s connection, then upload again.</tr
     <message id="file_reason_name_break">
         <source>the name holds a line break</source>
         <translation>the name holds a line break</translation>
+    </message>
+    <message id="compare_taken_log">
+        <source>Taken from {file}: {count} differences</source>
+        <translation>Taken from {file}: {count} differences</translation>
+    </message>
+    <message id="editor_file_name">
+        <source>file</source>
+        <translation>file</translation>
+    </message>
+    <message id="editor_file_syntax">
+        <source>[file]</source>
+        <translation>[file]</translation>
     </message>
 </context>
 </TS>

@@ -1064,24 +1064,24 @@ It may not hold them. Check the module&apos;s connection, then upload again.</so
         <translation>名称</translation>
     </message>
     <message id="action_compare">
-        <source>Compare with File…</source>
-        <translation>与文件比较…</translation>
+        <source>&amp;Compare with File…</source>
+        <translation>与文件比较(&amp;C)…</translation>
     </message>
     <message id="action_compare_files">
-        <source>Compare Two Files…</source>
-        <translation>比较两个文件…</translation>
+        <source>Compare Two &amp;Files…</source>
+        <translation>比较两个文件(&amp;B)…</translation>
     </message>
     <message id="action_export_sheet">
-        <source>Export Sheet…</source>
-        <translation>导出映射表单…</translation>
+        <source>&amp;Export Sheet…</source>
+        <translation>导出映射表单(&amp;E)…</translation>
     </message>
     <message id="action_print">
-        <source>Print Sheet…</source>
-        <translation>打印映射表单…</translation>
+        <source>&amp;Print Sheet…</source>
+        <translation>打印映射表单(&amp;P)…</translation>
     </message>
     <message id="action_name_preset">
-        <source>Name Preset…</source>
-        <translation>命名预设…</translation>
+        <source>&amp;Name Preset…</source>
+        <translation>命名预设(&amp;N)…</translation>
     </message>
     <message id="compare_open_title">
         <source>Compare with File</source>
@@ -1146,6 +1146,18 @@ It may not hold them. Check the module&apos;s connection, then upload again.</so
     <message id="file_reason_name_break">
         <source>the name holds a line break</source>
         <translation>名称包含换行</translation>
+    </message>
+    <message id="compare_taken_log">
+        <source>Taken from {file}: {count} differences</source>
+        <translation>已从{file}采用{count}处差异</translation>
+    </message>
+    <message id="editor_file_name">
+        <source>file</source>
+        <translation>文件</translation>
+    </message>
+    <message id="editor_file_syntax">
+        <source>[file]</source>
+        <translation>[文件]</translation>
     </message>
 </context>
 </TS>
