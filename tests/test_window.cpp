@@ -751,7 +751,7 @@ void TestWindow::disconnect_ends_the_wait_for_answers() {
     const int before = f.log_lines().size();
     f.upload();
     f.viewer->toggle_serial();
-    QTest::qWait(Uploader::CONFIRM_WAIT_MS + 300);
+    QTest::qWait(UploadSequence::CONFIRM_WAIT_MS + 300);
     ::kill(pid, SIGCONT);
     QCOMPARE(f.dialogs.kinds().last(), u"information"_s);
     QVERIFY(f.log_texts().mid(before).filter(u"未得到模块确认"_s).isEmpty());

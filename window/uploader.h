@@ -14,9 +14,9 @@
 
 #include <QObject>
 #include <QStringList>
-#include <QTimer>
 
 #include "config_store.h"
+#include "upload_sequence.h"
 
 #include <QHash>
 
@@ -32,17 +32,13 @@ class SerialLink;
 class Uploader : public QObject {
     Q_OBJECT
 public:
-    static constexpr int FRAME_PAUSE_MS = 100;
-    // How long the module's answers are awaited after the last frame.
-    static constexpr int CONFIRM_WAIT_MS = 2000;
-
     Uploader(MappingModel& model, MessageLog& log, Dialogs& dialogs, QWidget* box_parent);
 
     // Runs the questions at once and starts sending; the link must be open.
     void start(SerialLink* link);
-    bool running() const { return link_ != nullptr; }
+    bool running() const { return sequence_.running(); }
     // Still waiting for the module's answers to a finished upload.
-    bool confirming() const { return listening_; }
+    bool confirming() const { return sequence_.listening(); }
     // A line from the module that begins "Recv Success" or "Recv Error".
     void take_answer(const QString& line);
     // Stops before the next frame. With report set, says in the log which
@@ -60,30 +56,18 @@ signals:
 private:
     bool ask_for_empty_presets();
     bool frame_fits(const QString& tag, QByteArray* frame);
-    void send_next();
-    void written(const QString& tag, const QByteArray& frame, bool ok, const QString& error);
-    void after_pause();
-    void end();
-    void report_confirmations();
+    void written(const QString& tag, const QByteArray& frame);
+    void failed(const QString& tag, const QString& error);
+    void all_sent();
+    void report_confirmations(const QStringList& answers);
     void show_pending_warning();
-    void take_late_answer(const QString& line);
-    static int named_preset(const QString& line);
+    void take_late_answer(const QString& tag, const QString& line);
 
     MappingModel& model_;
     MessageLog& log_;
     Dialogs& dialogs_;
     QWidget* box_parent_;
-    SerialLink* link_ = nullptr;
-    int next_ = 0;
-    int generation_ = 0; // of the upload under way
-    QTimer pause_;
-    // The module's answers: per preset, empty while none came, else the answer.
-    bool listening_ = false;
-    QStringList answers_;
-    QTimer confirm_wait_;
-    // Presets still unanswered after the wait, in upload order: a late answer
-    // confirms them.
-    QList<int> late_;
+    UploadSequence sequence_;
     bool quiet_ = false;
     QHash<QString, QList<CvEntry>> uploaded_; // the frames written, for the read-back
     bool box_open_ = false;  // the success box is shown

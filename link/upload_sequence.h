@@ -1,0 +1,85 @@
+// The upload of the four presets on the wire, shared by the window and the
+// command line: the frames of P1 to P4 in order, each written on the link's
+// thread and followed by a pause of 0.1 s, and the module's answers ("Recv
+// Success", "Recv Error") matched to the presets they answer. It runs on the
+// event loop and never waits on the module; what to show or log of it is the
+// caller's, through the signals.
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+namespace kestavo {
+
+class SerialLink;
+
+class UploadSequence : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int FRAME_PAUSE_MS = 100;
+    // How long the module's answers are awaited after the last frame.
+    static constexpr int CONFIRM_WAIT_MS = 2000;
+    // The presets uploaded, in order.
+    static const QStringList& presets();
+
+    // The frame of a preset, built when it is its turn; nullopt ends the
+    // upload there (refused()).
+    using FrameSource = std::function<std::optional<QByteArray>(const QString& tag)>;
+
+    explicit UploadSequence(QObject* parent = nullptr);
+
+    // Starts sending; the link must stay open while running().
+    void start(SerialLink* link, FrameSource frames);
+    bool running() const { return link_ != nullptr; }
+    // Still waiting for the module's answers to the frames sent.
+    bool listening() const { return listening_; }
+    // How many frames have gone out.
+    int sent() const { return next_; }
+    // A line from the module that begins "Recv".
+    void take_answer(const QString& line);
+    // Stops before the next frame (finished() follows).
+    void stop();
+    // Awaits no more answers (the connection was closed).
+    void stop_listening();
+
+signals:
+    void written(const QString& tag, const QByteArray& frame);
+    // A write failed: the upload has ended.
+    void failed(const QString& tag, const QString& error);
+    // The frame source gave no frame: the upload has ended.
+    void refused(const QString& tag);
+    // The pause after the last frame is over.
+    void all_sent();
+    // The upload ended, whether every frame went out or not.
+    void finished();
+    // The module answered "Recv Success" for a preset in time.
+    void confirmed(const QString& tag);
+    // Every preset answered, or the wait is over: each preset's answer in
+    // upload order, empty where none came.
+    void answered(const QStringList& answers);
+    // An answer after the wait, for a preset that had none.
+    void late_answer(const QString& tag, const QString& line);
+
+private:
+    void send_next();
+    void after_pause();
+    void end();
+    void wait_over();
+    static int named_preset(const QString& line);
+
+    SerialLink* link_ = nullptr;
+    FrameSource frames_;
+    int next_ = 0;
+    int generation_ = 0; // of the upload under way
+    QTimer pause_;
+    bool listening_ = false;
+    QStringList answers_;
+    QTimer confirm_wait_;
+    QList<int> late_; // presets unanswered after the wait, in upload order
+};
+
+} // namespace kestavo
