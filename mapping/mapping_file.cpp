@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QStringConverter>
 
+#include "texts.h"
+
 #include <set>
 
 namespace kestavo {
@@ -311,6 +313,101 @@ QString MappingFile::report_line(const ReportValues& values) {
         line += QString::number(values[size_t(i)]);
     }
     return line;
+}
+
+QString MappingFile::field_text(int field) {
+    switch (field) {
+    case 0:
+        //% "MIDI channel"
+        return qtTrId("field_midi_ch");
+    case 1:
+        //% "message type"
+        return qtTrId("field_msg_type");
+    default:
+        //% "parameter"
+        return qtTrId("field_param");
+    }
+}
+
+QString MappingFile::range_text(int field) {
+    return field == 0 ? u"1-16"_s : field == 1 ? u"0-3"_s : u"0-255"_s;
+}
+
+QString MappingFile::reason(const Problem& p) {
+    QString reason;
+    switch (p.kind) {
+    case Problem::Unreadable:
+        reason = p.detail;
+        break;
+    case Problem::NotRegular:
+        //% "not a regular file (a folder, pipe or device)"
+        reason = qtTrId("file_reason_not_regular");
+        break;
+    case Problem::TooBig:
+        //% "the file is larger than 1 MiB ({size} bytes)"
+        reason = fill_placeholders(qtTrId("file_reason_too_big"), {{u"size"_s, p.detail}});
+        break;
+    case Problem::Binary:
+        //% "not a text file (it holds NUL bytes or bytes that are not UTF-8)"
+        reason = qtTrId("file_reason_binary");
+        break;
+    case Problem::NoPresets:
+        //% "the file holds no preset"
+        reason = qtTrId("file_reason_empty");
+        break;
+    case Problem::NotAReport:
+        //% "not a preset report → {raw_data}"
+        reason = fill_placeholders(qtTrId("file_reason_not_report"), {{u"raw_data"_s, p.text}});
+        break;
+    case Problem::LengthError:
+        //% "Data length error: 25 numbers required, got {len_num} → {raw_data}"
+        reason = fill_placeholders(qtTrId("data_length_error"),
+                                   {{u"len_num"_s, p.detail}, {u"raw_data"_s, p.text}});
+        break;
+    case Problem::FormatError:
+        //% "Data format error: contains non-numeric values → {raw_data}"
+        reason = fill_placeholders(qtTrId("data_format_error"), {{u"raw_data"_s, p.text}});
+        break;
+    case Problem::RangeError:
+        //% "Data range error: number {field} ({value}) does not fit in a 64-bit integer → {raw_data}"
+        reason = fill_placeholders(qtTrId("data_range_error"),
+                                   {{u"field"_s, QString::number(p.first_line)},
+                                    {u"value"_s, p.detail},
+                                    {u"raw_data"_s, p.text}});
+        break;
+    case Problem::RepeatedPreset:
+        //% "{mode} appears again (first on line {first})"
+        reason =
+            fill_placeholders(qtTrId("file_reason_repeated"),
+                              {{u"mode"_s, p.detail}, {u"first"_s, QString::number(p.first_line)}});
+        break;
+    case Problem::PresetNumber:
+        //% "{mode} is not P1 to P4: a mapping file holds the module's four presets only"
+        reason = fill_placeholders(qtTrId("file_reason_preset_number"), {{u"mode"_s, p.detail}});
+        break;
+    case Problem::ValueRange: {
+        //% "CV{cv} {field} is {value}, outside {range}"
+        reason = fill_placeholders(
+            qtTrId("file_reason_value_range"),
+            {{u"cv"_s, QString::number(p.cv)},
+             {u"field"_s, field_text(p.field)},
+             {u"value"_s, p.detail},
+             {u"range"_s, range_text(p.field)}});
+        break;
+    }
+    case Problem::NameTooLong:
+        //% "the name is longer than {max} characters"
+        reason = fill_placeholders(qtTrId("file_reason_name_long"),
+                                   {{u"max"_s, QString::number(MAX_NAME)}});
+        break;
+    case Problem::NameLineBreak:
+        //% "the name holds a line break"
+        reason = qtTrId("file_reason_name_break");
+        break;
+    case Problem::None:
+        break;
+    }
+    return reason;
 }
 
 } // namespace kestavo

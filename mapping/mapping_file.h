@@ -99,6 +99,14 @@ public:
     };
     static Mapping mapping_of(const Contents& contents);
 
+    // A problem's reason in the current language, without the file's name
+    // and line ("CV3 MIDI channel is 17, outside 1-16").
+    static QString reason(const Problem& problem);
+    // A field of an entry (0 channel, 1 type, 2 parameter) as a sentence
+    // names it, and its range ("1-16").
+    static QString field_text(int field);
+    static QString range_text(int field);
+
     // Reads and checks a whole file; on any problem nothing is returned but
     // the problem. Only a regular file (or a link to one) is read: a pipe or
     // a device could make the read wait for ever.

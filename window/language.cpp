@@ -97,15 +97,8 @@ QString column_text(int column) {
     case MappingModel::COL_PRESET_CV:
         //% "row label"
         return qtTrId("field_label");
-    case MappingModel::COL_MIDI_CH:
-        //% "MIDI channel"
-        return qtTrId("field_midi_ch");
-    case MappingModel::COL_MSG_TYPE:
-        //% "message type"
-        return qtTrId("field_msg_type");
     default:
-        //% "parameter"
-        return qtTrId("field_param");
+        return MappingFile::field_text(column - MappingModel::COL_MIDI_CH);
     }
 }
 

@@ -1159,5 +1159,121 @@ It may not hold them. Check the module&apos;s connection, then upload again.</tr
         <source>[file]</source>
         <translation>[file]</translation>
     </message>
+    <message id="cli_port_busy">
+        <source>busy: %1</source>
+        <translation>busy: %1</translation>
+    </message>
+    <message id="cli_no_ports">
+        <source>no serial ports found</source>
+        <translation>no serial ports found</translation>
+    </message>
+    <message id="cli_open_failed">
+        <source>cannot open %1: %2</source>
+        <translation>cannot open %1: %2</translation>
+    </message>
+    <message id="cli_hold_button">
+        <source>hold the module&apos;s button until its LED flashes (waiting up to %1 s for its four presets)</source>
+        <translation>hold the module&apos;s button until its LED flashes (waiting up to %1 s for its four presets)</translation>
+    </message>
+    <message id="cli_read_timeout">
+        <source>no full set of presets from %1 within %2 s (missing: %3); nothing written</source>
+        <translation>no full set of presets from %1 within %2 s (missing: %3); nothing written</translation>
+    </message>
+    <message id="cli_write_failed">
+        <source>cannot write %1: %2</source>
+        <translation>cannot write %1: %2</translation>
+    </message>
+    <message id="cli_read_done">
+        <source>the four presets were written to %1</source>
+        <translation>the four presets were written to %1</translation>
+    </message>
+    <message id="cli_preset_missing">
+        <source>%1 holds no %2: a file to upload holds all four presets</source>
+        <translation>%1 holds no %2: a file to upload holds all four presets</translation>
+    </message>
+    <message id="cli_send_failed">
+        <source>%1 send failed: %2</source>
+        <translation>%1 send failed: %2</translation>
+    </message>
+    <message id="cli_sent">
+        <source>%1 sent</source>
+        <translation>%1 sent</translation>
+    </message>
+    <message id="cli_no_answer">
+        <source>%1 (no answer)</source>
+        <translation>%1 (no answer)</translation>
+    </message>
+    <message id="cli_refused">
+        <source>%1 (refused: %2)</source>
+        <translation>%1 (refused: %2)</translation>
+    </message>
+    <message id="cli_not_confirmed">
+        <source>the module did not confirm: %1</source>
+        <translation>the module did not confirm: %1</translation>
+    </message>
+    <message id="cli_write_done">
+        <source>the module confirmed all four presets</source>
+        <translation>the module confirmed all four presets</translation>
+    </message>
+    <message id="cli_try_help">
+        <source>Try &apos;kestavo-cli --help&apos;.</source>
+        <translation>Try &apos;kestavo-cli --help&apos;.</translation>
+    </message>
+    <message id="cli_description">
+        <source>Backs up, restores, compares and checks the mapping of a Kestavo module.
+
+Commands:
+  ports                      the serial ports, and the program holding each busy one
+  read PORT [-o FILE]        the module&apos;s four presets (hold its button) as a .kmap
+  write PORT FILE            uploads FILE; succeeds only when the module confirms all four
+  diff A B                   differences between two files or ports (exit 0 equal, 1 different, 2 trouble)
+  check FILE...              each problem as FILE:LINE: reason
+  export FILE -o OUT         the mapping sheet as .pdf, .html or .csv</source>
+        <translation>Backs up, restores, compares and checks the mapping of a Kestavo module.
+
+Commands:
+  ports                      the serial ports, and the program holding each busy one
+  read PORT [-o FILE]        the module&apos;s four presets (hold its button) as a .kmap
+  write PORT FILE            uploads FILE; succeeds only when the module confirms all four
+  diff A B                   differences between two files or ports (exit 0 equal, 1 different, 2 trouble)
+  check FILE...              each problem as FILE:LINE: reason
+  export FILE -o OUT         the mapping sheet as .pdf, .html or .csv</translation>
+    </message>
+    <message id="cli_option_json">
+        <source>Output as JSON (ports, read, diff, check).</source>
+        <translation>Output as JSON (ports, read, diff, check).</translation>
+    </message>
+    <message id="cli_option_output">
+        <source>Write to FILE (atomically) instead of standard output.</source>
+        <translation>Write to FILE (atomically) instead of standard output.</translation>
+    </message>
+    <message id="cli_option_timeout">
+        <source>Seconds to wait for the module&apos;s presets (default 60).</source>
+        <translation>Seconds to wait for the module&apos;s presets (default 60).</translation>
+    </message>
+    <message id="cli_option_lang">
+        <source>Messages in zh or en (default: the system&apos;s).</source>
+        <translation>Messages in zh or en (default: the system&apos;s).</translation>
+    </message>
+    <message id="cli_argument_command">
+        <source>ports, read, write, diff, check or export</source>
+        <translation>ports, read, write, diff, check or export</translation>
+    </message>
+    <message id="cli_no_command">
+        <source>a command is needed</source>
+        <translation>a command is needed</translation>
+    </message>
+    <message id="cli_bad_timeout">
+        <source>--timeout takes a whole number of seconds above 0</source>
+        <translation>--timeout takes a whole number of seconds above 0</translation>
+    </message>
+    <message id="cli_wrong_arguments">
+        <source>wrong number of arguments for %1</source>
+        <translation>wrong number of arguments for %1</translation>
+    </message>
+    <message id="cli_unknown_command">
+        <source>unknown command %1</source>
+        <translation>unknown command %1</translation>
+    </message>
 </context>
 </TS>

@@ -1159,5 +1159,121 @@ It may not hold them. Check the module&apos;s connection, then upload again.</so
         <source>[file]</source>
         <translation>[文件]</translation>
     </message>
+    <message id="cli_port_busy">
+        <source>busy: %1</source>
+        <translation>占用：%1</translation>
+    </message>
+    <message id="cli_no_ports">
+        <source>no serial ports found</source>
+        <translation>未找到串口</translation>
+    </message>
+    <message id="cli_open_failed">
+        <source>cannot open %1: %2</source>
+        <translation>无法打开%1：%2</translation>
+    </message>
+    <message id="cli_hold_button">
+        <source>hold the module&apos;s button until its LED flashes (waiting up to %1 s for its four presets)</source>
+        <translation>请长按模块按钮直到LED闪烁（最多等待%1秒以接收四个预设）</translation>
+    </message>
+    <message id="cli_read_timeout">
+        <source>no full set of presets from %1 within %2 s (missing: %3); nothing written</source>
+        <translation>%2秒内未从%1收到全部预设（缺少：%3）；未写入任何内容</translation>
+    </message>
+    <message id="cli_write_failed">
+        <source>cannot write %1: %2</source>
+        <translation>无法写入%1：%2</translation>
+    </message>
+    <message id="cli_read_done">
+        <source>the four presets were written to %1</source>
+        <translation>四个预设已写入%1</translation>
+    </message>
+    <message id="cli_preset_missing">
+        <source>%1 holds no %2: a file to upload holds all four presets</source>
+        <translation>%1中没有%2：要上传的文件须包含全部四个预设</translation>
+    </message>
+    <message id="cli_send_failed">
+        <source>%1 send failed: %2</source>
+        <translation>发送%1失败：%2</translation>
+    </message>
+    <message id="cli_sent">
+        <source>%1 sent</source>
+        <translation>%1已发送</translation>
+    </message>
+    <message id="cli_no_answer">
+        <source>%1 (no answer)</source>
+        <translation>%1（无应答）</translation>
+    </message>
+    <message id="cli_refused">
+        <source>%1 (refused: %2)</source>
+        <translation>%1（被拒绝：%2）</translation>
+    </message>
+    <message id="cli_not_confirmed">
+        <source>the module did not confirm: %1</source>
+        <translation>模块未确认：%1</translation>
+    </message>
+    <message id="cli_write_done">
+        <source>the module confirmed all four presets</source>
+        <translation>模块已确认全部四个预设</translation>
+    </message>
+    <message id="cli_try_help">
+        <source>Try &apos;kestavo-cli --help&apos;.</source>
+        <translation>请运行“kestavo-cli --help”查看用法。</translation>
+    </message>
+    <message id="cli_description">
+        <source>Backs up, restores, compares and checks the mapping of a Kestavo module.
+
+Commands:
+  ports                      the serial ports, and the program holding each busy one
+  read PORT [-o FILE]        the module&apos;s four presets (hold its button) as a .kmap
+  write PORT FILE            uploads FILE; succeeds only when the module confirms all four
+  diff A B                   differences between two files or ports (exit 0 equal, 1 different, 2 trouble)
+  check FILE...              each problem as FILE:LINE: reason
+  export FILE -o OUT         the mapping sheet as .pdf, .html or .csv</source>
+        <translation>备份、恢复、比较和检查Kestavo模块的映射。
+
+命令：
+  ports                      串口列表，以及占用各串口的程序
+  read PORT [-o FILE]        读取模块的四个预设（长按其按钮），保存为.kmap
+  write PORT FILE            上传FILE；仅当模块确认全部四个预设时成功
+  diff A B                   两个文件或端口之间的差异（0相同，1不同，2出错）
+  check FILE...              每个问题一行：文件:行: 原因
+  export FILE -o OUT         映射表单，保存为.pdf、.html或.csv</translation>
+    </message>
+    <message id="cli_option_json">
+        <source>Output as JSON (ports, read, diff, check).</source>
+        <translation>以JSON输出（ports、read、diff、check）。</translation>
+    </message>
+    <message id="cli_option_output">
+        <source>Write to FILE (atomically) instead of standard output.</source>
+        <translation>写入FILE（原子写入），而非标准输出。</translation>
+    </message>
+    <message id="cli_option_timeout">
+        <source>Seconds to wait for the module&apos;s presets (default 60).</source>
+        <translation>等待模块预设的秒数（默认60）。</translation>
+    </message>
+    <message id="cli_option_lang">
+        <source>Messages in zh or en (default: the system&apos;s).</source>
+        <translation>消息语言：zh或en（默认随系统）。</translation>
+    </message>
+    <message id="cli_argument_command">
+        <source>ports, read, write, diff, check or export</source>
+        <translation>ports、read、write、diff、check或export</translation>
+    </message>
+    <message id="cli_no_command">
+        <source>a command is needed</source>
+        <translation>需要一个命令</translation>
+    </message>
+    <message id="cli_bad_timeout">
+        <source>--timeout takes a whole number of seconds above 0</source>
+        <translation>--timeout须为大于0的整秒数</translation>
+    </message>
+    <message id="cli_wrong_arguments">
+        <source>wrong number of arguments for %1</source>
+        <translation>%1的参数个数不对</translation>
+    </message>
+    <message id="cli_unknown_command">
+        <source>unknown command %1</source>
+        <translation>未知命令%1</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,402 @@
+#include "cli_tool.h"
+
+#include "config_store.h"
+#include "mapping_diff.h"
+#include "mapping_sheet.h"
+#include "port_holders.h"
+#include "port_list.h"
+#include "serial_link.h"
+#include "texts.h"
+#include "upload_sequence.h"
+#include "virtual_module_registry.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+
+#include <map>
+
+namespace kestavo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QJsonValue or_null(const QString& text) {
+    return text.isEmpty() ? QJsonValue() : QJsonValue(text);
+}
+
+QString hex4(int id) {
+    return id < 0 ? QString() : QString::number(id, 16).rightJustified(4, u'0');
+}
+
+QJsonObject difference_json(const Difference& d) {
+    QJsonObject o{{u"preset"_s, u"P"_s + QString::number(d.preset)},
+                  {u"field"_s, MappingDiff::field_name(d.field)}};
+    if (d.cv > 0)
+        o.insert(u"cv"_s, u"CV"_s + QString::number(d.cv));
+    if (d.field == Difference::Name) {
+        o.insert(u"a"_s, or_null(d.a_name));
+        o.insert(u"b"_s, or_null(d.b_name));
+    } else {
+        const auto value = [&d](const std::optional<qint64>& v) -> QJsonValue {
+            if (!v)
+                return {};
+            if (d.field == Difference::MsgType)
+                return msg_type_name(*v);
+            return double(*v);
+        };
+        o.insert(u"a"_s, value(d.a_value));
+        o.insert(u"b"_s, value(d.b_value));
+    }
+    return o;
+}
+
+} // namespace
+
+CliTool::CliTool(bool json, QObject* parent) : QObject(parent), json_(json) {}
+
+void CliTool::say(const QString& text) const {
+    std::fprintf(stderr, "kestavo-cli: %s\n", text.toLocal8Bit().constData());
+}
+
+void CliTool::print(const QByteArray& bytes) {
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+QString CliTool::problem_line(const QString& path, const MappingFile::Problem& p) {
+    return p.line ? path + u':' + QString::number(p.line) + u": "_s + MappingFile::reason(p)
+                  : path + u": "_s + MappingFile::reason(p);
+}
+
+// ---- ports -----------------------------------------------------------
+
+int CliTool::ports() {
+    QList<PortInfo> ports = enumerate_ports();
+    const QStringList names = port_names(ports);
+    for (const PortInfo& module : list_virtual_module_ports())
+        if (!names.contains(module.name))
+            ports << module;
+    QJsonArray list;
+    QByteArray text;
+    for (const PortInfo& p : ports) {
+        const QString holders = port_holders(p.name);
+        if (json_) {
+            list.append(QJsonObject{{u"name"_s, p.name},
+                                    {u"description"_s, or_null(p.description)},
+                                    {u"manufacturer"_s, or_null(p.manufacturer)},
+                                    {u"serial_number"_s, or_null(p.serial_number)},
+                                    {u"vid"_s, or_null(hex4(p.vendor_id))},
+                                    {u"pid"_s, or_null(hex4(p.product_id))},
+                                    {u"held_by"_s, or_null(holders)}});
+            continue;
+        }
+        QStringList fields{p.name};
+        fields << (p.description.isEmpty() ? u"-"_s : p.description);
+        fields << (p.manufacturer.isEmpty() ? u"-"_s : p.manufacturer);
+        fields << (p.serial_number.isEmpty() ? u"-"_s : p.serial_number);
+        fields << (p.vendor_id < 0 ? u"-"_s : hex4(p.vendor_id) + u':' + hex4(p.product_id));
+        //% "busy: %1"
+        fields << (holders.isEmpty() ? u"-"_s : qtTrId("cli_port_busy").arg(holders));
+        text += fields.join(u'\t').toUtf8() + '\n';
+    }
+    if (json_)
+        print(QJsonDocument(list).toJson());
+    else if (ports.isEmpty())
+        //% "no serial ports found"
+        say(qtTrId("cli_no_ports"));
+    else
+        print(text);
+    return OK;
+}
+
+// ---- reading the module ------------------------------------------------
+
+std::optional<QStringList> CliTool::read_reports(const QString& port, int timeout_s,
+                                                 int* status) {
+    QString error;
+    std::unique_ptr<SerialLink> link = SerialLink::open(port, queue_, &error);
+    if (!link) {
+        //% "cannot open %1: %2"
+        say(qtTrId("cli_open_failed").arg(port, error));
+        *status = PORT;
+        return std::nullopt;
+    }
+    //% "hold the module's button until its LED flashes (waiting up to %1 s for its four presets)"
+    say(qtTrId("cli_hold_button").arg(timeout_s));
+    std::map<std::int64_t, QString> reports;
+    QString failure;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        while (const auto entry = queue_.take()) {
+            if (entry->kind == InboundEntry::ReceiveFailure) {
+                failure = entry->text;
+                loop.quit();
+                return;
+            }
+            if (entry->kind != InboundEntry::Line)
+                continue;
+            const ReportCheck c = check_report(entry->text);
+            if (c.outcome == ReportCheck::Report && c.values[0] >= MappingFile::FIRST_PRESET &&
+                c.values[0] <= MappingFile::LAST_PRESET)
+                reports[c.values[0]] = entry->text; // the latest of a preset
+            if (reports.size() == size_t(MappingFile::LAST_PRESET)) {
+                loop.quit();
+                return;
+            }
+        }
+    });
+    QTimer::singleShot(timeout_s * 1000, &loop, &QEventLoop::quit);
+    poll.start();
+    loop.exec();
+    link->close();
+    if (!failure.isEmpty()) {
+        say(failure);
+        *status = PORT;
+        return std::nullopt;
+    }
+    if (reports.size() < size_t(MappingFile::LAST_PRESET)) {
+        QStringList missing;
+        for (std::int64_t p = MappingFile::FIRST_PRESET; p <= MappingFile::LAST_PRESET; ++p)
+            if (!reports.contains(p))
+                missing << preset_tag(p);
+        //% "no full set of presets from %1 within %2 s (missing: %3); nothing written"
+        say(qtTrId("cli_read_timeout").arg(port).arg(timeout_s).arg(missing.join(u", "_s)));
+        *status = MODULE;
+        return std::nullopt;
+    }
+    QStringList out;
+    for (const auto& [preset, line] : reports)
+        out << line;
+    return out;
+}
+
+int CliTool::read(const QString& port, const QString& output, int timeout_s) {
+    int status = OK;
+    const auto reports = read_reports(port, timeout_s, &status);
+    if (!reports)
+        return status;
+    QByteArray bytes;
+    if (json_) {
+        MappingFile::Contents contents;
+        contents.reports = *reports;
+        QJsonObject presets;
+        for (const auto& [preset, entries] : MappingFile::mapping_of(contents).presets) {
+            QJsonArray list;
+            for (const CvEntry& e : entries)
+                list.append(QJsonObject{{u"midi_ch"_s, double(e.midi_ch)},
+                                        {u"msg_type"_s, msg_type_name(e.msg_type)},
+                                        {u"param"_s, double(e.param)}});
+            presets.insert(preset_tag(preset), list);
+        }
+        bytes = QJsonDocument(QJsonObject{{u"port"_s, port}, {u"presets"_s, presets}}).toJson();
+    } else {
+        bytes = MappingFile::compose(*reports, u"kestavo-cli"_s,
+                                     QDate::currentDate().toString(Qt::ISODate));
+    }
+    if (output.isEmpty() || output == u"-"_s) {
+        print(bytes);
+        return OK;
+    }
+    QString error;
+    if (!MappingFile::write(output, bytes, &error)) {
+        //% "cannot write %1: %2"
+        say(qtTrId("cli_write_failed").arg(output, error));
+        return TROUBLE;
+    }
+    //% "the four presets were written to %1"
+    say(qtTrId("cli_read_done").arg(output));
+    return OK;
+}
+
+// ---- uploading -----------------------------------------------------------
+
+std::optional<MappingFile::Contents> CliTool::read_file(const QString& path) {
+    MappingFile::Contents contents = MappingFile::read(path);
+    if (contents.problem.kind != MappingFile::Problem::None) {
+        say(problem_line(path, contents.problem));
+        return std::nullopt;
+    }
+    return contents;
+}
+
+int CliTool::write(const QString& port, const QString& file) {
+    const auto contents = read_file(file);
+    if (!contents)
+        return TROUBLE;
+    ConfigStore store;
+    for (const QString& report : contents->reports)
+        store.parse_data(report, {});
+    for (const QString& tag : UploadSequence::presets())
+        if (!store.frame_values(tag)) {
+            //% "%1 holds no %2: a file to upload holds all four presets"
+            say(qtTrId("cli_preset_missing").arg(file, tag));
+            return TROUBLE;
+        }
+    QString error;
+    std::unique_ptr<SerialLink> link = SerialLink::open(port, queue_, &error);
+    if (!link) {
+        say(qtTrId("cli_open_failed").arg(port, error));
+        return PORT;
+    }
+    UploadSequence upload;
+    QEventLoop loop;
+    int status = OK;
+    QStringList answers;
+    connect(&upload, &UploadSequence::failed, &loop, [&](const QString& tag, const QString& why) {
+        //% "%1 send failed: %2"
+        say(qtTrId("cli_send_failed").arg(tag, why));
+        status = PORT;
+        loop.quit();
+    });
+    connect(&upload, &UploadSequence::written, &loop, [&](const QString& tag, const QByteArray&) {
+        //% "%1 sent"
+        say(qtTrId("cli_sent").arg(tag));
+    });
+    connect(&upload, &UploadSequence::answered, &loop, [&](const QStringList& got) {
+        answers = got;
+        if (!upload.running())
+            loop.quit();
+    });
+    connect(&upload, &UploadSequence::all_sent, &loop, [&] {
+        if (!answers.isEmpty())
+            loop.quit();
+    });
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        while (const auto entry = queue_.take()) {
+            if (entry->kind == InboundEntry::ReceiveFailure) {
+                say(entry->text);
+                status = PORT;
+                loop.quit();
+                return;
+            }
+            if (entry->kind == InboundEntry::Line && entry->text.startsWith(u"Recv"_s))
+                upload.take_answer(entry->text);
+        }
+    });
+    poll.start();
+    upload.start(link.get(), [&store](const QString& tag) -> std::optional<QByteArray> {
+        const FrameEncoding encoding = encode_frame(*store.frame_values(tag));
+        return encoding.ok ? std::optional<QByteArray>(encoding.frame) : std::nullopt;
+    });
+    loop.exec();
+    upload.stop();
+    link->close();
+    if (status != OK)
+        return status;
+    QStringList not_confirmed;
+    for (int i = 0; i < UploadSequence::presets().size(); ++i) {
+        const QString& tag = UploadSequence::presets()[i];
+        const QString answer = i < answers.size() ? answers[i] : QString();
+        if (answer.isEmpty())
+            //% "%1 (no answer)"
+            not_confirmed << qtTrId("cli_no_answer").arg(tag);
+        else if (!answer.startsWith(u"Recv Success"_s))
+            //% "%1 (refused: %2)"
+            not_confirmed << qtTrId("cli_refused").arg(tag, answer);
+    }
+    if (!not_confirmed.isEmpty()) {
+        //% "the module did not confirm: %1"
+        say(qtTrId("cli_not_confirmed").arg(not_confirmed.join(u", "_s)));
+        return MODULE;
+    }
+    //% "the module confirmed all four presets"
+    say(qtTrId("cli_write_done"));
+    return OK;
+}
+
+// ---- comparing and checking ----------------------------------------------
+
+std::optional<MappingFile::Mapping> CliTool::mapping_from(const QString& source, int timeout_s,
+                                                          int* status) {
+    const QFileInfo info(source);
+    const bool port = !info.isFile() && (source.startsWith(u"/dev/"_s) ||
+                                         source.startsWith(u"COM"_s, Qt::CaseInsensitive));
+    if (!port) {
+        const auto contents = read_file(source);
+        if (!contents) {
+            *status = TROUBLE;
+            return std::nullopt;
+        }
+        return MappingFile::mapping_of(*contents);
+    }
+    const auto reports = read_reports(source, timeout_s, status);
+    if (!reports) {
+        *status = TROUBLE; // the diff(1) convention: any trouble is 2
+        return std::nullopt;
+    }
+    MappingFile::Contents contents;
+    contents.reports = *reports;
+    return MappingFile::mapping_of(contents);
+}
+
+int CliTool::diff(const QString& a, const QString& b, int timeout_s) {
+    int status = OK;
+    const auto ma = mapping_from(a, timeout_s, &status);
+    if (!ma)
+        return TROUBLE;
+    const auto mb = mapping_from(b, timeout_s, &status);
+    if (!mb)
+        return TROUBLE;
+    const QList<Difference> differences = MappingDiff::compare(*ma, *mb);
+    if (json_) {
+        QJsonArray list;
+        for (const Difference& d : differences)
+            list.append(difference_json(d));
+        print(QJsonDocument(list).toJson());
+    } else {
+        QByteArray text;
+        for (const Difference& d : differences)
+            text += MappingDiff::line(d).toUtf8() + '\n';
+        print(text);
+    }
+    return differences.isEmpty() ? OK : DIFFERENT;
+}
+
+int CliTool::check(const QStringList& files) {
+    QJsonArray list;
+    QByteArray text;
+    bool problems = false;
+    for (const QString& path : files) {
+        const MappingFile::Contents contents = MappingFile::read(path);
+        const MappingFile::Problem& p = contents.problem;
+        if (p.kind == MappingFile::Problem::None)
+            continue;
+        problems = true;
+        if (json_) {
+            QJsonObject o{{u"file"_s, path}, {u"reason"_s, MappingFile::reason(p)}};
+            if (p.line)
+                o.insert(u"line"_s, p.line);
+            list.append(o);
+        } else {
+            text += problem_line(path, p).toUtf8() + '\n';
+        }
+    }
+    print(json_ ? QJsonDocument(list).toJson() : text);
+    return problems ? DIFFERENT : OK;
+}
+
+int CliTool::export_sheet(const QString& file, const QString& output) {
+    const auto contents = read_file(file);
+    if (!contents)
+        return TROUBLE;
+    QString error;
+    if (!MappingSheet(MappingFile::mapping_of(*contents), QFileInfo(file).fileName())
+             .write(output, &error)) {
+        say(qtTrId("cli_write_failed").arg(output, error));
+        return TROUBLE;
+    }
+    return OK;
+}
+
+} // namespace kestavo

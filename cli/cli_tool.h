@@ -1,0 +1,58 @@
+// The commands of kestavo-cli: ports, read, write, diff, check and export,
+// over the same link, upload sequence, file code and comparison as the
+// window. Each command returns the program's exit status; messages go to
+// standard error, results to standard output (or the -o file, written
+// atomically, never in part).
+#pragma once
+
+#include "data_queue.h"
+#include "mapping_file.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <cstdio>
+#include <optional>
+
+namespace kestavo {
+
+class CliTool : public QObject {
+    Q_OBJECT
+public:
+    // The exit statuses, as the man page lists them.
+    enum Status {
+        OK = 0,
+        DIFFERENT = 1, // diff: the mappings differ; check: a file has problems
+        TROUBLE = 2,   // wrong arguments, a file that cannot be read or written
+        PORT = 3,      // the port is absent, busy, refused or failed
+        MODULE = 4,    // read: no full set in time; write: not every preset confirmed
+    };
+
+    explicit CliTool(bool json, QObject* parent = nullptr);
+
+    int ports();
+    int read(const QString& port, const QString& output, int timeout_s);
+    int write(const QString& port, const QString& file);
+    int diff(const QString& a, const QString& b, int timeout_s);
+    int check(const QStringList& files);
+    int export_sheet(const QString& file, const QString& output);
+
+private:
+    // The module's four reports through a port (the owner holds its button),
+    // or nullopt after saying why; *status tells which failure.
+    std::optional<QStringList> read_reports(const QString& port, int timeout_s, int* status);
+    // A mapping from a file or, when no such file exists and the name is a
+    // port, from the module at that port.
+    std::optional<MappingFile::Mapping> mapping_from(const QString& source, int timeout_s,
+                                                     int* status);
+    std::optional<MappingFile::Contents> read_file(const QString& path);
+    // "FILE:LINE: reason" (or "FILE: reason" without a line).
+    static QString problem_line(const QString& path, const MappingFile::Problem& p);
+    void say(const QString& text) const;        // to standard error
+    static void print(const QByteArray& bytes); // to standard output
+
+    bool json_;
+    DataQueue queue_;
+};
+
+} // namespace kestavo

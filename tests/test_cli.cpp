@@ -1,0 +1,269 @@
+// kestavo-cli as a program: read, write, diff, check and export against the
+// virtual module on a real pseudo-terminal, with their exit statuses.
+#include "private_runtime_dir.h"
+#include "virtual_module_process.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// Runs kestavo-cli with English messages, the event loop turning meanwhile
+// (the virtual module is read by this process too).
+Run cli(QStringList args, int timeout_ms = 20000) {
+    QProcess p;
+    args.prepend(u"--lang=en"_s);
+    p.start(QStringLiteral(KESTAVO_CLI), args);
+    Run r;
+    if (!p.waitForStarted(5000))
+        return r;
+    QElapsedTimer t;
+    t.start();
+    while (p.state() != QProcess::NotRunning && t.elapsed() < timeout_ms)
+        QTest::qWait(10);
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QByteArray read_file(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void write_file(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// The report lines of a file, without comments.
+QList<QByteArray> reports_of(const QByteArray& text) {
+    QList<QByteArray> out;
+    for (const QByteArray& l : text.split('\n'))
+        if (l.startsWith('P'))
+            out << l.trimmed();
+    return out;
+}
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void read_backs_up_the_four_presets();
+    void read_without_a_full_set_writes_nothing();
+    void write_data();
+    void write();
+    void diff_data();
+    void diff();
+    void diff_against_the_module();
+    void check_names_file_and_line();
+    void export_and_usage();
+
+private:
+    QString file(const QString& name, const QByteArray& bytes) {
+        const QString path = files_.filePath(name);
+        write_file(path, bytes);
+        return path;
+    }
+    QTemporaryDir runtime_dir_;
+    QTemporaryDir files_;
+};
+
+void TestCli::initTestCase() {
+    QVERIFY(use_private_runtime_dir(runtime_dir_));
+}
+
+void TestCli::read_backs_up_the_four_presets() {
+    VirtualModuleProcess module({u"--presets"_s, QStringLiteral(KESTAVO_SAMPLE),
+                                 u"--hold-after"_s, u"0.3"_s});
+    QVERIFY(!module.device().isEmpty());
+    const QString out = files_.filePath(u"backup.kmap"_s);
+    const Run r = cli({u"read"_s, module.device(), u"-o"_s, out});
+    QCOMPARE(r.status, 0);
+    QVERIFY(r.err.contains(u"hold the module's button"_s));
+    QCOMPARE(reports_of(read_file(out)), reports_of(read_file(QStringLiteral(KESTAVO_SAMPLE))));
+    // The module's line is free again: the window or another command can open it.
+    module.command("hold");
+    const Run json = cli({u"read"_s, module.device(), u"--json"_s, u"--timeout"_s, u"5"_s});
+    QCOMPARE(json.status, 0);
+    const QJsonObject presets = QJsonDocument::fromJson(json.out.toUtf8())[u"presets"_s].toObject();
+    QCOMPARE(presets.keys(), (QStringList{u"P1"_s, u"P2"_s, u"P3"_s, u"P4"_s}));
+}
+
+void TestCli::read_without_a_full_set_writes_nothing() {
+    VirtualModuleProcess module;
+    const QString out = file(u"kept.kmap"_s, "# the old backup\n");
+    // The button is never held: the timeout ends it.
+    Run r = cli({u"read"_s, module.device(), u"-o"_s, out, u"--timeout"_s, u"1"_s});
+    QCOMPARE(r.status, 4);
+    QVERIFY(r.err.contains(u"missing: P1, P2, P3, P4"_s));
+    QCOMPARE(read_file(out), QByteArray("# the old backup\n"));
+    // Two of four presets, then nothing: a partial set is no backup either.
+    module.command("send P1=1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1");
+    module.command("send P3=3,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1");
+    r = cli({u"read"_s, module.device(), u"-o"_s, out, u"--timeout"_s, u"1"_s});
+    QCOMPARE(r.status, 4);
+    QCOMPARE(read_file(out), QByteArray("# the old backup\n"));
+    // No such port.
+    r = cli({u"read"_s, u"/dev/kestavo-no-such-port"_s, u"-o"_s, out});
+    QCOMPARE(r.status, 3);
+    QVERIFY(r.err.contains(u"does not exist"_s));
+}
+
+void TestCli::write_data() {
+    QTest::addColumn<QString>("situation"); // confirmed, refused, busy, broken file
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("must_mention");
+    QTest::newRow("confirmed") << u"confirmed"_s << 0 << u"confirmed all four"_s;
+    QTest::newRow("refused") << u"refused"_s << 4
+                             << u"did not confirm: P1 (refused: Recv Error), P2 (refused: Recv Error)"_s;
+    QTest::newRow("busy") << u"busy"_s << 3 << u"held by sleep"_s;
+    QTest::newRow("broken file") << u"broken"_s << 2 << u":2: "_s;
+}
+
+void TestCli::write() {
+    QFETCH(QString, situation);
+    QFETCH(int, status);
+    QFETCH(QString, must_mention);
+    VirtualModuleProcess module;
+    QString mapping = QStringLiteral(KESTAVO_SAMPLE);
+    QProcess holder;
+    if (situation == u"refused"_s) {
+        module.command("refuse 2"); // P1 and P2
+    } else if (situation == u"busy"_s) {
+        holder.start(u"sh"_s, {u"-c"_s, u"exec 3<>\"$0\"; exec sleep 30"_s, module.device()});
+        QVERIFY(holder.waitForStarted());
+        QTest::qWait(200);
+    } else if (situation == u"broken"_s) {
+        mapping = file(u"broken.kmap"_s, "# fine\nP1=1,2,3\n");
+    }
+    QElapsedTimer t;
+    t.start();
+    const Run r = cli({u"write"_s, module.device(), mapping});
+    holder.kill();
+    holder.waitForFinished();
+    QCOMPARE(r.status, status);
+    QVERIFY2(r.err.contains(must_mention), qPrintable(r.err));
+    if (situation == u"confirmed"_s) {
+        QVERIFY(module.wait_for_frames(4));
+        QCOMPARE(module.frame_log().size(), 4);
+        // Four frames 0.1 s apart and the module's answers: well under the
+        // confirmation wait.
+        QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
+    }
+    if (situation == u"broken"_s || situation == u"busy"_s)
+        QCOMPARE(module.frame_log().size(), 0);
+}
+
+void TestCli::diff_data() {
+    QTest::addColumn<QByteArray>("a");
+    QTest::addColumn<QByteArray>("b");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    const QByteArray sample = read_file(QStringLiteral(KESTAVO_SAMPLE));
+    QByteArray changed = sample;
+    changed.replace("P2=2,2,0,1,", "P2=2,2,0,40,");
+    QByteArray named = changed;
+    named.prepend("#@name P2 CV1 = Filter env\n");
+    QTest::newRow("equal") << sample << sample << 0 << QString();
+    QTest::newRow("one value") << sample << changed << 1 << u"P2 CV1 param: 1 -> 40\n"_s;
+    QTest::newRow("a name") << changed << named << 1 << u"P2 CV1 name: - -> \"Filter env\"\n"_s;
+    QTest::newRow("a broken file") << sample << QByteArray("P9=1\n") << 2 << QString();
+}
+
+void TestCli::diff() {
+    QFETCH(QByteArray, a);
+    QFETCH(QByteArray, b);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    const QString pa = file(u"a.kmap"_s, a);
+    const QString pb = file(u"b.kmap"_s, b);
+    const Run r = cli({u"diff"_s, pa, pb});
+    QCOMPARE(r.status, status);
+    QCOMPARE(r.out, out);
+    if (status == 2)
+        QVERIFY2(r.err.contains(pb + u":1: "_s), qPrintable(r.err));
+    const Run json = cli({u"diff"_s, u"--json"_s, pa, pb});
+    QCOMPARE(json.status, status);
+    if (status == 1)
+        QCOMPARE(QJsonDocument::fromJson(json.out.toUtf8()).array().size(), 1);
+}
+
+void TestCli::diff_against_the_module() {
+    VirtualModuleProcess module({u"--presets"_s, QStringLiteral(KESTAVO_SAMPLE),
+                                 u"--hold-after"_s, u"0.3"_s});
+    QByteArray mine = read_file(QStringLiteral(KESTAVO_SAMPLE));
+    mine.replace("P4=4,16,0,1,", "P4=4,15,0,1,");
+    const Run r = cli({u"diff"_s, module.device(), file(u"mine.kmap"_s, mine)});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.out, u"P4 CV1 midi_ch: 16 -> 15\n"_s);
+}
+
+void TestCli::check_names_file_and_line() {
+    const QString good = file(u"good.kmap"_s, read_file(QStringLiteral(KESTAVO_SAMPLE)));
+    const QString range =
+        file(u"range.kmap"_s, "# c\nP1=1,17,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1\n");
+    const QString twice = file(u"twice.kmap"_s,
+                               "P1=1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1\n"
+                               "P1=1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1\n");
+    Run r = cli({u"check"_s, good});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, QString());
+    r = cli({u"check"_s, good, range, twice, files_.filePath(u"absent.kmap"_s)});
+    QCOMPARE(r.status, 1);
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], range + u":2: CV1 MIDI channel is 17, outside 1-16"_s);
+    QCOMPARE(lines[1], twice + u":2: P1 appears again (first on line 1)"_s);
+    QVERIFY(lines[2].startsWith(files_.filePath(u"absent.kmap"_s) + u": "_s));
+    r = cli({u"check"_s, u"--json"_s, range});
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).array().at(0).toObject();
+    QCOMPARE(o[u"line"_s].toInt(), 2);
+    // Chinese messages on request.
+    QProcess zh;
+    zh.start(QStringLiteral(KESTAVO_CLI), {u"--lang=zh"_s, u"check"_s, range});
+    QVERIFY(zh.waitForFinished(10000));
+    QVERIFY(QString::fromUtf8(zh.readAllStandardOutput()).contains(u"超出1-16"_s));
+}
+
+void TestCli::export_and_usage() {
+    const QString csv = files_.filePath(u"sheet.csv"_s);
+    Run r = cli({u"export"_s, QStringLiteral(KESTAVO_SAMPLE), u"-o"_s, csv});
+    QCOMPARE(r.status, 0);
+    QVERIFY(read_file(csv).startsWith("preset,cv,preset_name,cv_name,midi_ch,msg_type,param,meaning\n"));
+    QCOMPARE(cli({u"export"_s, QStringLiteral(KESTAVO_SAMPLE), u"-o"_s,
+                  files_.filePath(u"sheet.txt"_s)})
+                 .status,
+             2);
+    QCOMPARE(cli({u"frobnicate"_s}).status, 2);
+    QCOMPARE(cli({u"read"_s}).status, 2);
+    QCOMPARE(cli({u"--bogus"_s}).status, 2);
+    r = cli({u"--version"_s});
+    QCOMPARE(r.status, 0);
+    QVERIFY(r.out.startsWith(u"kestavo-cli "_s));
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "test_cli.moc"
