@@ -366,7 +366,8 @@ void TestFiles::marks_follow_the_module() {
     QVERIFY(f.model()->index(5, 3).data(Qt::ToolTipRole).toString().endsWith(
         u"differs from what the module last reported or confirmed"_s));
     f.upload();
-    QCOMPARE(marked(), QStringList{});
+    // The marks go as the module's confirmations come in.
+    QTRY_COMPARE(marked(), QStringList{});
     // A file's values are marked until they have been sent.
     const QString path = files_.filePath(u"marks.kmap"_s);
     QFile file(path);
