@@ -743,6 +743,65 @@ int bench_sheet(int runs) {
     return 0;
 }
 
+// The command line: check over 1,000 files, and a whole write to the
+// virtual module (four frames 0.1 s apart, then the answers), as programs.
+int bench_cli(int runs) {
+    const QString cli = QCoreApplication::applicationDirPath() + u"/../kestavo-cli"_s;
+    QTemporaryDir dir;
+    QFile sample(QStringLiteral(KESTAVO_SAMPLE));
+    if (!sample.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray text = sample.readAll();
+    QStringList files{u"check"_s};
+    for (int i = 0; i < 1000; ++i) {
+        const QString path = dir.filePath(u"f%1.kmap"_s.arg(i));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+        files << path;
+    }
+    const auto timed = [&cli](const QStringList& args, int* status) {
+        QProcess p;
+        QElapsedTimer t;
+        t.start();
+        p.start(cli, args);
+        p.waitForFinished(60000);
+        *status = p.exitCode();
+        return double(t.nsecsElapsed()) / 1e6;
+    };
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::vector<double> check, write;
+    int status = 0;
+    for (int i = 0; i < runs; ++i) {
+        check.push_back(timed(files, &status));
+        if (status != 0)
+            return 1;
+    }
+    QProcess module;
+    module.setProgram(g_module_path);
+    module.start();
+    if (!module.waitForStarted(5000) || !module.waitForReadyRead(5000))
+        return 1;
+    const QString device = QString::fromLocal8Bit(module.readLine()).trimmed();
+    for (int i = 0; i < runs; ++i) {
+        write.push_back(timed({u"write"_s, device, QStringLiteral(KESTAVO_SAMPLE)}, &status));
+        if (status != 0)
+            return 1;
+    }
+    module.write("quit\n");
+    module.waitForFinished(2000);
+    // The wire's own limit: four pauses of 0.1 s and four frames of 53 bytes
+    // at 115200 baud (10 bits a byte).
+    const double wire_ms = 4 * 100 + 4 * 53 * 10 * 1000.0 / 115200;
+    row("kestavo-cli check over 1,000 files (median)", median(check), "ms", u"goal <= 1000 ms"_s);
+    row("kestavo-cli write, confirmed (median)", median(write), "ms",
+        u"goal <= %1 ms (wire x 1.05 + 2 s)"_s.arg(wire_ms * 1.05 + 2000, 0, 'f', 0));
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc >= 4 && qstrcmp(argv[1], "--startup-child") == 0) {
         QApplication app(argc, argv);
@@ -777,6 +836,8 @@ int main(int argc, char** argv) {
         return bench_restart(n ? n : 5);
     if (what == u"batch"_s)
         return bench_batch(n ? n : 21);
+    if (what == u"cli"_s)
+        return bench_cli(n ? n : 5);
     if (what == u"sheet"_s)
         return bench_sheet(n ? n : 21);
     if (what == u"soak"_s)

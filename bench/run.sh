@@ -20,5 +20,6 @@ xvfb-run -a -s "-screen 0 1280x800x24" "$b" startup 11
 "$b" idle 10
 "$b" batch 21
 "$b" sheet 21
+"$b" cli 5
 "$b" restart 5
 "$b" hostile
