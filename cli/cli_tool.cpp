@@ -65,9 +65,14 @@ void CliTool::say(const QString& text) const {
     std::fprintf(stderr, "kestavo-cli: %s\n", text.toLocal8Bit().constData());
 }
 
-void CliTool::print(const QByteArray& bytes) {
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
+bool CliTool::print(const QByteArray& bytes) const {
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||
+        std::fflush(stdout) != 0) {
+        //% "cannot write to standard output"
+        say(qtTrId("cli_stdout_failed"));
+        return false;
+    }
+    return true;
 }
 
 QString CliTool::problem_line(const QString& path, const MappingFile::Problem& p) {
@@ -106,14 +111,12 @@ int CliTool::ports() {
         fields << (holders.isEmpty() ? u"-"_s : qtTrId("cli_port_busy").arg(holders));
         text += fields.join(u'\t').toUtf8() + '\n';
     }
-    if (json_)
-        print(QJsonDocument(list).toJson());
-    else if (ports.isEmpty())
+    if (!json_ && ports.isEmpty()) {
         //% "no serial ports found"
         say(qtTrId("cli_no_ports"));
-    else
-        print(text);
-    return OK;
+        return OK;
+    }
+    return print(json_ ? QJsonDocument(list).toJson() : text) ? OK : TROUBLE;
 }
 
 // ---- reading the module ------------------------------------------------
@@ -173,13 +176,44 @@ std::optional<QStringList> CliTool::read_reports(const QString& port, int timeou
         *status = MODULE;
         return std::nullopt;
     }
+    // A backup must be one the window and write take back: every value in
+    // the range an edit accepts.
     QStringList out;
-    for (const auto& [preset, line] : reports)
+    for (const auto& [preset, line] : reports) {
+        const ReportCheck c = check_report(line);
+        for (int i = 1; i < REPORT_FIELD_COUNT; ++i) {
+            const FrameField where = frame_field(i);
+            if (!MappingFile::value_in_range(where.field, c.values[size_t(i)])) {
+                //% "the module's %1 holds CV%2 %3 = %4, outside %5: not a backup that can be restored; nothing written"
+                say(qtTrId("cli_report_out_of_range")
+                        .arg(preset_tag(preset))
+                        .arg(where.cv)
+                        .arg(MappingFile::field_text(where.field))
+                        .arg(c.values[size_t(i)])
+                        .arg(MappingFile::range_text(where.field)));
+                *status = MODULE;
+                return std::nullopt;
+            }
+        }
         out << line;
+    }
     return out;
 }
 
 int CliTool::read(const QString& port, const QString& output, int timeout_s) {
+    // The output's folder is checked before the owner holds the button.
+    if (!output.isEmpty() && output != u"-"_s) {
+        const QFileInfo target(output);
+        const QFileInfo folder(target.absolutePath());
+        //% "its folder is missing or cannot be written"
+        QString why = qtTrId("cli_folder_unwritable");
+        if (target.exists() && !target.isFile())
+            why = qtTrId("file_reason_not_regular");
+        if ((target.exists() && !target.isFile()) || !folder.isDir() || !folder.isWritable()) {
+            say(qtTrId("cli_write_failed").arg(output, why));
+            return TROUBLE;
+        }
+    }
     int status = OK;
     const auto reports = read_reports(port, timeout_s, &status);
     if (!reports)
@@ -202,10 +236,8 @@ int CliTool::read(const QString& port, const QString& output, int timeout_s) {
         bytes = MappingFile::compose(*reports, u"kestavo-cli"_s,
                                      QDate::currentDate().toString(Qt::ISODate));
     }
-    if (output.isEmpty() || output == u"-"_s) {
-        print(bytes);
-        return OK;
-    }
+    if (output.isEmpty() || output == u"-"_s)
+        return print(bytes) ? OK : TROUBLE;
     QString error;
     if (!MappingFile::write(output, bytes, &error)) {
         //% "cannot write %1: %2"
@@ -275,6 +307,12 @@ int CliTool::write(const QString& port, const QString& file) {
     connect(&poll, &QTimer::timeout, &loop, [&] {
         while (const auto entry = queue_.take()) {
             if (entry->kind == InboundEntry::ReceiveFailure) {
+                // The module restarts after an upload: a line that goes away
+                // once every preset has its answer ends nothing.
+                if (!answers.isEmpty()) {
+                    loop.quit();
+                    return;
+                }
                 say(entry->text);
                 status = PORT;
                 loop.quit();
@@ -317,12 +355,14 @@ int CliTool::write(const QString& port, const QString& file) {
 
 // ---- comparing and checking ----------------------------------------------
 
+bool CliTool::is_port(const QString& source) {
+    return !QFileInfo(source).isFile() &&
+           (source.startsWith(u"/dev/"_s) || source.startsWith(u"COM"_s, Qt::CaseInsensitive));
+}
+
 std::optional<MappingFile::Mapping> CliTool::mapping_from(const QString& source, int timeout_s,
                                                           int* status) {
-    const QFileInfo info(source);
-    const bool port = !info.isFile() && (source.startsWith(u"/dev/"_s) ||
-                                         source.startsWith(u"COM"_s, Qt::CaseInsensitive));
-    if (!port) {
+    if (!is_port(source)) {
         const auto contents = read_file(source);
         if (!contents) {
             *status = TROUBLE;
@@ -342,24 +382,30 @@ std::optional<MappingFile::Mapping> CliTool::mapping_from(const QString& source,
 
 int CliTool::diff(const QString& a, const QString& b, int timeout_s) {
     int status = OK;
-    const auto ma = mapping_from(a, timeout_s, &status);
+    auto ma = mapping_from(a, timeout_s, &status);
     if (!ma)
         return TROUBLE;
-    const auto mb = mapping_from(b, timeout_s, &status);
+    auto mb = mapping_from(b, timeout_s, &status);
     if (!mb)
         return TROUBLE;
+    // A module holds no names: against a port, names are no difference.
+    if (is_port(a) || is_port(b)) {
+        ma->names.clear();
+        mb->names.clear();
+    }
     const QList<Difference> differences = MappingDiff::compare(*ma, *mb);
+    QByteArray text;
     if (json_) {
         QJsonArray list;
         for (const Difference& d : differences)
             list.append(difference_json(d));
-        print(QJsonDocument(list).toJson());
+        text = QJsonDocument(list).toJson();
     } else {
-        QByteArray text;
         for (const Difference& d : differences)
             text += MappingDiff::line(d).toUtf8() + '\n';
-        print(text);
     }
+    if (!print(text))
+        return TROUBLE;
     return differences.isEmpty() ? OK : DIFFERENT;
 }
 
@@ -382,7 +428,8 @@ int CliTool::check(const QStringList& files) {
             text += problem_line(path, p).toUtf8() + '\n';
         }
     }
-    print(json_ ? QJsonDocument(list).toJson() : text);
+    if (!print(json_ ? QJsonDocument(list).toJson() : text))
+        return TROUBLE;
     return problems ? DIFFERENT : OK;
 }
 

@@ -49,7 +49,8 @@ private:
     // "FILE:LINE: reason" (or "FILE: reason" without a line).
     static QString problem_line(const QString& path, const MappingFile::Problem& p);
     void say(const QString& text) const;        // to standard error
-    static void print(const QByteArray& bytes); // to standard output
+    bool print(const QByteArray& bytes) const; // to standard output; false on failure
+    static bool is_port(const QString& source);
 
     bool json_;
     DataQueue queue_;

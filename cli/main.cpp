@@ -43,17 +43,18 @@ int main(int argc, char** argv) {
     bool gui = false;
     for (int i = 1; i < argc; ++i)
         gui = gui || std::strcmp(argv[i], "export") == 0;
-    if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (gui)
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // never a display, whatever is set
     std::unique_ptr<QCoreApplication> app(gui ? new QGuiApplication(argc, argv)
                                               : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName(u"kestavo-cli"_s);
     QCoreApplication::setOrganizationName(u"kestavo"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(KESTAVO_VERSION));
     const QString lang = language(argc, argv);
-    if (lang != u"zh"_s && lang != u"en"_s)
-        return usage_error(u"--lang: zh or en"_s);
     kestavo::install_texts(lang == u"zh"_s ? u"zh_CN"_s : u"en"_s, app.get());
+    if (lang != u"zh"_s && lang != u"en"_s)
+        //% "--lang takes zh or en"
+        return usage_error(qtTrId("cli_bad_lang"));
 
     QCommandLineParser parser;
     //% "Backs up, restores, compares and checks the mapping of a Kestavo module.\n\nCommands:\n  ports                      the serial ports, and the program holding each busy one\n  read PORT [-o FILE]        the module's four presets (hold its button) as a .kmap\n  write PORT FILE            uploads FILE; succeeds only when the module confirms all four\n  diff A B                   differences between two files or ports (exit 0 equal, 1 different, 2 trouble)\n  check FILE...              each problem as FILE:LINE: reason\n  export FILE -o OUT         the mapping sheet as .pdf, .html or .csv"
@@ -95,8 +96,8 @@ int main(int argc, char** argv) {
     const QStringList rest = args.mid(1);
     bool ok = false;
     const int seconds = parser.value(timeout).toInt(&ok);
-    if (!ok || seconds <= 0)
-        //% "--timeout takes a whole number of seconds above 0"
+    if (!ok || seconds <= 0 || seconds > 86400)
+        //% "--timeout takes a whole number of seconds from 1 to 86400"
         return usage_error(qtTrId("cli_bad_timeout"));
     CliTool tool(parser.isSet(json));
     //% "wrong number of arguments for %1"

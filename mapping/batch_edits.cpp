@@ -32,8 +32,38 @@ void BatchEdits::add(BatchPlan& plan, int row, int column, qint64 after) const {
         plan.changes << CellChange{model_.row_tag(row), model_.row_cv(row), column, *before, after};
 }
 
+bool BatchEdits::add_name(BatchPlan& plan, int row, const QString& given) const {
+    QString name = given;
+    if (name.endsWith(u'\r'))
+        name.chop(1); // a spreadsheet's line end
+    if (MappingFile::check_name(name) != MappingFile::NameCheck::Ok) {
+        plan.problem = BatchPlan::BadName;
+        plan.row = row;
+        plan.column = MappingModel::COL_NAME;
+        plan.text = name;
+        plan.changes.clear();
+        plan.names.clear();
+        return false;
+    }
+    if (name.trimmed().isEmpty())
+        name.clear();
+    const NameKey key{model_.row_preset(row), model_.row_cv(row) + 1};
+    if (model_.store().name(key) != name)
+        plan.names.append({key, name});
+    return true;
+}
+
+BatchPlan BatchEdits::fill_names(const QModelIndexList& cells, const QString& name) const {
+    BatchPlan plan;
+    for (int row : rows_by_column(cells).value(MappingModel::COL_NAME))
+        if (!add_name(plan, row, name))
+            return plan;
+    finish(plan);
+    return plan;
+}
+
 void BatchEdits::finish(BatchPlan& plan) {
-    if (plan.ok() && plan.changes.isEmpty())
+    if (plan.ok() && plan.changes.isEmpty() && plan.names.isEmpty())
         plan.problem = BatchPlan::NothingToDo;
 }
 
@@ -55,6 +85,13 @@ BatchPlan BatchEdits::fill_down(const QModelIndexList& cells) const {
     BatchPlan plan;
     const auto columns = rows_by_column(cells);
     for (auto it = columns.begin(); it != columns.end(); ++it) {
+        if (it.key() == MappingModel::COL_NAME) {
+            const QString top = model_.data(model_.index(it->first(), it.key())).toString();
+            for (int row : it->mid(1))
+                if (!add_name(plan, row, top))
+                    return plan;
+            continue;
+        }
         const auto top = model_.value(it->first(), it.key());
         if (!top)
             continue;
@@ -155,6 +192,11 @@ BatchPlan BatchEdits::paste(const QModelIndex& at, const QModelIndexList& cells,
         for (const QModelIndex& i : cells) {
             if (i.column() == MappingModel::COL_PRESET_CV)
                 return refuse(BatchPlan::LabelColumn, i.row(), i.column(), {});
+            if (i.column() == MappingModel::COL_NAME) {
+                if (!add_name(plan, i.row(), block[0][0]))
+                    return plan;
+                continue;
+            }
             qint64 v = 0;
             if (!read_cell(i.column(), block[0][0], &v, &plan)) {
                 plan.row = i.row();
@@ -186,9 +228,11 @@ BatchPlan BatchEdits::paste(const QModelIndex& at, const QModelIndexList& cells,
                     continue;
                 return refuse(BatchPlan::LabelColumn, row, column, block[r][c]);
             }
-            if (column == MappingModel::COL_NAME &&
-                model_.data(model_.index(row, column)).toString() == block[r][c])
-                continue; // a block copied with its names pastes back as it was
+            if (column == MappingModel::COL_NAME) {
+                if (!add_name(plan, row, block[r][c]))
+                    return plan;
+                continue;
+            }
             qint64 v = 0;
             if (!read_cell(column, block[r][c], &v, &plan)) {
                 plan.row = row;

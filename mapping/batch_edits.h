@@ -22,12 +22,15 @@ struct BatchPlan {
         LabelColumn, // the row label column takes no values
         BeyondTable, // row or column past the table's end
         NothingToDo, // the plan changes no value
+        BadName,     // text: a name the rules refuse (too long, a line break)
     };
     Problem problem = None;
     int row = -1;    // the cell that refuses: its table row
     int column = -1; // and column
     QString text;
     QList<CellChange> changes;
+    // Names of inputs, set by the same operation (the name column).
+    QList<std::pair<NameKey, QString>> names;
     bool ok() const { return problem == None; }
 };
 
@@ -37,6 +40,8 @@ public:
 
     // One value into every selected cell of a column (Ctrl+Return).
     BatchPlan fill(const QModelIndexList& cells, int column, qint64 value) const;
+    // One name into every selected cell of the name column.
+    BatchPlan fill_names(const QModelIndexList& cells, const QString& name) const;
     // The top selected cell of each column into the rest of its selection.
     BatchPlan fill_down(const QModelIndexList& cells) const;
     // Channels and parameters rising by step from the top selected cell of
@@ -59,6 +64,9 @@ public:
 private:
     bool read_cell(int column, const QString& text, qint64* value, BatchPlan* refusal) const;
     void add(BatchPlan& plan, int row, int column, qint64 after) const;
+    // A name for a row's input; false (and the plan refused) when the rules
+    // refuse it.
+    bool add_name(BatchPlan& plan, int row, const QString& name) const;
     static void finish(BatchPlan& plan);
 
     const MappingModel& model_;

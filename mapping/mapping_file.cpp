@@ -73,7 +73,9 @@ MappingFile::Contents MappingFile::read(const QString& path) {
     if (bytes.startsWith("\xef\xbb\xbf"))
         bytes.remove(0, 3); // a byte order mark some editors write
     QStringDecoder strict(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    (void)strict.decode(bytes);
+    // The decoder is lazy: only a conversion to a string decodes, and only
+    // then does it know of bytes that are not UTF-8.
+    const QString decoded = strict.decode(bytes);
     if (bytes.contains('\0') || strict.hasError()) {
         p.kind = Problem::Binary;
         return out;
@@ -104,6 +106,11 @@ MappingFile::Contents MappingFile::read(const QString& path) {
                 case NameCheck::Ok:
                     break;
                 }
+                // The last line of a place is its name; an earlier one stays
+                // in the file as the comment it now is.
+                for (KeptLine& earlier : out.kept)
+                    if (earlier.name == named->first)
+                        earlier.name.reset();
                 kept.name = named->first;
                 out.names[named->first] = named->second;
             }
@@ -201,8 +208,8 @@ std::optional<std::pair<NameKey, QString>> MappingFile::read_name_line(const QSt
     if (!QStringView(line).sliced(at).startsWith(u" = "))
         return std::nullopt;
     const QString name = line.sliced(at + 3);
-    if (name.isEmpty())
-        return std::nullopt;
+    if (name.trimmed().isEmpty())
+        return std::nullopt; // no name: a comment
     return std::pair{NameKey{preset, cv}, name};
 }
 
@@ -237,6 +244,10 @@ QByteArray MappingFile::compose(const QStringList& reports, const QString& progr
     QByteArray text =
         "# Kestavo mapping, saved by " + program.toUtf8() + " on " + date.toUtf8() + "\n";
     std::set<NameKey> named; // names written so far
+    std::set<NameKey> placed; // names that have a line of their own in the file
+    for (const KeptLine& line : kept)
+        if (line.name && names.contains(*line.name))
+            placed.insert(*line.name);
     // A kept line as it is, or a name line with the name as it is now (none:
     // the line goes; a second line of the same place goes too).
     const auto put = [&](const KeptLine& line) {
@@ -265,7 +276,7 @@ QByteArray MappingFile::compose(const QStringList& reports, const QString& progr
             }
         // Names new to the file: just before their preset's report.
         for (const auto& [key, name] : names)
-            if (key.preset == preset && !named.contains(key)) {
+            if (key.preset == preset && !named.contains(key) && !placed.contains(key)) {
                 named.insert(key);
                 text += name_line(key, name).toUtf8() + '\n';
             }
@@ -274,13 +285,21 @@ QByteArray MappingFile::compose(const QStringList& reports, const QString& progr
     for (qsizetype k = 0; k < kept.size(); ++k)
         if (!written[k])
             put(kept[k]);
+    // Names of presets the file does not hold come last, where a later save
+    // of those presets finds them; a preset outside P1..P4 has no file place.
     for (const auto& [key, name] : names)
-        if (!named.contains(key))
+        if (!named.contains(key) && key.preset >= FIRST_PRESET && key.preset <= LAST_PRESET)
             text += name_line(key, name).toUtf8() + '\n';
     return text;
 }
 
 bool MappingFile::write(const QString& path, const QByteArray& bytes, QString* error) {
+    // A device, a pipe or a folder of that name is never replaced by a file.
+    if (const QFileInfo target(path); target.exists() && !target.isFile()) {
+        //% "not a regular file (a folder, pipe or device)"
+        *error = qtTrId("file_reason_not_regular");
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = file.errorString();

@@ -3,6 +3,7 @@
 #include "mapping_file.h"
 #include "set_cells_command.h"
 #include "set_name_command.h"
+#include "texts.h"
 
 #include <QUndoStack>
 
@@ -11,6 +12,8 @@
 #include <QSet>
 
 namespace kestavo {
+
+using namespace Qt::StringLiterals;
 
 MappingModel::MappingModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -128,7 +131,25 @@ std::int64_t MappingModel::row_preset(int row) const {
     return row >= 0 && row < rowCount() ? loaded_[size_t(row / CV_COUNT)].number : 0;
 }
 
-bool MappingModel::commit_name(const NameKey& key, const QString& name) {
+void MappingModel::commit(const QList<CellChange>& changes,
+                          const QList<std::pair<NameKey, QString>>& names, const QString& text) {
+    if (names.isEmpty()) {
+        commit(changes, text);
+        return;
+    }
+    if (history_)
+        history_->beginMacro(text);
+    if (!changes.isEmpty())
+        commit(changes, text);
+    for (const auto& [key, name] : names)
+        commit_name(key, name);
+    if (history_)
+        history_->endMacro();
+}
+
+bool MappingModel::commit_name(const NameKey& key, const QString& given) {
+    // Only spaces: no name.
+    const QString name = given.trimmed().isEmpty() ? QString() : given;
     if (const auto problem = MappingFile::check_name(name); problem != MappingFile::NameCheck::Ok) {
         emit name_refused(problem);
         return false;
@@ -151,6 +172,30 @@ void MappingModel::apply_name(const NameKey& key, const QString& name) {
             emit dataChanged(index(first, COL_PRESET_CV), index(first + CV_COUNT - 1, COL_NAME));
         }
     emit name_changed(key, name);
+}
+
+QString MappingModel::accessible_text(int row, int column) const {
+    // "Preset 1, CV 3, MIDI channel 6, not on module": the place first, as
+    // a screen reader reads the cell alone.
+    //% "Preset {preset}, CV {cv}"
+    QString text = fill_placeholders(qtTrId("a11y_place"),
+                                     {{u"preset"_s, QString::number(row_preset(row))},
+                                      {u"cv"_s, QString::number(row_cv(row) + 1)}});
+    if (column == COL_PRESET_CV)
+        return text;
+    const QString shown = data(index(row, column), Qt::DisplayRole).toString();
+    //% "name"
+    const QString field = column == COL_NAME ? qtTrId("a11y_name")
+                                             : MappingFile::field_text(column - COL_MIDI_CH);
+    //% "empty"
+    text += u", "_s + field + u' ' + (shown.isEmpty() ? qtTrId("a11y_empty") : shown);
+    if (column != COL_NAME && unsent(row, column))
+        //% "not on module"
+        text += u", "_s + qtTrId("a11y_not_on_module");
+    if (read_back_marks_.contains(mark_key(row_tag(row), row_cv(row), column)))
+        //% "the module holds another value"
+        text += u", "_s + qtTrId("a11y_read_back");
+    return text;
 }
 
 MappingFile::Mapping MappingModel::mapping() const {
@@ -352,6 +397,8 @@ QVariant MappingModel::data(const QModelIndex& index, int role) const {
         return {};
     if (role == Qt::TextAlignmentRole)
         return int(index.column() == COL_NAME ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    if (role == Qt::AccessibleTextRole)
+        return accessible_text(index.row(), index.column());
     if (role == UnsentRole)
         return index.column() != COL_PRESET_CV && index.column() != COL_NAME &&
                unsent(index.row(), index.column());

@@ -75,6 +75,9 @@ public:
     // The table as a whole mapping (presets 1 to 4 and the names), to
     // compare, print or save.
     MappingFile::Mapping mapping() const;
+    // What a screen reader says of a cell ("Preset 1, CV 3, MIDI channel 6,
+    // not on module"), in the current language; also its AccessibleTextRole.
+    QString accessible_text(int row, int column) const;
 
     // The loaded presets' tags, in table order.
     QStringList loaded_tags() const;
@@ -130,6 +133,9 @@ public:
     // Makes changes as one step of the history, named text (empty for a
     // single cell's edit, which the log tells as an entry update).
     void commit(const QList<CellChange>& changes, const QString& text);
+    // Values and names changed by one operation, as one step.
+    void commit(const QList<CellChange>& changes,
+                const QList<std::pair<NameKey, QString>>& names, const QString& text);
     // Puts the values in (after, or before when undoing), announcing one
     // change by entry_updated and more by batch_applied.
     void apply(const QList<CellChange>& changes, bool forward, const QString& text,

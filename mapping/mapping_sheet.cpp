@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 
 namespace kestavo {
@@ -35,16 +36,19 @@ MappingSheet::MappingSheet(MappingFile::Mapping mapping, QString title)
     : mapping_(std::move(mapping)), title_(std::move(title)) {}
 
 QString MappingSheet::html() const {
+    return html_sized(9);
+}
+
+QString MappingSheet::html_sized(double points) const {
     QString h;
     h += u"<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>"_s;
     //% "Kestavo mapping sheet"
     const QString heading = qtTrId("sheet_title");
-    h += heading.toHtmlEscaped() + u"</title>\n<style>"_s
-         u"body{font-family:sans-serif;font-size:9pt}"
-         u"table{border-collapse:collapse;width:100%}"
-         u"th,td{border:1px solid #888;padding:2px 4px;text-align:left}"
-         u"th.preset{background:#ddd;font-size:10pt}"
-         u"</style></head><body>\n"_s;
+    h += heading.toHtmlEscaped() + u"</title>\n<style>body{font-family:sans-serif;font-size:"_s +
+         QString::number(points) +
+         u"pt}table{border-collapse:collapse;width:100%}"
+         u"th,td{border:1px solid #888;padding:1px 3px;text-align:left}"
+         u"th.preset{background:#ddd}</style></head><body>\n"_s;
     h += u"<h2>"_s + heading.toHtmlEscaped() + u"</h2>\n<p>"_s;
     if (!title_.isEmpty())
         h += title_.toHtmlEscaped() + u" — "_s;
@@ -64,8 +68,9 @@ QString MappingSheet::html() const {
         //% "Meaning"
         qtTrId("sheet_meaning"),
     };
-    for (const QString& t : headings)
-        h += u"<th>"_s + t.toHtmlEscaped() + u"</th>"_s;
+    static const int WIDTHS[] = {6, 38, 8, 18, 9, 21}; // per cent of the page
+    for (int i = 0; i < 6; ++i)
+        h += u"<th width=\"%1%\">"_s.arg(WIDTHS[i]) + headings[i].toHtmlEscaped() + u"</th>"_s;
     h += u"</tr>\n"_s;
     for (std::int64_t preset = MappingFile::FIRST_PRESET; preset <= MappingFile::LAST_PRESET;
          ++preset) {
@@ -117,11 +122,20 @@ QString MappingSheet::csv() const {
 }
 
 void MappingSheet::print(QPagedPaintDevice* device) const {
+    // Laid out for the device itself, on its page less the page layout's
+    // margins: without a page size, QTextDocument::print() would add 2 cm
+    // margins of its own and spill long names onto more pages.
     QTextDocument document;
+    document.documentLayout()->setPaintDevice(device);
     QFont font = document.defaultFont();
-    font.setPointSizeF(9);
+    font.setPointSizeF(7.5);
     document.setDefaultFont(font);
-    document.setHtml(html());
+    document.setDocumentMargin(0);
+    // Small enough that 32 inputs with names of 40 wide (CJK) characters,
+    // wrapped once, fit one A4 page.
+    document.setHtml(html_sized(7));
+    const QRect page = device->pageLayout().paintRectPixels(device->logicalDpiX());
+    document.setPageSize(page.size());
     document.print(device);
 }
 

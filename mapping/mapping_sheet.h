@@ -32,6 +32,7 @@ public:
     bool write(const QString& path, QString* error) const;
 
 private:
+    QString html_sized(double points) const;
     MappingFile::Mapping mapping_;
     QString title_;
 };

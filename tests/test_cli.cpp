@@ -4,12 +4,15 @@
 #include "virtual_module_process.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -126,6 +129,25 @@ void TestCli::read_without_a_full_set_writes_nothing() {
     r = cli({u"read"_s, module.device(), u"-o"_s, out, u"--timeout"_s, u"1"_s});
     QCOMPARE(r.status, 4);
     QCOMPARE(read_file(out), QByteArray("# the old backup\n"));
+    // Four reports, one with a channel no edit accepts: no backup either.
+    QProcess reading;
+    reading.start(QStringLiteral(KESTAVO_CLI),
+                  {u"--lang=en"_s, u"read"_s, module.device(), u"-o"_s, out});
+    QVERIFY(QTest::qWaitFor([&] { return reading.readAllStandardError().contains("hold"); }, 5000));
+    for (const char* p : {"P1=1,0,0,1", "P2=2,1,0,1", "P3=3,1,0,1", "P4=4,1,0,1"})
+        module.command(QByteArray("send ") + p + QByteArray(",1,0,1").repeated(7));
+    QVERIFY(QTest::qWaitFor([&] { return reading.state() == QProcess::NotRunning; }, 10000));
+    QCOMPARE(reading.exitCode(), 4);
+    QVERIFY(QString::fromUtf8(reading.readAllStandardError())
+                .contains(u"P1 holds CV1 MIDI channel = 0, outside 1-16"_s));
+    QCOMPARE(read_file(out), QByteArray("# the old backup\n"));
+    // A pipe is never replaced by a file, and that is said before the button.
+    const QString fifo = files_.filePath(u"pipe"_s);
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    r = cli({u"read"_s, module.device(), u"-o"_s, fifo});
+    QCOMPARE(r.status, 2);
+    QVERIFY(!r.err.contains(u"hold the module's button"_s));
+    QVERIFY(!QFileInfo(fifo).isFile());
     // No such port.
     r = cli({u"read"_s, u"/dev/kestavo-no-such-port"_s, u"-o"_s, out});
     QCOMPARE(r.status, 3);
@@ -214,7 +236,8 @@ void TestCli::diff() {
 void TestCli::diff_against_the_module() {
     VirtualModuleProcess module({u"--presets"_s, QStringLiteral(KESTAVO_SAMPLE),
                                  u"--hold-after"_s, u"0.3"_s});
-    QByteArray mine = read_file(QStringLiteral(KESTAVO_SAMPLE));
+    // A module holds no names: the file's names are no difference.
+    QByteArray mine = "#@name P1 = Bass\n" + read_file(QStringLiteral(KESTAVO_SAMPLE));
     mine.replace("P4=4,16,0,1,", "P4=4,15,0,1,");
     const Run r = cli({u"diff"_s, module.device(), file(u"mine.kmap"_s, mine)});
     QCOMPARE(r.status, 1);

@@ -13,6 +13,9 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMenu>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMimeData>
 #include <QProcess>
@@ -68,6 +71,8 @@ private slots:
     void comparison();
     void compare_view_takes_the_files_values();
     void sheet_in_both_languages();
+    void names_paste_and_fill_like_values();
+    void taking_what_the_file_lacks();
     void box_about_a_huge_line_stays_small();
 
 private:
@@ -108,6 +113,11 @@ void TestFiles::open_data() {
     QTest::newRow("empty") << QByteArray("# nothing\n\n") << QStringList{} << u"：文件中没有预设"_s;
     QTest::newRow("binary") << QByteArray(p1 + QByteArray("\n\0\x01\x02", 4)) << QStringList{}
                             << u"：不是文本文件（含有空字节或非UTF-8内容）"_s;
+    // A byte that is no UTF-8 inside a number would change the value.
+    QByteArray invalid = p1;
+    invalid.insert(p1.indexOf(',', 5), '\xff');
+    QTest::newRow("not UTF-8") << QByteArray(invalid + "\n") << QStringList{}
+                               << u"：不是文本文件（含有空字节或非UTF-8内容）"_s;
     QTest::newRow("2 MiB") << QByteArray(2 * 1024 * 1024, '#') << QStringList{}
                            << u"：文件超过1 MiB（2097152字节）"_s;
     QTest::newRow("P9= is no report")
@@ -657,9 +667,13 @@ void TestFiles::names_round_trip_data() {
         << mapping_text("#@name P1=Tight\n#@name P5 = five\n#@name P1 CV9 = nine\n"
                         "#@name P1 = P2=2,1,0,1\n")
         << 1 << QByteArray();
-    QTest::newRow("the last line of a place wins, once")
-        << mapping_text("#@name P1 = one\n#@name P1 = two\n") << 1
-        << mapping_text("#@name P1 = two\n");
+    // The last line of a place is its name; the earlier one stays a comment.
+    QTest::newRow("the last line of a place wins")
+        << mapping_text("#@name P1 = one\n#@name P1 = two\n") << 1 << QByteArray();
+    QTest::newRow("a name line after its report stays there")
+        << mapping_text("# head\n", "#@name P1 CV3 = after P1\n") << 1 << QByteArray();
+    QTest::newRow("only spaces: no name") << mapping_text("#@name P1 =   \n") << 0
+                                          << QByteArray();
 }
 
 void TestFiles::names_round_trip() {
@@ -824,7 +838,14 @@ void TestFiles::compare_view_takes_the_files_values() {
 void TestFiles::sheet_in_both_languages() {
     // pdftotext and pdffonts: poppler-utils, installed by the setup.
     const QString path = files_.filePath(u"sheet-source.kmap"_s);
-    write_file(path, mapping_text("#@name P1 = Live set A\n#@name P1 CV1 = Filter env\n"));
+    // Long names on every input still fit one page.
+    QByteArray names;
+    for (int p = 1; p <= 4; ++p)
+        for (int cv = 2; cv <= 8; ++cv)
+            names += "#@name P" + QByteArray::number(p) + " CV" + QByteArray::number(cv) + " = " +
+                     QByteArray("Long input name for the sheet ").append("0123456789").left(40) +
+                     "\n";
+    write_file(path, names + mapping_text("#@name P1 = Live set A\n#@name P1 CV1 = Filter env\n"));
     ViewerFixture f;
     QVERIFY(f.viewer->open_file(path));
     for (const auto& [lang, expected] :
@@ -864,6 +885,90 @@ void TestFiles::sheet_in_both_languages() {
         QVERIFY(read_file(files_.filePath(u"sheet.csv"_s))
                     .startsWith("preset,cv,preset_name,cv_name,midi_ch,msg_type,param,meaning\nP1,CV1,Live set A,Filter env,1,CONTROL_CHANGE,74,"));
     }
+}
+
+void TestFiles::names_paste_and_fill_like_values() {
+    const QString path = files_.filePath(u"paste-names.kmap"_s);
+    write_file(path, mapping_text({}));
+    ViewerFixture f;
+    QVERIFY(f.viewer->open_file(path));
+    MappingModel* m = f.model();
+    auto* t = f.table();
+    t->setFocus();
+    // One name onto two selected name cells, as one step.
+    QGuiApplication::clipboard()->setText(u"Bass"_s);
+    t->setCurrentIndex(m->index(0, MappingModel::COL_NAME));
+    t->selectionModel()->select(QItemSelection(m->index(0, MappingModel::COL_NAME),
+                                               m->index(1, MappingModel::COL_NAME)),
+                                QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(m->store().name({1, 1}), u"Bass"_s);
+    QCOMPARE(m->store().name({1, 2}), u"Bass"_s);
+    QCOMPARE(f.viewer->undo_stack()->count(), 1);
+    // A row copied with its name pastes onto another preset, name and all.
+    t->selectionModel()->select(QItemSelection(m->index(0, 1), m->index(0, MappingModel::COL_NAME)),
+                                QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier);
+    t->setCurrentIndex(m->index(8, 1));
+    t->selectionModel()->select(m->index(8, 1), QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(m->store().name({2, 1}), u"Bass"_s);
+    QCOMPARE(m->mapping().presets.at(2)[0], m->mapping().presets.at(1)[0]);
+    // Fill down a name.
+    t->selectionModel()->select(QItemSelection(m->index(0, MappingModel::COL_NAME),
+                                               m->index(3, MappingModel::COL_NAME)),
+                                QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(t, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(m->store().name({1, 4}), u"Bass"_s);
+    // A name the rules refuse is refused naming the name column; nothing changes.
+    const int steps = f.viewer->undo_stack()->count();
+    QGuiApplication::clipboard()->setText(QString(41, u'x'));
+    t->selectionModel()->select(m->index(5, MappingModel::COL_NAME),
+                                QItemSelectionModel::ClearAndSelect);
+    t->setCurrentIndex(m->index(5, MappingModel::COL_NAME));
+    QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.viewer->undo_stack()->count(), steps);
+    QVERIFY2(f.log_lines().last().contains(u"名称"_s), qPrintable(f.log_lines().last()));
+}
+
+void TestFiles::taking_what_the_file_lacks() {
+    // The table holds P1..P4; the file only P1 and P2, and P2 differs.
+    const QString mine = files_.filePath(u"all-four.kmap"_s);
+    write_file(mine, mapping_text({}));
+    const QString two = files_.filePath(u"two.kmap"_s);
+    write_file(two, report_line(1, 1, 0, 74, u"P1="_s).toUtf8() + "\n" +
+                        report_line(2, 9, 1, 60, u"P2="_s).toUtf8() + "\n");
+    bool stayed_open = false;
+    ViewerFixture f(30, [&stayed_open](ViewerOptions& o) {
+        o.on_compare = [&stayed_open](CompareDialog& d) {
+            d.show();
+            auto* list = d.findChild<QTableWidget*>(u"compare_list"_s);
+            QCOMPARE(list->rowCount(), 8 + 2 * 24); // P2's channels, P3 and P4 wholly
+            // Return on a line takes it, and the view stays open for the next.
+            list->setFocus();
+            list->setCurrentCell(0, 0);
+            // (Not selectRow(): it reads the keyboard's modifiers, which an
+            // earlier test's Ctrl may have left pressed in Qt's view.)
+            list->selectionModel()->select(list->model()->index(0, 0),
+                                           QItemSelectionModel::ClearAndSelect |
+                                               QItemSelectionModel::Rows);
+            QCOMPARE(list->selectionModel()->selectedRows().size(), 1);
+            QTest::keyClick(list, Qt::Key_Return);
+            stayed_open = d.isVisible() && d.result() != QDialog::Accepted;
+            QCOMPARE(list->rowCount(), 7 + 2 * 24);
+            // Taking the whole file is loading it: P3 and P4 go.
+            d.take_all();
+            QVERIFY(d.differences().isEmpty());
+            d.close();
+        };
+    });
+    QVERIFY(f.viewer->open_file(mine));
+    f.viewer->compare_with_file(two);
+    QVERIFY(stayed_open);
+    QCOMPARE(f.model()->rowCount(), 16);
+    QCOMPARE(f.viewer->undo_stack()->count(), 2);
+    f.viewer->undo_stack()->undo(); // the whole file, one step
+    QCOMPARE(f.model()->rowCount(), 32);
 }
 
 QTEST_MAIN(TestFiles)

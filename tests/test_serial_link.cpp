@@ -414,8 +414,9 @@ void TestSerialLink::permission_denied_is_told_apart() {
     env.insert(u"KESTAVO_PROBE_DEVICE"_s, module.device());
     // The probe only answers what the open says; a thread checker's findings
     // inside Qt's uninstrumented libraries belong to the main run.
+    // (The suppressions file may lie where the probe's user cannot read it.)
     if (env.contains(u"TSAN_OPTIONS"_s))
-        env.insert(u"TSAN_OPTIONS"_s, env.value(u"TSAN_OPTIONS"_s) + u":report_bugs=0"_s);
+        env.insert(u"TSAN_OPTIONS"_s, u"report_bugs=0:die_after_fork=0"_s);
     probe.setProcessEnvironment(env);
     probe.setProcessChannelMode(QProcess::MergedChannels);
     const QString self = QCoreApplication::applicationFilePath();

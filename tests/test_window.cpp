@@ -1,6 +1,8 @@
 // The main window as a real Qt window on the offscreen platform, with the real
 // serial link on pseudo-terminals driven by the virtual module: start-up,
 // the port list, connecting, the inbound dispatch, uploads and closing.
+#include "app_settings.h"
+#include "appearance.h"
 #include "dialogs.h"
 #include "language.h"
 #include "private_runtime_dir.h"
@@ -9,6 +11,9 @@
 #include "virtual_module_process.h"
 #include "window_fixture.h"
 
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -50,6 +55,9 @@ class TestWindow : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void screen_reader_texts_data();
+    void screen_reader_texts();
+    void light_and_dark();
     void start_up_state();
     void icon_failure_is_logged_once();
     void refresh_lists_ports_data();
@@ -159,7 +167,10 @@ void TestWindow::icon_failure_is_logged_once() {
                        "file not found: /nonexistent/res/icon.ico"_s);
     // error lines are red, others are not
     const QTextBlock error_block = log->document()->findBlockByNumber(1);
-    QCOMPARE(error_block.begin().fragment().charFormat().foreground().color(), QColor(Qt::red));
+    // A red that reads on the background (4.5:1), as light as that allows.
+    QCOMPARE(error_block.begin().fragment().charFormat().foreground().color(),
+             Appearance::error_colour(log->palette()));
+    QCOMPARE(Appearance::error_colour(log->palette()).hue(), 0);
     const QTextBlock first = log->document()->findBlockByNumber(0);
     QVERIFY(first.begin().fragment().charFormat().foreground().color() != QColor(Qt::red));
 }
@@ -1135,6 +1146,104 @@ void TestWindow::upload_confirmations() {
             u"[Helper] [..] 模块迟到地确认了P4：其值现已在模块上"_s));
         QVERIFY(f.log_texts().contains(u"[Helper] [..] 模块迟到地确认了P1：其值现已在模块上"_s));
     }
+}
+
+void TestWindow::screen_reader_texts_data() {
+    QTest::addColumn<int>("language"); // the language list's entry
+    QTest::addColumn<QStringList>("expected"); // table, cell, marked cell, label, language list
+    QTest::newRow("en") << 1
+                        << QStringList{u"CV mapping table"_s, u"Preset 1, CV 3, MIDI channel 6"_s,
+                                       u"Preset 1, CV 3, parameter 42, not on module"_s,
+                                       u"Preset 1, CV 3"_s, u"Language"_s};
+    QTest::newRow("zh") << 0
+                        << QStringList{u"CV映射表"_s, u"预设1，CV 3, MIDI通道 6"_s,
+                                       u"预设1，CV 3, 参数 42, 不在模块上"_s, u"预设1，CV 3"_s,
+                                       u"语言"_s};
+}
+
+void TestWindow::screen_reader_texts() {
+    QFETCH(int, language);
+    QFETCH(QStringList, expected);
+    ViewerFixture f;
+    f.viewer->switch_language(language);
+    f.queue.put({InboundEntry::Line, report_line(1, 6, 0, 7), u"Module"_s});
+    f.viewer->check_data_queue();
+    QVERIFY(f.model()->setData(f.model()->index(2, MappingModel::COL_PARAM), 42));
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(f.table());
+    QVERIFY(table && table->tableInterface());
+    QCOMPARE(table->text(QAccessible::Name), expected[0]);
+    QVERIFY(!table->text(QAccessible::Description).isEmpty());
+    const auto cell = [&](int row, int column) {
+        QAccessibleInterface* c = table->tableInterface()->cellAt(row, column);
+        return c ? c->text(QAccessible::Name) : QString();
+    };
+    QCOMPARE(cell(2, MappingModel::COL_MIDI_CH), expected[1]);
+    QCOMPARE(cell(2, MappingModel::COL_PARAM), expected[2]);
+    QCOMPARE(cell(2, MappingModel::COL_PRESET_CV), expected[3]);
+    // The language list is named by a label a reader finds through its
+    // relation (on Linux a combo box's own name is its current entry).
+    QAccessibleInterface* languages = QAccessible::queryAccessibleInterface(f.lang_combo());
+    QStringList labels;
+    for (const auto& [other, relation] : languages->relations(QAccessible::Label))
+        labels << other->text(QAccessible::Name);
+    QVERIFY2(labels.contains(expected[4]) ||
+                 languages->text(QAccessible::Name) == expected[4],
+             qPrintable(labels.join(u", "_s)));
+    // Every control has a name a reader can say.
+    for (QWidget* w : f.viewer->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        QVERIFY2(a && !a->text(QAccessible::Name).isEmpty(),
+                 qPrintable(w->objectName() + u" "_s + QString::fromLatin1(w->metaObject()->className())));
+    }
+    // A new error line is told: the log's description becomes it (and an
+    // alert is raised where a reader listens; the offscreen platform has none).
+    f.viewer->log(u"broken"_s, true);
+    QCOMPARE(QAccessible::queryAccessibleInterface(f.log_text())->text(QAccessible::Description),
+             u"broken"_s);
+}
+
+void TestWindow::light_and_dark() {
+    // Text on its background, the selection, the error lines and the marks
+    // are readable in both palettes (contrast 4.5:1 for text, 3:1 for marks).
+    // The light palette is the style's own, as it always was; this
+    // program's own colours are checked on it too.
+    const QPalette dark = Appearance::dark_palette();
+    QVERIFY(Appearance::contrast(dark.color(QPalette::Text), dark.color(QPalette::Base)) >= 4.5);
+    QVERIFY(Appearance::contrast(dark.color(QPalette::WindowText), dark.color(QPalette::Window)) >= 4.5);
+    QVERIFY(Appearance::contrast(dark.color(QPalette::ButtonText), dark.color(QPalette::Button)) >= 4.5);
+    QVERIFY(Appearance::contrast(dark.color(QPalette::HighlightedText),
+                                 dark.color(QPalette::Highlight)) >= 4.5);
+    QVERIFY(Appearance::contrast(dark.color(QPalette::ToolTipText),
+                                 dark.color(QPalette::ToolTipBase)) >= 4.5);
+    for (const QPalette& p : {QApplication::palette(), dark}) {
+        const QColor base = p.color(QPalette::Base);
+        QVERIFY(Appearance::contrast(Appearance::error_colour(p), base) >= 4.5);
+        QVERIFY(Appearance::contrast(Appearance::unsent_mark_colour(p), base) >= 3.0);
+        QVERIFY(Appearance::contrast(Appearance::read_back_mark_colour(p), base) >= 3.0);
+    }
+    ViewerFixture f;
+    f.viewer->log(u"an error before"_s, true);
+    auto* dark_action = f.viewer->findChild<QAction*>(u"dark_look_action"_s);
+    auto* light = f.viewer->findChild<QAction*>(u"light_look_action"_s);
+    QVERIFY(dark_action && light);
+    QVERIFY(!Appearance::is_dark(QApplication::palette()));
+    dark_action->trigger();
+    QVERIFY(Appearance::is_dark(QApplication::palette()));
+    QTRY_VERIFY(Appearance::is_dark(f.log_text()->palette()));
+    QCOMPARE(AppSettings::appearance(), int(Appearance::Choice::Dark));
+    // Lines written before take the red that reads on the dark background.
+    const auto error_red = [&] {
+        const QTextBlock b = f.log_text()->document()->findBlockByNumber(
+            f.log_text()->document()->blockCount() - 2);
+        return b.begin().fragment().charFormat().foreground().color();
+    };
+    QTRY_COMPARE(error_red(), Appearance::error_colour(Appearance::dark_palette()));
+    light->trigger();
+    QVERIFY(!Appearance::is_dark(QApplication::palette()));
+    QTRY_COMPARE(error_red(), Appearance::error_colour(QApplication::palette()));
+    QCOMPARE(AppSettings::appearance(), int(Appearance::Choice::Light));
 }
 
 QTEST_MAIN(TestWindow)

@@ -9,6 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QString RECENT_FILES = u"recentFiles"_s;
+const QString APPEARANCE = u"appearance"_s;
 }
 
 void AppSettings::set_identity() {
@@ -23,6 +24,14 @@ QStringList AppSettings::recent_files() {
 
 void AppSettings::set_recent_files(const QStringList& files) {
     QSettings().setValue(RECENT_FILES, files);
+}
+
+int AppSettings::appearance() {
+    return QSettings().value(APPEARANCE, 0).toInt();
+}
+
+void AppSettings::set_appearance(int choice) {
+    QSettings().setValue(APPEARANCE, choice);
 }
 
 } // namespace kestavo

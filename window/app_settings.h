@@ -16,6 +16,10 @@ public:
     // The files last opened or saved, the latest first.
     static QStringList recent_files();
     static void set_recent_files(const QStringList& files);
+
+    // Light or dark: 0 the system's, 1 light, 2 dark.
+    static int appearance();
+    static void set_appearance(int choice);
 };
 
 } // namespace kestavo

@@ -1,5 +1,7 @@
 #include "cell_editor_delegate.h"
 
+#include "appearance.h"
+
 #include "config_store.h"
 #include "mapping_model.h"
 #include "protocol.h"
@@ -130,13 +132,13 @@ void CellEditorDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     };
     // A value not yet on the module: a corner mark, explained by the tooltip.
     if (index.data(MappingModel::UnsentRole).toBool())
-        corner(QColor(0xe0, 0x7b, 0x00),
+        corner(Appearance::unsent_mark_colour(option.palette),
                QPolygon({r.topRight() + QPoint(1, 0), r.topRight() + QPoint(1 - m, 0),
                          r.topRight() + QPoint(1, m)}));
     // A value the module read back other than it was uploaded: a red corner
     // at the bottom, explained by the tooltip.
     if (index.data(MappingModel::ReadBackRole).toBool())
-        corner(QColor(0xc6, 0x28, 0x28),
+        corner(Appearance::read_back_mark_colour(option.palette),
                QPolygon({r.bottomLeft(), r.bottomLeft() + QPoint(m, 0), r.bottomLeft() + QPoint(0, -m)}));
     // Some styles draw the focus frame only after a Tab; this one is always
     // drawn where the keyboard is, in a colour that stands out from the

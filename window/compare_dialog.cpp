@@ -5,6 +5,7 @@
 #include "replace_preset_command.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -73,6 +74,9 @@ CompareDialog::CompareDialog(MappingModel* model, MappingFile::Mapping a, Mappin
     take_all_btn_->setObjectName(u"take_all_btn"_s);
     close_btn_ = new QPushButton;
     close_btn_->setObjectName(u"close_btn"_s);
+    // No button is the default: Return on a line takes that line, and the
+    // dialog stays open for the next one.
+    close_btn_->setAutoDefault(false);
     for (QPushButton* b : {take_btn_, take_preset_btn_, take_all_btn_}) {
         b->setAutoDefault(false);
         b->setVisible(model_ != nullptr); // two files: nothing to take into
@@ -90,14 +94,24 @@ CompareDialog::CompareDialog(MappingModel* model, MappingFile::Mapping a, Mappin
         take_btn_->setEnabled(any);
         take_preset_btn_->setEnabled(any);
     });
-    connect(list_, &QTableWidget::itemActivated, this, [this] {
-        if (model_)
-            take_selected(); // Return on a line takes it
-    });
+    list_->installEventFilter(this);
     set_texts();
     refresh();
     resize(640, 420);
     list_->setFocus();
+}
+
+bool CompareDialog::eventFilter(QObject* watched, QEvent* event) {
+    // Return on a line takes it; the view stays open for the next one.
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (model_)
+                take_selected();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CompareDialog::changeEvent(QEvent* event) {
@@ -150,11 +164,12 @@ void CompareDialog::refresh() {
         }
     }
     list_->resizeColumnsToContents();
+    list_->horizontalHeader()->setStretchLastSection(true);
     if (differences_.isEmpty()) {
         //% "The mappings are equal."
         summary_->setText(qtTrId("compare_equal"));
     } else {
-        //% "{count} differences between {a} and {b}:"
+        //% "Differences between {a} and {b}: {count}"
         summary_->setText(fill_placeholders(qtTrId("compare_count"),
                                             {{u"count"_s, QString::number(differences_.size())},
                                              {u"a"_s, a_title_},
@@ -194,42 +209,49 @@ void CompareDialog::take_all() {
 }
 
 void CompareDialog::take(const QList<Difference>& wanted) {
-    if (!model_ || wanted.isEmpty())
+    if (!model_)
+        return;
+    // What taking means for each line: a name or a value of a preset both
+    // hold is set; a preset only one side holds is taken whole (the file's
+    // entries, or none when the file has no such preset), as loading the
+    // file would.
+    QList<CellChange> changes;
+    QList<Difference> names;
+    std::set<std::int64_t> whole;
+    for (const Difference& d : wanted) {
+        if (d.field == Difference::Name)
+            names << d;
+        else if (d.a_value && d.b_value)
+            changes << CellChange{preset_tag(d.preset), d.cv - 1, column_of(d.field), *d.a_value,
+                                  *d.b_value};
+        else
+            whole.insert(d.preset);
+    }
+    const int count = int(changes.size() + names.size()) + int(whole.size());
+    if (count == 0)
         return;
     QUndoStack* history = model_->history();
     //% "take from {file}"
-    const QString text = Language::operation_id(QT_TRID_NOOP("op_take_file"), {{u"file"_s, b_title_}});
+    const QString text =
+        Language::operation_id(QT_TRID_NOOP("op_take_file"), {{u"file"_s, b_title_}});
     if (history)
         history->beginMacro(text);
-    QList<CellChange> changes;
-    std::set<std::int64_t> whole; // presets the table does not hold: taken whole
-    for (const Difference& d : wanted) {
-        if (d.field == Difference::Name) {
-            model_->commit_name({d.preset, d.cv}, d.b_name);
-            continue;
-        }
-        if (!d.b_value)
-            continue; // the file has no such preset: nothing to take
-        if (!d.a_value) {
-            whole.insert(d.preset);
-            continue;
-        }
-        changes << CellChange{preset_tag(d.preset), d.cv - 1, column_of(d.field), *d.a_value,
-                              *d.b_value};
-    }
+    for (const Difference& d : names)
+        model_->commit_name({d.preset, d.cv}, d.b_name);
     if (!changes.isEmpty())
         model_->commit(changes, text);
     for (const std::int64_t preset : whole) {
         const QString tag = preset_tag(preset);
         const QList<CvEntry> before = model_->store().entries(tag);
-        const QList<CvEntry> after = b_.presets.at(preset);
+        const auto it = b_.presets.find(preset);
+        const QList<CvEntry> after = it == b_.presets.end() ? QList<CvEntry>() : it->second;
         model_->set_entries(tag, after);
         if (history)
             history->push(new ReplacePresetCommand(*model_, tag, before, after, text));
     }
     if (history)
         history->endMacro();
-    emit taken(int(wanted.size()), b_title_);
+    emit taken(count, b_title_);
     refresh();
 }
 

@@ -83,11 +83,19 @@ QString MessageBoxDialogs::save_file_name(QWidget* parent, const QString& title,
                                           const QString& suggested, const QString& filter) {
     QFileDialog dialog(parent, title, suggested, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    // A name typed without a suffix gets the filter's first (".kmap" for a
-    // mapping), and the dialog asks about overwriting the file of that name.
-    const QRegularExpressionMatch suffix =
-        QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
-    dialog.setDefaultSuffix(suffix.hasMatch() ? suffix.captured(1) : QStringLiteral("kmap"));
+    // The dialog asks about overwriting the file of the name it returns.
+    // A name typed without a suffix gets the chosen filter's (".kmap" for a
+    // mapping; ".html" when the owner picked HTML).
+    const auto suffix_of = [](const QString& name_filter) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(name_filter);
+        return m.hasMatch() ? m.captured(1) : QStringLiteral("kmap");
+    };
+    dialog.setDefaultSuffix(suffix_of(filter));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, suffix_of](const QString& chosen) {
+                         dialog.setDefaultSuffix(suffix_of(chosen));
+                     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

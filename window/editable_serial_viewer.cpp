@@ -1,5 +1,6 @@
 #include "editable_serial_viewer.h"
 
+#include "appearance.h"
 #include "bounded_dialogs.h"
 #include "cell_editor_delegate.h"
 #include "compare_dialog.h"
@@ -20,6 +21,7 @@
 #include "uploader.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -90,6 +92,8 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     // 2. no connection, no editor (the members start empty)
 
     // 3. the three frames
+    // Light or dark, before the first widget is built.
+    appearance_ = new Appearance(this);
     model_ = new MappingModel(this);
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -232,6 +236,10 @@ QWidget* EditableSerialViewer::build_control_bar() {
     // its place in the start-up.
     ports_->list_ahead();
     connect(ports_, &PortListControl::changed, this, &EditableSerialViewer::log_port_change);
+    connect(port_combo_, &QComboBox::currentIndexChanged, this,
+            &EditableSerialViewer::update_port_description);
+    connect(ports_, &PortListControl::ports_changed, this,
+            &EditableSerialViewer::update_port_description);
     // Read-only for the user, but able to keep showing a name when a refresh
     // finds no port at all.
     port_combo_->setEditable(true);
@@ -265,6 +273,12 @@ QWidget* EditableSerialViewer::build_control_bar() {
     grid->addWidget(help_btn_, 0, 6);
     grid->addWidget(info_label_, 0, 7, Qt::AlignLeft);
     grid->addWidget(lang_combo_, 0, 8, Qt::AlignRight);
+    // The list's name for screen readers, as a label of no size: the bar
+    // looks as it always has.
+    lang_label_ = named(new QLabel, u"lang_label"_s);
+    lang_label_->setBuddy(lang_combo_);
+    lang_label_->setFixedSize(0, 0);
+    grid->addWidget(lang_label_, 0, 8, Qt::AlignLeft | Qt::AlignTop);
     grid->setColumnStretch(7, 1);
 
     connect(refresh_btn_, &QPushButton::clicked, this, &EditableSerialViewer::refresh_serial_ports);
@@ -361,6 +375,30 @@ void EditableSerialViewer::set_texts() {
     save_as_action_->setText(qtTrId("action_save_as"));
     //% "&Quit"
     quit_action_->setText(qtTrId("action_quit"));
+    // What a screen reader says of the controls that show no name of
+    // their own.
+    //% "CV mapping table"
+    table_->setAccessibleName(qtTrId("a11y_table"));
+    //% "Each row is one CV input of a preset. Arrow keys move, F2 or typing edits, Ctrl+Return fills the selection, Ctrl+C and Ctrl+V copy and paste."
+    table_->setAccessibleDescription(qtTrId("a11y_table_description"));
+    //% "Module port"
+    port_combo_->setAccessibleName(qtTrId("a11y_port"));
+    // The keyboard lands in the list's read-only text: it carries the name too.
+    port_combo_->lineEdit()->setAccessibleName(port_combo_->accessibleName());
+    //% "Language"
+    lang_combo_->setAccessibleName(qtTrId("a11y_language"));
+    lang_label_->setText(lang_combo_->accessibleName());
+    //% "Messages"
+    log_text_->setAccessibleName(qtTrId("a11y_log"));
+    update_port_description();
+    //% "&View"
+    view_menu_->setTitle(qtTrId("menu_view"));
+    //% "Follow the &System"
+    appearance_actions_[0]->setText(qtTrId("action_look_system"));
+    //% "&Light"
+    appearance_actions_[1]->setText(qtTrId("action_look_light"));
+    //% "&Dark"
+    appearance_actions_[2]->setText(qtTrId("action_look_dark"));
     //% "&Compare with File…"
     compare_action_->setText(qtTrId("action_compare"));
     //% "Compare Two &Files…"
@@ -381,6 +419,13 @@ void EditableSerialViewer::changeEvent(QEvent* event) {
         ports_->retranslate();
     }
     QMainWindow::changeEvent(event);
+}
+
+void EditableSerialViewer::update_port_description() {
+    // The chosen port's details (description, maker, serial number), as its
+    // tooltip shows them.
+    port_combo_->setAccessibleDescription(
+        port_combo_->itemData(port_combo_->currentIndex(), Qt::ToolTipRole).toString());
 }
 
 void EditableSerialViewer::update_title() {
@@ -453,6 +498,21 @@ void EditableSerialViewer::build_menus() {
         delegate_->commit();
         table_->fill_preset_menus(copy_preset_menu_, swap_preset_menu_);
     });
+    view_menu_ = menuBar()->addMenu(QString());
+    view_menu_->setObjectName(u"view_menu"_s);
+    auto* looks = new QActionGroup(this);
+    for (const Appearance::Choice choice :
+         {Appearance::Choice::System, Appearance::Choice::Light, Appearance::Choice::Dark}) {
+        QAction* a = view_menu_->addAction(QString());
+        a->setCheckable(true);
+        a->setChecked(appearance_->choice() == choice);
+        a->setActionGroup(looks);
+        connect(a, &QAction::triggered, this, [this, choice] { appearance_->set_choice(choice); });
+        appearance_actions_.push_back(a);
+    }
+    appearance_actions_[0]->setObjectName(u"system_look_action"_s);
+    appearance_actions_[1]->setObjectName(u"light_look_action"_s);
+    appearance_actions_[2]->setObjectName(u"dark_look_action"_s);
     update_recent_menu();
 }
 
@@ -524,7 +584,7 @@ void EditableSerialViewer::compare_with_file(const QString& path) {
     CompareDialog dialog(model_, model_->mapping(), *file, qtTrId("compare_table_side"),
                          QFileInfo(chosen).fileName(), this);
     connect(&dialog, &CompareDialog::taken, this, [this](int count, const QString& file) {
-        //% "Taken from {file}: {count} differences"
+        //% "Taken from {file}: {count}"
         log(fill_placeholders(qtTrId("compare_taken_log"),
                               {{u"file"_s, file}, {u"count"_s, QString::number(count)}}));
     });
@@ -571,9 +631,12 @@ void EditableSerialViewer::show_compare(CompareDialog& dialog) {
 bool EditableSerialViewer::export_sheet(const QString& path) {
     delegate_->commit();
     const QString title = files_->path().isEmpty() ? QString() : QFileInfo(files_->path()).fileName();
+    // Beside the mapping's file, named after it.
+    const QFileInfo mapping_file(files_->path());
     const QString suggested =
-        (title.isEmpty() ? u"kestavo"_s : QFileInfo(files_->path()).completeBaseName()) +
-        u"-sheet.pdf"_s;
+        title.isEmpty() ? u"kestavo-sheet.pdf"_s
+                        : mapping_file.dir().filePath(mapping_file.completeBaseName() +
+                                                      u"-sheet.pdf"_s);
     const QString chosen =
         !path.isEmpty() ? path
                         //% "Export Mapping Sheet"

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -37,6 +38,7 @@ struct CvEntry;
 class DataQueue;
 class FileActions;
 class InboundDispatch;
+class Appearance;
 class CompareDialog;
 class Language;
 class MappingTableView;
@@ -143,6 +145,7 @@ private:
     void log_port_change(const QStringList& added, const QStringList& removed);
     void update_recent_menu();
     void show_compare(CompareDialog& dialog);
+    void update_port_description();
     void log_name_refused(MappingFile::NameCheck problem);
     void log_batch(const QString& text, int count, MappingModel::Step step);
     void log_read_back(int presets, const QList<CellChange>& differences);
@@ -166,6 +169,7 @@ private:
 
     QGroupBox* control_frame_ = nullptr;
     QComboBox* lang_combo_ = nullptr;
+    QLabel* lang_label_ = nullptr; // the list's name for screen readers
     QLabel* port_label_ = nullptr;
     QComboBox* port_combo_ = nullptr;
     QPushButton* refresh_btn_ = nullptr;
@@ -192,6 +196,9 @@ private:
     QAction* export_action_ = nullptr;
     QAction* print_action_ = nullptr;
     QAction* name_preset_action_ = nullptr;
+    QMenu* view_menu_ = nullptr;
+    std::vector<QAction*> appearance_actions_; // system, light, dark
+    Appearance* appearance_ = nullptr;
     QAction* quit_action_ = nullptr;
     QAction* undo_action_ = nullptr;
     QAction* redo_action_ = nullptr;

@@ -97,6 +97,9 @@ QString column_text(int column) {
     case MappingModel::COL_PRESET_CV:
         //% "row label"
         return qtTrId("field_label");
+    case MappingModel::COL_NAME:
+        //% "name"
+        return qtTrId("field_name");
     default:
         return MappingFile::field_text(column - MappingModel::COL_MIDI_CH);
     }

@@ -338,6 +338,14 @@ void MappingTableView::fill_series() {
 
 void MappingTableView::fill_from_editor(QWidget* editor) {
     const QModelIndex at = currentIndex();
+    if (CellEditorDelegate::is_name_editor(editor)) {
+        const QString name = static_cast<QLineEdit*>(editor)->text();
+        delegate_->drop();
+        setFocus(Qt::OtherFocusReason);
+        run(BatchEdits(model_).fill_names(selected_cells(), name),
+            Language::operation_id(QT_TRID_NOOP("op_fill")), false);
+        return;
+    }
     const auto value = delegate_->editor_value(editor);
     // One cell takes 1 for text that is no number (the editors' rule); many
     // cells are not filled on a guess: such a fill is refused, as a paste is.
@@ -380,7 +388,7 @@ void MappingTableView::run(const BatchPlan& plan, const QString& operation, bool
                      box);
         return;
     }
-    model_.commit(plan.changes, operation);
+    model_.commit(plan.changes, plan.names, operation);
 }
 
 QString MappingTableView::refusal_text(const BatchPlan& plan) const {
@@ -402,6 +410,12 @@ QString MappingTableView::refusal_text(const BatchPlan& plan) const {
         reason = fill_placeholders(
             qtTrId("reason_out_of_range"),
             {{u"value"_s, plan.text}, {u"range"_s, MappingModel::range_text(plan.column)}});
+        break;
+    case BatchPlan::BadName:
+        //% "the name \"{value}\" is longer than {max} characters or holds a line break"
+        reason = fill_placeholders(qtTrId("reason_bad_name"),
+                                   {{u"value"_s, plan.text},
+                                    {u"max"_s, QString::number(MappingFile::MAX_NAME)}});
         break;
     case BatchPlan::NotAValue:
         //% "\"{value}\" is not a valid value"

@@ -1,8 +1,10 @@
 #include "message_log.h"
 
+#include "appearance.h"
 #include "fonts.h"
 #include "texts.h"
 
+#include <QAccessible>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -65,11 +67,20 @@ void MessageLog::log(const QString& content, bool is_error, const QString& sourc
     const QString stamp = is_error ? u"ERROR"_s : QTime::currentTime().toString(u"HH:mm:ss"_s);
     QTextCharFormat format;
     if (is_error)
-        format.setForeground(QColor(u"red"_s));
+        format.setForeground(Appearance::error_colour(palette()));
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(line_text(escaped(source), stamp, shown(content)), format);
     ++lines_;
+    if (is_error) {
+        // A screen reader is told of a new error: the log's description
+        // becomes the line, and an alert is raised for it.
+        setAccessibleDescription(shown(content));
+        QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&described);
+        QAccessibleEvent alert(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
     if (lines_ > KEEP_LINES + TRIM_SLACK)
         trim();
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
@@ -95,6 +106,27 @@ void MessageLog::trim() {
     cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, remove);
     cursor.removeSelectedText();
     lines_ -= remove;
+}
+
+void MessageLog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) {
+        // Error lines take the red that reads on the new background.
+        const QColor now = Appearance::error_colour(palette());
+        for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                if (f.charFormat().hasProperty(QTextFormat::ForegroundBrush) &&
+                    f.charFormat().foreground().color() != now) {
+                    QTextCursor c(document());
+                    c.setPosition(f.position());
+                    c.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
+                    QTextCharFormat format;
+                    format.setForeground(now);
+                    c.mergeCharFormat(format);
+                }
+            }
+    }
+    QPlainTextEdit::changeEvent(event);
 }
 
 } // namespace kestavo

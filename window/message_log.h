@@ -32,6 +32,9 @@ public:
     // written as \uXXXX.
     static QString escaped(QStringView text);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QString shown(const QString& content) const;
     void trim();

@@ -1052,8 +1052,8 @@ It may not hold them. Check the module&apos;s connection, then upload again.</tr
         <translation>The mappings are equal.</translation>
     </message>
     <message id="compare_count">
-        <source>{count} differences between {a} and {b}:</source>
-        <translation>{count} differences between {a} and {b}:</translation>
+        <source>Differences between {a} and {b}: {count}</source>
+        <translation>Differences between {a} and {b}: {count}</translation>
     </message>
     <message id="op_take_file">
         <source>take from {file}</source>
@@ -1148,8 +1148,8 @@ It may not hold them. Check the module&apos;s connection, then upload again.</tr
         <translation>the name holds a line break</translation>
     </message>
     <message id="compare_taken_log">
-        <source>Taken from {file}: {count} differences</source>
-        <translation>Taken from {file}: {count} differences</translation>
+        <source>Taken from {file}: {count}</source>
+        <translation>Taken from {file}: {count}</translation>
     </message>
     <message id="editor_file_name">
         <source>file</source>
@@ -1264,8 +1264,8 @@ Commands:
         <translation>a command is needed</translation>
     </message>
     <message id="cli_bad_timeout">
-        <source>--timeout takes a whole number of seconds above 0</source>
-        <translation>--timeout takes a whole number of seconds above 0</translation>
+        <source>--timeout takes a whole number of seconds from 1 to 86400</source>
+        <translation>--timeout takes a whole number of seconds from 1 to 86400</translation>
     </message>
     <message id="cli_wrong_arguments">
         <source>wrong number of arguments for %1</source>
@@ -1274,6 +1274,86 @@ Commands:
     <message id="cli_unknown_command">
         <source>unknown command %1</source>
         <translation>unknown command %1</translation>
+    </message>
+    <message id="a11y_place">
+        <source>Preset {preset}, CV {cv}</source>
+        <translation>Preset {preset}, CV {cv}</translation>
+    </message>
+    <message id="a11y_name">
+        <source>name</source>
+        <translation>name</translation>
+    </message>
+    <message id="a11y_empty">
+        <source>empty</source>
+        <translation>empty</translation>
+    </message>
+    <message id="a11y_not_on_module">
+        <source>not on module</source>
+        <translation>not on module</translation>
+    </message>
+    <message id="a11y_read_back">
+        <source>the module holds another value</source>
+        <translation>the module holds another value</translation>
+    </message>
+    <message id="a11y_table">
+        <source>CV mapping table</source>
+        <translation>CV mapping table</translation>
+    </message>
+    <message id="a11y_table_description">
+        <source>Each row is one CV input of a preset. Arrow keys move, F2 or typing edits, Ctrl+Return fills the selection, Ctrl+C and Ctrl+V copy and paste.</source>
+        <translation>Each row is one CV input of a preset. Arrow keys move, F2 or typing edits, Ctrl+Return fills the selection, Ctrl+C and Ctrl+V copy and paste.</translation>
+    </message>
+    <message id="a11y_port">
+        <source>Module port</source>
+        <translation>Module port</translation>
+    </message>
+    <message id="a11y_language">
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message id="a11y_log">
+        <source>Messages</source>
+        <translation>Messages</translation>
+    </message>
+    <message id="menu_view">
+        <source>&amp;View</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message id="action_look_system">
+        <source>Follow the &amp;System</source>
+        <translation>Follow the &amp;System</translation>
+    </message>
+    <message id="action_look_light">
+        <source>&amp;Light</source>
+        <translation>&amp;Light</translation>
+    </message>
+    <message id="action_look_dark">
+        <source>&amp;Dark</source>
+        <translation>&amp;Dark</translation>
+    </message>
+    <message id="field_name">
+        <source>name</source>
+        <translation>name</translation>
+    </message>
+    <message id="reason_bad_name">
+        <source>the name &quot;{value}&quot; is longer than {max} characters or holds a line break</source>
+        <translation>the name &quot;{value}&quot; is longer than {max} characters or holds a line break</translation>
+    </message>
+    <message id="cli_stdout_failed">
+        <source>cannot write to standard output</source>
+        <translation>cannot write to standard output</translation>
+    </message>
+    <message id="cli_report_out_of_range">
+        <source>the module&apos;s %1 holds CV%2 %3 = %4, outside %5: not a backup that can be restored; nothing written</source>
+        <translation>the module's %1 holds CV%2 %3 = %4, outside %5: not a backup that can be restored; nothing written</translation>
+    </message>
+    <message id="cli_folder_unwritable">
+        <source>its folder is missing or cannot be written</source>
+        <translation>its folder is missing or cannot be written</translation>
+    </message>
+    <message id="cli_bad_lang">
+        <source>--lang takes zh or en</source>
+        <translation>--lang takes zh or en</translation>
     </message>
 </context>
 </TS>

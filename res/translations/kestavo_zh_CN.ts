@@ -1052,8 +1052,8 @@ It may not hold them. Check the module&apos;s connection, then upload again.</so
         <translation>两个映射相同。</translation>
     </message>
     <message id="compare_count">
-        <source>{count} differences between {a} and {b}:</source>
-        <translation>{a}与{b}之间有{count}处差异：</translation>
+        <source>Differences between {a} and {b}: {count}</source>
+        <translation>{a}与{b}之间的差异：{count}处</translation>
     </message>
     <message id="op_take_file">
         <source>take from {file}</source>
@@ -1148,8 +1148,8 @@ It may not hold them. Check the module&apos;s connection, then upload again.</so
         <translation>名称包含换行</translation>
     </message>
     <message id="compare_taken_log">
-        <source>Taken from {file}: {count} differences</source>
-        <translation>已从{file}采用{count}处差异</translation>
+        <source>Taken from {file}: {count}</source>
+        <translation>已从{file}采用：{count}处</translation>
     </message>
     <message id="editor_file_name">
         <source>file</source>
@@ -1264,8 +1264,8 @@ Commands:
         <translation>需要一个命令</translation>
     </message>
     <message id="cli_bad_timeout">
-        <source>--timeout takes a whole number of seconds above 0</source>
-        <translation>--timeout须为大于0的整秒数</translation>
+        <source>--timeout takes a whole number of seconds from 1 to 86400</source>
+        <translation>--timeout须为1到86400之间的整秒数</translation>
     </message>
     <message id="cli_wrong_arguments">
         <source>wrong number of arguments for %1</source>
@@ -1274,6 +1274,86 @@ Commands:
     <message id="cli_unknown_command">
         <source>unknown command %1</source>
         <translation>未知命令%1</translation>
+    </message>
+    <message id="a11y_place">
+        <source>Preset {preset}, CV {cv}</source>
+        <translation>预设{preset}，CV {cv}</translation>
+    </message>
+    <message id="a11y_name">
+        <source>name</source>
+        <translation>名称</translation>
+    </message>
+    <message id="a11y_empty">
+        <source>empty</source>
+        <translation>空</translation>
+    </message>
+    <message id="a11y_not_on_module">
+        <source>not on module</source>
+        <translation>不在模块上</translation>
+    </message>
+    <message id="a11y_read_back">
+        <source>the module holds another value</source>
+        <translation>模块保存的是另一个值</translation>
+    </message>
+    <message id="a11y_table">
+        <source>CV mapping table</source>
+        <translation>CV映射表</translation>
+    </message>
+    <message id="a11y_table_description">
+        <source>Each row is one CV input of a preset. Arrow keys move, F2 or typing edits, Ctrl+Return fills the selection, Ctrl+C and Ctrl+V copy and paste.</source>
+        <translation>每行是一个预设的一个CV输入。方向键移动，F2或直接输入开始编辑，Ctrl+Enter填充所选单元格，Ctrl+C和Ctrl+V复制粘贴。</translation>
+    </message>
+    <message id="a11y_port">
+        <source>Module port</source>
+        <translation>模块端口</translation>
+    </message>
+    <message id="a11y_language">
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message id="a11y_log">
+        <source>Messages</source>
+        <translation>提示信息</translation>
+    </message>
+    <message id="menu_view">
+        <source>&amp;View</source>
+        <translation>视图(&amp;V)</translation>
+    </message>
+    <message id="action_look_system">
+        <source>Follow the &amp;System</source>
+        <translation>跟随系统(&amp;S)</translation>
+    </message>
+    <message id="action_look_light">
+        <source>&amp;Light</source>
+        <translation>浅色(&amp;L)</translation>
+    </message>
+    <message id="action_look_dark">
+        <source>&amp;Dark</source>
+        <translation>深色(&amp;D)</translation>
+    </message>
+    <message id="field_name">
+        <source>name</source>
+        <translation>名称</translation>
+    </message>
+    <message id="reason_bad_name">
+        <source>the name &quot;{value}&quot; is longer than {max} characters or holds a line break</source>
+        <translation>名称“{value}”超过{max}个字符或包含换行</translation>
+    </message>
+    <message id="cli_stdout_failed">
+        <source>cannot write to standard output</source>
+        <translation>无法写入标准输出</translation>
+    </message>
+    <message id="cli_report_out_of_range">
+        <source>the module&apos;s %1 holds CV%2 %3 = %4, outside %5: not a backup that can be restored; nothing written</source>
+        <translation>模块的%1中CV%2的%3为%4，超出%5：这不是可恢复的备份；未写入任何内容</translation>
+    </message>
+    <message id="cli_folder_unwritable">
+        <source>its folder is missing or cannot be written</source>
+        <translation>其所在文件夹不存在或不可写</translation>
+    </message>
+    <message id="cli_bad_lang">
+        <source>--lang takes zh or en</source>
+        <translation>--lang须为zh或en</translation>
     </message>
 </context>
 </TS>
