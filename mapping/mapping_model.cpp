@@ -187,14 +187,16 @@ QString MappingModel::accessible_text(int row, int column) const {
     //% "name"
     const QString field = column == COL_NAME ? qtTrId("a11y_name")
                                              : MappingFile::field_text(column - COL_MIDI_CH);
+    //% ", "
+    const QString separator = qtTrId("a11y_separator");
     //% "empty"
-    text += u", "_s + field + u' ' + (shown.isEmpty() ? qtTrId("a11y_empty") : shown);
+    text += separator + field + u' ' + (shown.isEmpty() ? qtTrId("a11y_empty") : shown);
     if (column != COL_NAME && unsent(row, column))
         //% "not on module"
-        text += u", "_s + qtTrId("a11y_not_on_module");
+        text += separator + qtTrId("a11y_not_on_module");
     if (read_back_marks_.contains(mark_key(row_tag(row), row_cv(row), column)))
         //% "the module holds another value"
-        text += u", "_s + qtTrId("a11y_read_back");
+        text += separator + qtTrId("a11y_read_back");
     return text;
 }
 

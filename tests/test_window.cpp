@@ -1156,8 +1156,8 @@ void TestWindow::screen_reader_texts_data() {
                                        u"Preset 1, CV 3, parameter 42, not on module"_s,
                                        u"Preset 1, CV 3"_s, u"Language"_s};
     QTest::newRow("zh") << 0
-                        << QStringList{u"CV映射表"_s, u"预设1，CV 3, MIDI通道 6"_s,
-                                       u"预设1，CV 3, 参数 42, 不在模块上"_s, u"预设1，CV 3"_s,
+                        << QStringList{u"CV映射表"_s, u"预设1，CV 3，MIDI通道 6"_s,
+                                       u"预设1，CV 3，参数 42，不在模块上"_s, u"预设1，CV 3"_s,
                                        u"语言"_s};
 }
 

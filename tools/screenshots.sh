@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="$(realpath -m "${1:-shots}")"
-need=(xvfb imagemagick fonts-wqy-microhei)
+need=(xvfb imagemagick fonts-wqy-microhei xdotool)
 missing=()
 for p in "${need[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -29,3 +29,41 @@ sleep 1
 DISPLAY="$display" XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=xcb build/tools/kestavo-screenshots "$out" "$device"
 # The README's picture: the window itself (placed at 20,20), presets loaded.
 convert "$out/10-en-after-upload.png" -crop 960x720+20+20 +repage "$out/window.png"
+kill $xvfb 2>/dev/null || true
+
+# The window at scale 1, 1.5 and 2, in both languages, and dark: on a screen
+# large enough for scale 2, with the sample presets open. Each picture is
+# the window alone.
+display=":$((90 + RANDOM % 100))"
+Xvfb "$display" -screen 0 2400x1800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+sleep 1
+config="$(mktemp -d)"
+shoot() { # name scale lang look
+    mkdir -p "$config/kestavo"
+    printf '[General]\nappearance=%s\n' "$4" >"$config/kestavo/kestavo-editor.conf"
+    DISPLAY="$display" XDG_CONFIG_HOME="$config" XDG_RUNTIME_DIR="$runtime" QT_SCALE_FACTOR="$2" \
+        QT_QPA_PLATFORM=xcb build/kestavo-editor res/sample.kmap >/dev/null 2>&1 &
+    local editor=$!
+    local window
+    window=$(DISPLAY="$display" xdotool search --sync --pid "$editor" --onlyvisible | head -1)
+    sleep 1.5
+    if [ "$3" = en ]; then
+        # The language list has the keyboard at start: EN is its second entry.
+        DISPLAY="$display" xdotool key --window "$window" Down Return
+        sleep 1
+    fi
+    DISPLAY="$display" import -window "$window" "$out/$1.png"
+    echo "$out/$1.png"
+    kill "$editor"
+    wait "$editor" 2>/dev/null || true
+}
+for scale in 1 1.5 2; do
+    for lang in zh en; do
+        shoot "scale-$scale-$lang" "$scale" "$lang" 0
+    done
+done
+shoot dark-zh 1 zh 2
+shoot dark-en 1 en 2
+shoot dark-scale-2-en 2 en 2
+rm -rf "$config"

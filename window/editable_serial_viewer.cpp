@@ -225,6 +225,7 @@ QWidget* EditableSerialViewer::build_control_bar() {
 
     port_label_ = named(new QLabel, u"port_label"_s);
     port_combo_ = named(new QComboBox, u"port_combo"_s);
+    port_label_->setBuddy(port_combo_); // a screen reader names the list by it
     ports_ = new PortListControl(*port_combo_,
                                  options_.enumerate_ports
                                      ? options_.enumerate_ports

@@ -1345,7 +1345,7 @@ Commands:
     </message>
     <message id="cli_report_out_of_range">
         <source>the module&apos;s %1 holds CV%2 %3 = %4, outside %5: not a backup that can be restored; nothing written</source>
-        <translation>the module's %1 holds CV%2 %3 = %4, outside %5: not a backup that can be restored; nothing written</translation>
+        <translation>the module&apos;s %1 holds CV%2 %3 = %4, outside %5: not a backup that can be restored; nothing written</translation>
     </message>
     <message id="cli_folder_unwritable">
         <source>its folder is missing or cannot be written</source>
@@ -1354,6 +1354,10 @@ Commands:
     <message id="cli_bad_lang">
         <source>--lang takes zh or en</source>
         <translation>--lang takes zh or en</translation>
+    </message>
+    <message id="a11y_separator">
+        <source>, </source>
+        <translation>, </translation>
     </message>
 </context>
 </TS>

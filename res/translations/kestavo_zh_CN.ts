@@ -1355,5 +1355,9 @@ Commands:
         <source>--lang takes zh or en</source>
         <translation>--lang须为zh或en</translation>
     </message>
+    <message id="a11y_separator">
+        <source>, </source>
+        <translation>，</translation>
+    </message>
 </context>
 </TS>
