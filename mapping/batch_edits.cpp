@@ -72,7 +72,7 @@ BatchPlan BatchEdits::fill(const QModelIndexList& cells, int column, qint64 valu
     const QList<int> rows = rows_by_column(cells).value(column);
     for (int row : rows) {
         if (!MappingModel::in_range(column, value)) {
-            plan = {BatchPlan::OutOfRange, row, column, QString::number(value), {}};
+            plan = {BatchPlan::OutOfRange, row, column, QString::number(value), {}, {}};
             return plan;
         }
         add(plan, row, column, value);
@@ -114,7 +114,7 @@ BatchPlan BatchEdits::fill_series(const QModelIndexList& cells, qint64 step) con
         for (qsizetype i = 1; i < it->size(); ++i) {
             const qint64 v = *top + step * qint64(i);
             if (!MappingModel::in_range(it.key(), v)) {
-                plan = {BatchPlan::OutOfRange, it->at(i), it.key(), QString::number(v), {}};
+                plan = {BatchPlan::OutOfRange, it->at(i), it.key(), QString::number(v), {}, {}};
                 return plan;
             }
             add(plan, it->at(i), it.key(), v);
@@ -184,7 +184,7 @@ BatchPlan BatchEdits::paste(const QModelIndex& at, const QModelIndexList& cells,
     for (const QString& line : body.split(u'\n'))
         block << line.split(u'\t');
     const auto refuse = [&](BatchPlan::Problem p, int row, int column, const QString& t) {
-        plan = {p, row, column, t, {}};
+        plan = {p, row, column, t, {}, {}};
         return plan;
     };
     if (block.size() == 1 && block[0].size() == 1 && cells.size() > 1) {

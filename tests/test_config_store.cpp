@@ -305,7 +305,7 @@ void TestConfigStore::file_comments_keep_their_places() {
     const MappingFile::Contents c = MappingFile::read(path);
     QCOMPARE(c.problem.kind, MappingFile::Problem::None);
     QCOMPARE(c.kept, (QList<MappingFile::KeptLine>{
-                         {u"# a"_s, MappingFile::HEAD}, {u"#b"_s, 1}, {u"# tail"_s, 0}}));
+                         {u"# a"_s, MappingFile::HEAD, {}}, {u"#b"_s, 1, {}}, {u"# tail"_s, 0, {}}}));
     // The head stays on top; P1's comment stays with P1 and the new P2 comes
     // after it; the old header is not kept.
     const QByteArray text =

@@ -144,7 +144,7 @@ struct ViewerFixture {
     // run its course.
     void upload() {
         viewer->upload_config();
-        QTest::qWaitFor([&] { return !viewer->uploading(); }, 5000);
+        QVERIFY(QTest::qWaitFor([&] { return !viewer->uploading(); }, 5000));
     }
 
     QStringList log_lines() const {

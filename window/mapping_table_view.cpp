@@ -352,7 +352,7 @@ void MappingTableView::fill_from_editor(QWidget* editor) {
     BatchPlan refusal;
     if (auto* entry = qobject_cast<QLineEdit*>(editor);
         entry && read_decimal(trim_unicode(entry->text())).status == DecimalReading::NotInteger)
-        refusal = {BatchPlan::NotAValue, at.row(), at.column(), trim_unicode(entry->text()), {}};
+        refusal = {BatchPlan::NotAValue, at.row(), at.column(), trim_unicode(entry->text()), {}, {}};
     delegate_->drop();
     setFocus(Qt::OtherFocusReason);
     if (!value)
