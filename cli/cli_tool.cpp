@@ -121,13 +121,22 @@ int CliTool::ports() {
 
 // ---- reading the module ------------------------------------------------
 
+std::unique_ptr<SerialLink> CliTool::open_port(const QString& port) {
+    SerialLink::OpenFailure failure = SerialLink::OpenFailure::Other;
+    open_error_.clear();
+    std::unique_ptr<SerialLink> link = SerialLink::open(port, queue_, &open_error_, &failure);
+    if (!link && failure == SerialLink::OpenFailure::PermissionDenied)
+        // The window's advice: the dialout group.
+        open_error_ = fill_placeholders(qtTrId("port_permission_error"), {{u"port"_s, port}});
+    return link;
+}
+
 std::optional<QStringList> CliTool::read_reports(const QString& port, int timeout_s,
                                                  int* status) {
-    QString error;
-    std::unique_ptr<SerialLink> link = SerialLink::open(port, queue_, &error);
+    std::unique_ptr<SerialLink> link = open_port(port);
     if (!link) {
         //% "cannot open %1: %2"
-        say(qtTrId("cli_open_failed").arg(port, error));
+        say(qtTrId("cli_open_failed").arg(port, open_error_));
         *status = PORT;
         return std::nullopt;
     }
@@ -273,10 +282,9 @@ int CliTool::write(const QString& port, const QString& file) {
             say(qtTrId("cli_preset_missing").arg(file, tag));
             return TROUBLE;
         }
-    QString error;
-    std::unique_ptr<SerialLink> link = SerialLink::open(port, queue_, &error);
+    std::unique_ptr<SerialLink> link = open_port(port);
     if (!link) {
-        say(qtTrId("cli_open_failed").arg(port, error));
+        say(qtTrId("cli_open_failed").arg(port, open_error_));
         return PORT;
     }
     UploadSequence upload;

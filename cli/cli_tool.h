@@ -12,9 +12,12 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace kestavo {
+
+class SerialLink;
 
 class CliTool : public QObject {
     Q_OBJECT
@@ -46,6 +49,8 @@ private:
     std::optional<MappingFile::Mapping> mapping_from(const QString& source, int timeout_s,
                                                      int* status);
     std::optional<MappingFile::Contents> read_file(const QString& path);
+    // Opens a port; on failure the reason is in open_error_.
+    std::unique_ptr<SerialLink> open_port(const QString& port);
     // "FILE:LINE: reason" (or "FILE: reason" without a line).
     static QString problem_line(const QString& path, const MappingFile::Problem& p);
     void say(const QString& text) const;        // to standard error
@@ -54,6 +59,7 @@ private:
 
     bool json_;
     DataQueue queue_;
+    QString open_error_;
 };
 
 } // namespace kestavo
