@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 lang="${1:-zh}"
 file="${2:-res/sample.kmap}"
-need=(xvfb at-spi2-core python3-pyatspi dbus-x11 xdotool fonts-wqy-microhei)
+need=(xvfb openbox at-spi2-core python3-pyatspi dbus-x11 xdotool fonts-wqy-microhei)
 missing=()
 for p in "${need[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -23,7 +23,9 @@ xvfb=$!
 runtime="$(mktemp -d)"; chmod 700 "$runtime"
 export DISPLAY="$display" XDG_RUNTIME_DIR="$runtime"
 eval "$(dbus-launch --sh-syntax)"
-trap 'kill $editor $xvfb $DBUS_SESSION_BUS_PID 2>/dev/null || true; rm -rf "$runtime"' EXIT
+openbox >/dev/null 2>&1 & # gives the window the keyboard
+wm=$!
+trap 'kill $editor $wm $xvfb $DBUS_SESSION_BUS_PID 2>/dev/null || true; rm -rf "$runtime"' EXIT
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 sleep 1
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 build/kestavo-editor "$file" >/dev/null 2>&1 &
@@ -32,7 +34,8 @@ sleep 3
 if [ "$lang" = en ]; then
     # The language list is the first control: EN is its second entry.
     window=$(xdotool search --sync --pid "$editor" --onlyvisible | head -1)
-    xdotool windowactivate --sync "$window" key --window "$window" Down Return 2>/dev/null || true
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    xdotool key Down Return
     sleep 1
 fi
 /usr/bin/python3 tools/atspi_walk.py kestavo
