@@ -140,8 +140,8 @@ std::optional<QStringList> CliTool::read_reports(const QString& port, int timeou
         *status = PORT;
         return std::nullopt;
     }
-    //% "hold the module's button until its LED flashes (waiting up to %1 s for its four presets)"
-    say(qtTrId("cli_hold_button").arg(timeout_s));
+    //% "hold the button of the module on %2 until its LED flashes (waiting up to %1 s for its four presets)"
+    say(qtTrId("cli_hold_button").arg(timeout_s).arg(port));
     std::map<std::int64_t, QString> reports;
     QString failure;
     QEventLoop loop;

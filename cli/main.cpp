@@ -6,7 +6,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstring>
@@ -52,6 +54,13 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(KESTAVO_VERSION));
     const QString lang = language(argc, argv);
     kestavo::install_texts(lang == u"zh"_s ? u"zh_CN"_s : u"en"_s, app.get());
+    if (lang == u"zh"_s) {
+        // Qt's own lines of the help ("Options:") in Chinese too, where the
+        // system has Qt's translations.
+        auto* qt_texts = new QTranslator(app.get());
+        if (qt_texts->load(u"qtbase_zh_CN"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(qt_texts);
+    }
     if (lang != u"zh"_s && lang != u"en"_s)
         //% "--lang takes zh or en"
         return usage_error(qtTrId("cli_bad_lang"));

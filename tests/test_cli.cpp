@@ -105,7 +105,7 @@ void TestCli::read_backs_up_the_four_presets() {
     const QString out = files_.filePath(u"backup.kmap"_s);
     const Run r = cli({u"read"_s, module.device(), u"-o"_s, out});
     QCOMPARE(r.status, 0);
-    QVERIFY(r.err.contains(u"hold the module's button"_s));
+    QVERIFY(r.err.contains(u"hold the button of the module on "_s + module.device()));
     QCOMPARE(reports_of(read_file(out)), reports_of(read_file(QStringLiteral(KESTAVO_SAMPLE))));
     // The module's line is free again: the window or another command can open it.
     module.command("hold");
@@ -146,7 +146,7 @@ void TestCli::read_without_a_full_set_writes_nothing() {
     QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
     r = cli({u"read"_s, module.device(), u"-o"_s, fifo});
     QCOMPARE(r.status, 2);
-    QVERIFY(!r.err.contains(u"hold the module's button"_s));
+    QVERIFY(!r.err.contains(u"hold the button"_s));
     QVERIFY(!QFileInfo(fifo).isFile());
     // No such port.
     r = cli({u"read"_s, u"/dev/kestavo-no-such-port"_s, u"-o"_s, out});

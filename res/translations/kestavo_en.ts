@@ -1172,8 +1172,8 @@ It may not hold them. Check the module&apos;s connection, then upload again.</tr
         <translation>cannot open %1: %2</translation>
     </message>
     <message id="cli_hold_button">
-        <source>hold the module&apos;s button until its LED flashes (waiting up to %1 s for its four presets)</source>
-        <translation>hold the module&apos;s button until its LED flashes (waiting up to %1 s for its four presets)</translation>
+        <source>hold the button of the module on %2 until its LED flashes (waiting up to %1 s for its four presets)</source>
+        <translation>hold the button of the module on %2 until its LED flashes (waiting up to %1 s for its four presets)</translation>
     </message>
     <message id="cli_read_timeout">
         <source>no full set of presets from %1 within %2 s (missing: %3); nothing written</source>

@@ -1172,8 +1172,8 @@ It may not hold them. Check the module&apos;s connection, then upload again.</so
         <translation>无法打开%1：%2</translation>
     </message>
     <message id="cli_hold_button">
-        <source>hold the module&apos;s button until its LED flashes (waiting up to %1 s for its four presets)</source>
-        <translation>请长按模块按钮直到LED闪烁（最多等待%1秒以接收四个预设）</translation>
+        <source>hold the button of the module on %2 until its LED flashes (waiting up to %1 s for its four presets)</source>
+        <translation>请长按%2上模块的按钮直到LED闪烁（最多等待%1秒以接收四个预设）</translation>
     </message>
     <message id="cli_read_timeout">
         <source>no full set of presets from %1 within %2 s (missing: %3); nothing written</source>
