@@ -1,5 +1,7 @@
 #include "serial_link.h"
 
+#include "thread_handover.h"
+
 #include "port_worker.h"
 
 #include <QMetaObject>
@@ -23,8 +25,7 @@ std::unique_ptr<SerialLink> SerialLink::open(const QString& port_name, DataQueue
     bool denied = false;
     QString err;
     PortWorker* w = link->worker_;
-    QMetaObject::invokeMethod(
-        w, [&] { ok = w->open_port(port_name, &err, &denied); }, Qt::BlockingQueuedConnection);
+    run_blocking(w, [&] { ok = w->open_port(port_name, &err, &denied); });
     if (!ok) {
         link->active_ = false;
         if (error)
@@ -56,8 +57,7 @@ bool SerialLink::write(const QByteArray& bytes, QString* error) {
     bool ok = false;
     QString err;
     PortWorker* w = worker_;
-    QMetaObject::invokeMethod(
-        w, [&] { ok = w->write_bytes(bytes, &err); }, Qt::BlockingQueuedConnection);
+    run_blocking(w, [&] { ok = w->write_bytes(bytes, &err); });
     if (!ok && error)
         *error = err;
     return ok;
@@ -67,21 +67,16 @@ void SerialLink::write_async(const QByteArray& bytes,
                              std::function<void(bool, const QString&)> done) {
     QObject* answers = answers_;
     if (closed_) {
-        QMetaObject::invokeMethod(
-            //% "the port is closed"
-            answers, [done] { done(false, qtTrId("link_closed")); }, Qt::QueuedConnection);
+        //% "the port is closed"
+        run_queued(answers, [done] { done(false, qtTrId("link_closed")); });
         return;
     }
     PortWorker* w = worker_;
-    QMetaObject::invokeMethod(
-        w,
-        [w, bytes, done = std::move(done), answers] {
-            QString err;
-            const bool ok = w->write_bytes(bytes, &err);
-            QMetaObject::invokeMethod(
-                answers, [done, ok, err] { done(ok, err); }, Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
+    run_queued(w, [w, bytes, done = std::move(done), answers] {
+        QString err;
+        const bool ok = w->write_bytes(bytes, &err);
+        run_queued(answers, [done, ok, err] { done(ok, err); });
+    });
 }
 
 void SerialLink::close() {
@@ -92,8 +87,7 @@ void SerialLink::close() {
     // not reported.
     active_ = false;
     PortWorker* w = worker_;
-    QMetaObject::invokeMethod(
-        w, [w] { w->close_port(); }, Qt::BlockingQueuedConnection);
+    run_blocking(w, [w] { w->close_port(); });
     // The receiver thread ends with its connection; nothing is sent to the
     // worker after this (write() checks closed_ first).
     thread_->quit();

@@ -1197,6 +1197,14 @@ void TestWindow::screen_reader_texts() {
         QVERIFY2(a && !a->text(QAccessible::Name).isEmpty(),
                  qPrintable(w->objectName() + u" "_s + QString::fromLatin1(w->metaObject()->className())));
     }
+    // An editor is named by its cell; the port list's description follows a refresh.
+    f.viewer->open_editor_at(f.model()->index(2, MappingModel::COL_MIDI_CH));
+    QVERIFY(f.viewer->editor());
+    QCOMPARE(f.viewer->editor()->accessibleName(), expected[1]);
+    f.viewer->cancel_editor();
+    f.viewer->refresh_serial_ports();
+    QCOMPARE(f.port_combo()->accessibleDescription(),
+             f.port_combo()->itemData(f.port_combo()->currentIndex(), Qt::ToolTipRole).toString());
     // A new error line is told: the log's description becomes it (and an
     // alert is raised where a reader listens; the offscreen platform has none).
     f.viewer->log(u"broken"_s, true);

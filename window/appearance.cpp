@@ -39,6 +39,23 @@ Appearance::Appearance(QObject* parent) : QObject(parent) {
     choice_ = Choice(std::clamp(AppSettings::appearance(), 0, 2));
     apply();
     ask_portal();
+    // A change of the desktop's preference while the program runs.
+    QDBusConnection::sessionBus().connect(
+        u"org.freedesktop.portal.Desktop"_s, u"/org/freedesktop/portal/desktop"_s,
+        u"org.freedesktop.portal.Settings"_s, u"SettingChanged"_s, this,
+        SLOT(setting_changed(QString, QString, QDBusVariant)));
+}
+
+void Appearance::setting_changed(const QString& space, const QString& key,
+                                 const QDBusVariant& value) {
+    if (space != u"org.freedesktop.appearance"_s || key != u"color-scheme"_s)
+        return;
+    bool ok = false;
+    const uint scheme = value.variant().toUInt(&ok);
+    if (ok) {
+        system_dark_ = scheme == 1;
+        apply();
+    }
 }
 
 Appearance::~Appearance() {
@@ -81,6 +98,8 @@ void Appearance::set_choice(Choice choice) {
     choice_ = choice;
     AppSettings::set_appearance(int(choice));
     apply();
+    if (choice == Choice::System)
+        ask_portal(); // the desktop may have changed meanwhile
 }
 
 void Appearance::apply() {
@@ -125,7 +144,7 @@ QPalette Appearance::dark_palette() {
     p.setColor(QPalette::HighlightedText, Qt::white);
     p.setColor(QPalette::Light, QColor(0x50, 0x50, 0x50));
     p.setColor(QPalette::Midlight, QColor(0x45, 0x45, 0x45));
-    p.setColor(QPalette::Mid, QColor(0x2a, 0x2a, 0x2a));
+    p.setColor(QPalette::Mid, QColor(0x60, 0x60, 0x60)); // the table's grid
     p.setColor(QPalette::Dark, QColor(0x20, 0x20, 0x20));
     p.setColor(QPalette::Shadow, Qt::black);
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})

@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QPalette>
 
+class QDBusVariant;
+
 namespace kestavo {
 
 class Appearance : public QObject {
@@ -38,6 +40,9 @@ public:
 
 signals:
     void changed(bool dark);
+
+private slots:
+    void setting_changed(const QString& space, const QString& key, const QDBusVariant& value);
 
 private:
     void apply();

@@ -54,6 +54,8 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
         entry->setAlignment(Qt::AlignCenter);
         editor = entry;
     }
+    // A reader names the editor by its cell: "Preset 1, CV 3, MIDI channel 6".
+    editor->setAccessibleName(index.data(Qt::AccessibleTextRole).toString());
     editor_ = editor;
     return editor;
 }

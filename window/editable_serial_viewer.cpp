@@ -237,6 +237,7 @@ QWidget* EditableSerialViewer::build_control_bar() {
     // its place in the start-up.
     ports_->list_ahead();
     connect(ports_, &PortListControl::changed, this, &EditableSerialViewer::log_port_change);
+    connect(ports_, &PortListControl::changed, this, [this] { update_port_description(); });
     connect(port_combo_, &QComboBox::currentIndexChanged, this,
             &EditableSerialViewer::update_port_description);
     connect(ports_, &PortListControl::ports_changed, this,
@@ -389,6 +390,8 @@ void EditableSerialViewer::set_texts() {
     //% "Language"
     lang_combo_->setAccessibleName(qtTrId("a11y_language"));
     lang_label_->setText(lang_combo_->accessibleName());
+    // The chosen language, which a reader does not say of the list itself.
+    lang_combo_->setAccessibleDescription(lang_combo_->currentText());
     //% "Messages"
     log_text_->setAccessibleName(qtTrId("a11y_log"));
     update_port_description();
@@ -822,6 +825,8 @@ bool EditableSerialViewer::uploading() const {
 
 void EditableSerialViewer::refresh_serial_ports() {
     ports_->refresh();
+    if (port_combo_->lineEdit())
+        update_port_description(); // the list was refilled without its signals
     //% "Serial port list refreshed"
     log(qtTrId("ports_refreshed_log"));
 }
@@ -1095,6 +1100,7 @@ void EditableSerialViewer::switch_language(int index) {
     language_->set_code(index == 0 ? LANG_ZH : LANG_EN);
     set_texts();           // the row labels follow through the model
     ports_->retranslate(); // the list and its selection stay
+    update_port_description();
     //% "Language switched to {language} successfully"
     log(fill_placeholders(qtTrId("language_switched_log"),
                           //% "English"
