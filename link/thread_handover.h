@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include <future>
 #include <utility>
 
 #if defined(__SANITIZE_THREAD__)
@@ -28,21 +29,6 @@ inline void handover_acquire([[maybe_unused]] void* token) {
 #endif
 }
 
-// Runs f on on's thread and waits until it has run.
-template <class F> void run_blocking(QObject* on, F&& f) {
-    static char token;
-    handover_release(&token);
-    QMetaObject::invokeMethod(
-        on,
-        [&f] {
-            handover_acquire(&token);
-            f();
-            handover_release(&token);
-        },
-        Qt::BlockingQueuedConnection);
-    handover_acquire(&token);
-}
-
 // Queues f to on's thread and returns at once.
 template <class F> void run_queued(QObject* on, F f) {
     static char token;
@@ -54,6 +40,19 @@ template <class F> void run_queued(QObject* on, F f) {
             f();
         },
         Qt::QueuedConnection);
+}
+
+// Runs f on on's thread and waits until it has run. The wait is a
+// std::promise rather than Qt's blocking queued call: Qt reads the caller's
+// stack after the call, behind a lock the checker cannot see.
+template <class F> void run_blocking(QObject* on, F&& f) {
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    run_queued(on, [&f, &done] {
+        f();
+        done.set_value();
+    });
+    finished.wait();
 }
 
 } // namespace kestavo
