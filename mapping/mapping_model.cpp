@@ -241,14 +241,7 @@ void MappingModel::set_entries(const QString& tag, const QList<CvEntry>& entries
         if (const auto number = tag_number(tag))
             replace_rows(tag, *number);
     } else if (shown && entries.isEmpty()) {
-        const size_t at = position_.value(tag);
-        const int first = int(at) * CV_COUNT;
-        beginRemoveRows({}, first, first + CV_COUNT - 1);
-        loaded_.erase(loaded_.begin() + qsizetype(at));
-        position_.remove(tag);
-        for (size_t i = at; i < loaded_.size(); ++i)
-            position_[loaded_[i].tag] = i;
-        endRemoveRows();
+        remove_rows(tag);
     } else {
         preset_changed(tag);
     }
@@ -346,20 +339,25 @@ void MappingModel::apply(const QList<CellChange>& changes, bool forward, const Q
     }
 }
 
+void MappingModel::remove_rows(const QString& tag) {
+    const auto it = position_.constFind(tag);
+    if (it == position_.constEnd())
+        return;
+    const size_t at = *it;
+    const int first = int(at) * CV_COUNT;
+    beginRemoveRows({}, first, first + CV_COUNT - 1);
+    loaded_.erase(loaded_.begin() + qsizetype(at));
+    position_.remove(tag);
+    for (size_t i = at; i < loaded_.size(); ++i)
+        position_[loaded_[i].tag] = i;
+    endRemoveRows();
+}
+
 void MappingModel::replace_rows(const QString& tag, std::int64_t number) {
     // The rows of a preset loaded again go, and its new rows come at the end.
     // They are removed and inserted rather than changed in place, so that an
     // editor open over one of them closes and cannot write through it.
-    if (const auto it = position_.constFind(tag); it != position_.constEnd()) {
-        const size_t at = *it;
-        const int first = int(at) * CV_COUNT;
-        beginRemoveRows({}, first, first + CV_COUNT - 1);
-        loaded_.erase(loaded_.begin() + qsizetype(at));
-        position_.remove(tag);
-        for (size_t i = at; i < loaded_.size(); ++i)
-            position_[loaded_[i].tag] = i;
-        endRemoveRows();
-    }
+    remove_rows(tag);
     const int first = rowCount();
     beginInsertRows({}, first, first + CV_COUNT - 1);
     position_.insert(tag, loaded_.size());

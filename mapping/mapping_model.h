@@ -191,6 +191,7 @@ private:
         std::int64_t number = 0;
     };
     void replace_rows(const QString& tag, std::int64_t number);
+    void remove_rows(const QString& tag); // the preset's rows, if shown
     void preset_changed(const QString& tag);
     int row_of(const QString& tag, int cv_index) const;
     bool unsent(int row, int column) const;
