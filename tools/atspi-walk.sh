@@ -8,14 +8,7 @@ cd "$(dirname "$0")/.."
 lang="${1:-zh}"
 file="${2:-res/sample.kmap}"
 need=(xvfb openbox at-spi2-core python3-pyatspi dbus-x11 xdotool fonts-wqy-microhei)
-missing=()
-for p in "${need[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-    sudo=(); [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+bash tools/install-missing.sh "${need[@]}"
 bash tools/setup.sh build >/dev/null
 display=":$((200 + RANDOM % 100))"
 Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
