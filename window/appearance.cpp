@@ -124,8 +124,10 @@ void Appearance::apply() {
 
 QPalette Appearance::dark_palette() {
     QPalette p;
-    const QColor window(0x35, 0x35, 0x35);
-    const QColor base(0x2b, 0x2b, 0x2b);
+    // Fusion draws the table's grid a little darker than the window: the base
+    // is darker still, so that the grid shows.
+    const QColor window(0x3c, 0x3c, 0x3c);
+    const QColor base(0x24, 0x24, 0x24);
     const QColor text(0xe6, 0xe6, 0xe6);
     const QColor disabled(0x9a, 0x9a, 0x9a);
     p.setColor(QPalette::Window, window);
