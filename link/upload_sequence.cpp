@@ -40,8 +40,7 @@ void UploadSequence::start(SerialLink* link, FrameSource frames) {
 
 void UploadSequence::send_next() {
     const QString& tag = presets()[next_];
-    // Built now, so that what goes out is what the mapping holds at this
-    // moment, a report loaded during the pauses included.
+    // Asked for when it is its turn: the caller may still refuse it.
     const std::optional<QByteArray> frame = frames_(tag);
     if (!frame) {
         end();

@@ -269,6 +269,14 @@ BatchPlan BatchEdits::copy_preset(const QString& from, const QString& to) const 
             if (a != b)
                 plan.changes << CellChange{to, cv, column, b, a};
         }
+    // The preset's name and its inputs' names go with its values.
+    const std::int64_t from_number = tag_number(from).value_or(0);
+    const std::int64_t to_number = tag_number(to).value_or(0);
+    for (int cv = 0; cv <= CV_COUNT; ++cv) {
+        const QString name = model_.store().name({from_number, cv});
+        if (model_.store().name({to_number, cv}) != name)
+            plan.names.append({NameKey{to_number, cv}, name});
+    }
     finish(plan);
     return plan;
 }
@@ -279,6 +287,7 @@ BatchPlan BatchEdits::swap_presets(const QString& a, const QString& b) const {
     if (!one.ok())
         return one;
     one.changes += other.changes;
+    one.names += other.names;
     return one;
 }
 

@@ -205,7 +205,12 @@ void ConfigStore::set_entries(const QString& tag, const QList<CvEntry>& entries)
 
 std::optional<FrameValues> ConfigStore::frame_values(const QString& tag) const {
     const auto* entries = find(tag);
-    if (!entries || entries->size() != CV_COUNT)
+    return entries ? frame_values(tag, *entries) : std::nullopt;
+}
+
+std::optional<FrameValues> ConfigStore::frame_values(const QString& tag,
+                                                     const QList<CvEntry>& entries) {
+    if (entries.size() != CV_COUNT)
         return std::nullopt;
     const auto number = tag_number(tag);
     if (!number)
@@ -213,9 +218,9 @@ std::optional<FrameValues> ConfigStore::frame_values(const QString& tag) const {
     FrameValues v{};
     v[0] = *number;
     for (int i = 0; i < CV_COUNT; ++i) {
-        v[1 + 3 * i] = (*entries)[i].midi_ch;
-        v[2 + 3 * i] = (*entries)[i].msg_type;
-        v[3 + 3 * i] = (*entries)[i].param;
+        v[1 + 3 * i] = entries[i].midi_ch;
+        v[2 + 3 * i] = entries[i].msg_type;
+        v[3 + 3 * i] = entries[i].param;
     }
     return v;
 }

@@ -3,6 +3,7 @@
 // rows, edits and frame values.
 #pragma once
 
+#include "fields.h"
 #include "protocol.h"
 
 #include <QHash>
@@ -18,12 +19,6 @@
 
 namespace kestavo {
 
-struct CvEntry {
-    std::int64_t midi_ch = 1;
-    std::int64_t msg_type = 0;
-    std::int64_t param = 1;
-    friend bool operator==(const CvEntry&, const CvEntry&) = default;
-};
 
 inline constexpr int CV_COUNT = 8;
 inline constexpr CvEntry DEFAULT_ENTRY{1, 0, 1};
@@ -130,6 +125,8 @@ public:
     // The preset number followed by the three values of each entry, or
     // nullopt when the preset does not hold eight entries.
     std::optional<FrameValues> frame_values(const QString& tag) const;
+    static std::optional<FrameValues> frame_values(const QString& tag,
+                                                   const QList<CvEntry>& entries);
 
 private:
     QList<CvEntry>* find(const QString& tag);

@@ -4,6 +4,7 @@
 // command line's diff.
 #pragma once
 
+#include "fields.h"
 #include "mapping_file.h"
 
 #include <QList>
@@ -14,7 +15,8 @@
 namespace kestavo {
 
 struct Difference {
-    enum Field { MidiCh, MsgType, Param, Name };
+    // The value fields as fields.h numbers them, then the name.
+    enum Field { MidiCh = fields::MidiCh, MsgType = fields::MsgType, Param = fields::Param, Name };
     std::int64_t preset = 0;
     int cv = 0; // 1..8; 0 for the preset's own name
     Field field = MidiCh;

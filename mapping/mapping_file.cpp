@@ -22,14 +22,7 @@ const QString HEADER_START = u"# Kestavo mapping, saved by "_s;
 } // namespace
 
 bool MappingFile::value_in_range(int field, std::int64_t value) {
-    switch (field) {
-    case 0:
-        return value >= 1 && value <= 16;
-    case 1:
-        return value >= 0 && value <= 3;
-    default:
-        return value >= 0 && value <= 255;
-    }
+    return fields::in_range(field, value);
 }
 
 QByteArray MappingFile::fingerprint(const QByteArray& bytes) {
@@ -60,12 +53,12 @@ MappingFile::Contents MappingFile::read(const QString& path) {
         p = {Problem::Unreadable, 0, 0, file.errorString(), {}};
         return out;
     }
-    if (file.size() > MAX_BYTES) {
+    if (file.size() > MAX_BYTES + TOOL_BYTES) {
         p = {Problem::TooBig, 0, 0, QString::number(file.size()), {}};
         return out;
     }
-    QByteArray bytes = file.read(MAX_BYTES + 1);
-    if (bytes.size() > MAX_BYTES) { // a file that grew
+    QByteArray bytes = file.read(MAX_BYTES + TOOL_BYTES + 1);
+    if (bytes.size() > MAX_BYTES + TOOL_BYTES) { // a file that grew
         p = {Problem::TooBig, 0, 0, QString::number(bytes.size()), {}};
         return out;
     }
@@ -103,6 +96,9 @@ MappingFile::Contents MappingFile::read(const QString& path) {
                 case NameCheck::LineBreak:
                     p = {Problem::NameLineBreak, i + 1, 0, {}, line};
                     return out;
+                case NameCheck::Unwritable: // a text file never holds one
+                    p = {Problem::Binary, i + 1, 0, {}, line};
+                    return out;
                 case NameCheck::Ok:
                     break;
                 }
@@ -137,19 +133,15 @@ MappingFile::Contents MappingFile::read(const QString& path) {
         }
         const std::int64_t preset = c.values[0];
         const QString tag = u"P"_s + QString::number(preset);
-        if (preset < FIRST_PRESET || preset > LAST_PRESET) {
-            p = {Problem::PresetNumber, number, 0, tag, line};
+        QList<CvEntry> entries;
+        for (int cv = 0; cv < CV_COUNT; ++cv)
+            entries << CvEntry{c.values[size_t(1 + cv * 3)], c.values[size_t(2 + cv * 3)],
+                               c.values[size_t(3 + cv * 3)]};
+        if (Problem rule = check_preset(preset, entries); rule.kind != Problem::None) {
+            p = rule;
+            p.line = number;
+            p.text = line;
             return out;
-        }
-        for (int index = 1; index < REPORT_FIELD_COUNT; ++index) {
-            const FrameField where = frame_field(index);
-            if (!value_in_range(where.field, c.values[size_t(index)])) {
-                p = {Problem::ValueRange, number, 0, QString::number(c.values[size_t(index)]),
-                     line};
-                p.cv = where.cv;
-                p.field = where.field;
-                return out;
-            }
         }
         if (const auto it = seen.constFind(tag); it != seen.constEnd()) {
             p = {Problem::RepeatedPreset, number, *it, tag, line};
@@ -163,9 +155,39 @@ MappingFile::Contents MappingFile::read(const QString& path) {
             out.kept[waiting].before_preset = owner;
         out.reports << line;
     }
-    if (out.reports.isEmpty())
+    if (out.reports.isEmpty()) {
         p.kind = Problem::NoPresets;
+        return out;
+    }
+    // The owner's own lines are what the size limit is for.
+    qint64 own = 0;
+    for (const KeptLine& k : out.kept)
+        if (!k.name)
+            own += k.text.toUtf8().size() + 1;
+    if (own > MAX_BYTES)
+        p = {Problem::TooBig, 0, 0, QString::number(bytes.size()), {}};
     return out;
+}
+
+MappingFile::Problem MappingFile::check_preset(std::int64_t preset,
+                                               const QList<CvEntry>& entries) {
+    Problem p;
+    if (preset < FIRST_PRESET || preset > LAST_PRESET) {
+        p.kind = Problem::PresetNumber;
+        p.detail = preset_tag(preset);
+        return p;
+    }
+    for (int cv = 0; cv < entries.size(); ++cv)
+        for (int field = 0; field < fields::COUNT; ++field)
+            if (const std::int64_t value = fields::get(entries[cv], field);
+                !fields::in_range(field, value)) {
+                p.kind = Problem::ValueRange;
+                p.detail = QString::number(value);
+                p.cv = cv + 1;
+                p.field = field;
+                return p;
+            }
+    return p;
 }
 
 MappingFile::NameCheck MappingFile::check_name(const QString& name) {
@@ -174,6 +196,18 @@ MappingFile::NameCheck MappingFile::check_name(const QString& name) {
         if (u == u'\n' || u == u'\r' || u == 0x0b || u == 0x0c || u == 0x85 || u == 0x2028 ||
             u == 0x2029)
             return NameCheck::LineBreak;
+    }
+    // Text a file cannot hold as it is: a NUL, half of a surrogate pair.
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (c.unicode() == 0)
+            return NameCheck::Unwritable;
+        if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            return NameCheck::Unwritable;
     }
     // Characters as the owner counts them: a letter outside the BMP is one.
     return name.toUcs4().size() > MAX_NAME ? NameCheck::TooLong : NameCheck::Ok;
@@ -335,21 +369,11 @@ QString MappingFile::report_line(const ReportValues& values) {
 }
 
 QString MappingFile::field_text(int field) {
-    switch (field) {
-    case 0:
-        //% "MIDI channel"
-        return qtTrId("field_midi_ch");
-    case 1:
-        //% "message type"
-        return qtTrId("field_msg_type");
-    default:
-        //% "parameter"
-        return qtTrId("field_param");
-    }
+    return fields::text(field);
 }
 
 QString MappingFile::range_text(int field) {
-    return field == 0 ? u"1-16"_s : field == 1 ? u"0-3"_s : u"0-255"_s;
+    return fields::range_text(field);
 }
 
 QString MappingFile::reason(const Problem& p) {

@@ -26,7 +26,11 @@ namespace kestavo {
 
 class MappingFile {
 public:
+    // What the owner may open: at most MAX_BYTES of lines of their own
+    // (comments, blank lines). The tool's own lines (its header, the reports,
+    // the names) come on top, so that a file the tool wrote always opens.
     static constexpr qint64 MAX_BYTES = 1 << 20;
+    static constexpr qint64 TOOL_BYTES = 64 << 10;
     static constexpr int FIRST_PRESET = 1;
     static constexpr int LAST_PRESET = 4;
 
@@ -86,7 +90,9 @@ public:
     //   #@name P1 CV3 = Filter env
     // (the name is the rest of the line, byte for byte).
     static constexpr int MAX_NAME = 40;
-    enum class NameCheck { Ok, TooLong, LineBreak };
+    // Unwritable: a NUL character or half of a surrogate pair, which a file
+    // cannot hold as text.
+    enum class NameCheck { Ok, TooLong, LineBreak, Unwritable };
     static NameCheck check_name(const QString& name);
     static QString name_line(const NameKey& key, const QString& name);
     // The place and name of a name line, or nullopt for any other line.
@@ -138,6 +144,11 @@ public:
     // Whether a value lies in the range an edit accepts: channel 1 to 16,
     // type 0 to 3, parameter 0 to 255 (field 0, 1, 2).
     static bool value_in_range(int field, std::int64_t value);
+    // The rule of what a file may hold for a preset, for reading and for
+    // saving alike: presets 1 to 4, eight entries, every value in its range.
+    // A problem names the preset (detail: its tag, or the value with cv and
+    // field); kind None when the preset may be written.
+    static Problem check_preset(std::int64_t preset, const QList<CvEntry>& entries);
 };
 
 } // namespace kestavo

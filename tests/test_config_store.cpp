@@ -228,28 +228,37 @@ void TestConfigStore::defaults_and_frame_values() {
 }
 
 QTEST_APPLESS_MAIN(TestConfigStore)
+namespace {
+// A file's reports in place of the table, as opening the file does.
+void load_file(MappingModel& m, const QStringList& reports) {
+    MappingFile::Contents contents;
+    contents.reports = reports;
+    m.document().load_file(contents, QString(), u"open"_s);
+}
+} // namespace
+
 void TestConfigStore::marks_clear_only_when_the_module_confirms() {
     MappingModel m;
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    m.load_report(report(1, 1, 0, 5));
+    m.document().load_report(report(1, 1, 0, 5));
     const QModelIndex cell = m.index(0, MappingModel::COL_PARAM);
     const auto marked = [&] { return cell.data(MappingModel::UnsentRole).toBool(); };
     QVERIFY(!marked());
     QVERIFY(m.setData(cell, 9));
     QVERIFY(marked());
-    m.note_sent(u"P1"_s); // written, not confirmed
+    m.document().note_sent(u"P1"_s, m.store().entries(u"P1"_s)); // written, not confirmed
     QVERIFY(marked());
     QVERIFY(m.setData(cell, 10)); // edited again after the send
-    QVERIFY(m.confirm_sent(u"P1"_s));
+    QVERIFY(m.document().confirm_sent(u"P1"_s));
     QVERIFY(marked()); // the module holds 9, the table 10
     QVERIFY(m.setData(cell, 9));
     QVERIFY(!marked());
-    QVERIFY(!m.confirm_sent(u"P1"_s)); // nothing waits any more
+    QVERIFY(!m.document().confirm_sent(u"P1"_s)); // nothing waits any more
     // A report after a send: a late answer has nothing to confirm.
     QVERIFY(m.setData(cell, 11));
-    m.note_sent(u"P1"_s);
-    m.load_report(report(1, 1, 0, 5));
-    QVERIFY(!m.confirm_sent(u"P1"_s));
+    m.document().note_sent(u"P1"_s, m.store().entries(u"P1"_s));
+    m.document().load_report(report(1, 1, 0, 5));
+    QVERIFY(!m.document().confirm_sent(u"P1"_s));
 }
 
 void TestConfigStore::report_counts_the_values_it_replaces_data() {
@@ -265,13 +274,13 @@ void TestConfigStore::report_counts_the_values_it_replaces() {
     QFETCH(QString, before);
     MappingModel m;
     if (before == u"module"_s || before == u"edit"_s)
-        m.load_report(report(1, 1, 0, 5));
+        m.document().load_report(report(1, 1, 0, 5));
     if (before == u"edit"_s)
         QVERIFY(m.setData(m.index(3, MappingModel::COL_PARAM), 6));
     if (before == u"file"_s)
-        m.load_file({report(1, 3, 0, 3)});
-    QSignalSpy replaced(&m, &MappingModel::preset_replaced);
-    m.load_report(report(1, 2, 0, 4));
+        load_file(m, {report(1, 3, 0, 3)});
+    QSignalSpy replaced(&m.document(), &MappingDocument::preset_replaced);
+    m.document().load_report(report(1, 2, 0, 4));
     QCOMPARE(replaced.size(), 1);
     QTEST(replaced[0][2].toInt(), "unsent");
     QCOMPARE(replaced[0][1].value<QList<CvEntry>>().size(), before == u"none"_s ? 0 : 8);
@@ -281,9 +290,8 @@ void TestConfigStore::a_file_replaces_the_whole_table() {
     MappingModel m;
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
     for (int p : {3, 4, 9})
-        m.load_report(report(p, 1, 0, 1));
-    const QList<ParseResult> loaded = m.load_file({report(2, 2, 0, 2), report(1, 1, 0, 1)});
-    QCOMPARE(loaded.size(), 2);
+        m.document().load_report(report(p, 1, 0, 1));
+    load_file(m, {report(2, 2, 0, 2), report(1, 1, 0, 1)});
     QCOMPARE(m.loaded_tags(), (QStringList{u"P2"_s, u"P1"_s}));
     QCOMPARE(m.rowCount(), 16);
     for (const QString& tag : {u"P3"_s, u"P4"_s, u"P9"_s})
@@ -322,7 +330,7 @@ void load_four(MappingModel& m) {
         QString line = u"P1=%1"_s.arg(p);
         for (int cv = 0; cv < 8; ++cv)
             line += u",%1,%2,%3"_s.arg(p).arg(0).arg(10 * p + cv);
-        m.load_report(line);
+        m.document().load_report(line);
     }
 }
 
@@ -484,8 +492,7 @@ void TestConfigStore::presets_copied_and_swapped() {
     load_four(m);
     const BatchEdits edits(m);
     QCOMPARE(edits.full_presets(), (QStringList{u"P1"_s, u"P2"_s, u"P3"_s, u"P4"_s}));
-    QUndoStack history;
-    m.set_history(&history);
+    QUndoStack& history = *m.document().history();
     m.commit(edits.copy_preset(u"P1"_s, u"P3"_s).changes, u"copy"_s);
     QCOMPARE(m.store().entries(u"P3"_s), m.store().entries(u"P1"_s));
     const QList<CvEntry> p2 = m.store().entries(u"P2"_s);
@@ -503,10 +510,9 @@ void TestConfigStore::one_operation_is_one_step() {
     MappingModel m;
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
     load_four(m);
-    QUndoStack history;
-    m.set_history(&history);
-    QSignalSpy batches(&m, &MappingModel::batch_applied);
-    QSignalSpy entries(&m, &MappingModel::entry_updated);
+    QUndoStack& history = *m.document().history();
+    QSignalSpy batches(&m.document(), &MappingDocument::batch_applied);
+    QSignalSpy entries(&m.document(), &MappingDocument::entry_updated);
     QString block;
     for (int r = 0; r < 8; ++r)
         block += u"7\t2\t%1\n"_s.arg(100 + r);
@@ -536,17 +542,17 @@ void TestConfigStore::one_operation_is_one_step() {
 void TestConfigStore::read_back_compares_once_all_came() {
     MappingModel m;
     load_four(m);
-    QSignalSpy spy(&m, &MappingModel::read_back);
+    QSignalSpy spy(&m.document(), &MappingDocument::read_back);
     QHash<QString, QList<CvEntry>> uploaded;
     for (const QString& tag : {u"P1"_s, u"P2"_s})
         uploaded.insert(tag, m.store().entries(tag));
-    m.begin_read_back(uploaded);
-    m.load_report(u"P1=1"_s + u",1,0,10"_s + u",1,0,11,1,0,12,1,0,13,1,0,14,1,0,15,1,0,16,1,0,17"_s);
+    m.document().begin_read_back(uploaded);
+    m.document().load_report(u"P1=1"_s + u",1,0,10"_s + u",1,0,11,1,0,12,1,0,13,1,0,14,1,0,15,1,0,16,1,0,17"_s);
     QCOMPARE(spy.size(), 0); // P2 still to come
     QString p2 = u"P1=2"_s;
     for (int cv = 0; cv < 8; ++cv)
         p2 += u",2,0,%1"_s.arg(cv == 2 ? 99 : 20 + cv);
-    m.load_report(p2);
+    m.document().load_report(p2);
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy[0][0].toInt(), 2);
     const auto diffs = spy[0][1].value<QList<CellChange>>();
@@ -555,15 +561,15 @@ void TestConfigStore::read_back_compares_once_all_came() {
     QCOMPARE(m.row_tag(row), u"P2"_s);
     QVERIFY(m.index(row, 3).data(MappingModel::ReadBackRole).toBool());
     QVERIFY(!m.index(row, 2).data(MappingModel::ReadBackRole).toBool());
-    QVERIFY(!m.reading_back());
+    QVERIFY(!m.document().reading_back());
     // An edit of the cell is the owner's value now; an opened file ends a
     // read-back that waits.
     QVERIFY(m.setData(m.index(row, 3), 22));
     QVERIFY(!m.index(row, 3).data(MappingModel::ReadBackRole).toBool());
-    m.begin_read_back(uploaded);
-    QVERIFY(m.reading_back());
-    m.load_file({report(1, 1, 0, 1, u"P1="_s)});
-    QVERIFY(!m.reading_back());
+    m.document().begin_read_back(uploaded);
+    QVERIFY(m.document().reading_back());
+    load_file(m, {report(1, 1, 0, 1, u"P1="_s)});
+    QVERIFY(!m.document().reading_back());
 }
 
 #include "test_config_store.moc"

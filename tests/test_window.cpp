@@ -896,9 +896,9 @@ void TestWindow::another_module_under_the_same_name_is_not_awaited_one() {
     ::kill(pid, SIGCONT);
     QTRY_VERIFY_WITH_TIMEOUT(!f.log_texts().mid(before).filter(u"模块确认了"_s).isEmpty(), 4000);
     QVERIFY(f.log_texts().mid(before).contains(u"[Helper] [..] 模块确认了4/4个预设"_s));
-    QVERIFY(f.model()->reading_back());
+    QVERIFY(f.model()->document().reading_back());
     f.viewer->toggle_serial();
-    QVERIFY(!f.model()->reading_back());
+    QVERIFY(!f.model()->document().reading_back());
 }
 
 void TestWindow::tip_never_comes_early() {

@@ -2,7 +2,6 @@
 
 #include "language.h"
 #include "mapping_model.h"
-#include "replace_preset_command.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -23,17 +22,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 int column_of(Difference::Field field) {
-    switch (field) {
-    case Difference::MidiCh:
-        return MappingModel::COL_MIDI_CH;
-    case Difference::MsgType:
-        return MappingModel::COL_MSG_TYPE;
-    case Difference::Param:
-        return MappingModel::COL_PARAM;
-    case Difference::Name:
-        break;
-    }
-    return MappingModel::COL_NAME;
+    return field == Difference::Name ? MappingModel::COL_NAME : fields::column_of(field);
 }
 
 QString place_of(const Difference& d) {
@@ -190,7 +179,7 @@ QList<Difference> CompareDialog::selected() const {
 }
 
 void CompareDialog::take_selected() {
-    take(selected());
+    take(selected(), false);
 }
 
 void CompareDialog::take_presets() {
@@ -201,56 +190,64 @@ void CompareDialog::take_presets() {
     for (const Difference& d : differences_)
         if (presets.contains(d.preset))
             wanted << d;
-    take(wanted);
+    take(wanted, true);
 }
 
 void CompareDialog::take_all() {
-    take(differences_);
+    take(differences_, true);
 }
 
-void CompareDialog::take(const QList<Difference>& wanted) {
+void CompareDialog::take(const QList<Difference>& wanted, bool whole_presets) {
     if (!model_)
         return;
-    // What taking means for each line: a name or a value of a preset both
-    // hold is set; a preset only one side holds is taken whole (the file's
-    // entries, or none when the file has no such preset), as loading the
-    // file would.
+    // A line takes its own value or name. A value of a preset one side lacks
+    // is no value to take alone: only its preset, taken whole (the file's
+    // entries, or none), changes it, and emptying one is asked first.
     QList<CellChange> changes;
-    QList<Difference> names;
+    QList<std::pair<NameKey, QString>> names;
     std::set<std::int64_t> whole;
+    int skipped = 0;
     for (const Difference& d : wanted) {
         if (d.field == Difference::Name)
-            names << d;
+            names.append({NameKey{d.preset, d.cv}, d.b_name});
         else if (d.a_value && d.b_value)
-            changes << CellChange{preset_tag(d.preset), d.cv - 1, column_of(d.field), *d.a_value,
-                                  *d.b_value};
-        else
+            changes << CellChange{preset_tag(d.preset), d.cv - 1, fields::column_of(d.field),
+                                  *d.a_value, *d.b_value};
+        else if (whole_presets)
             whole.insert(d.preset);
+        else
+            ++skipped;
     }
-    const int count = int(changes.size() + names.size()) + int(whole.size());
-    if (count == 0)
+    if (skipped > 0)
+        //% "A line where one side has no such preset is not taken alone: take its preset (Take Preset) to load or empty it"
+        emit note(qtTrId("compare_take_absent_log"));
+    QStringList emptied;
+    QList<std::pair<QString, QList<CvEntry>>> presets;
+    for (const std::int64_t preset : whole) {
+        const auto it = b_.presets.find(preset);
+        presets.append({preset_tag(preset), it == b_.presets.end() ? QList<CvEntry>() : it->second});
+        if (it == b_.presets.end())
+            emptied << preset_tag(preset);
+    }
+    //% "{presets}: {file} has no such presets. Taking them empties them in the table. Go on?"
+    if (!emptied.isEmpty() && confirm_ &&
+        !confirm_(fill_placeholders(qtTrId("compare_empty_question"),
+                                    //% ", "
+                                    {{u"presets"_s, emptied.join(qtTrId("list_separator"))},
+                                     {u"file"_s, b_title_}})))
         return;
-    QUndoStack* history = model_->history();
+    MappingDocument& document = model_->document();
+    MappingEdit edit = document.plan_presets(presets);
+    edit.cells = changes;
+    for (const auto& [key, name] : names)
+        if (document.store().name(key) != name)
+            edit.names << NameChange{key, document.store().name(key), name};
+    const int count = edit.count();
     //% "take from {file}"
     const QString text =
         Language::operation_id(QT_TRID_NOOP("op_take_file"), {{u"file"_s, b_title_}});
-    if (history)
-        history->beginMacro(text);
-    for (const Difference& d : names)
-        model_->commit_name({d.preset, d.cv}, d.b_name);
-    if (!changes.isEmpty())
-        model_->commit(changes, text);
-    for (const std::int64_t preset : whole) {
-        const QString tag = preset_tag(preset);
-        const QList<CvEntry> before = model_->store().entries(tag);
-        const auto it = b_.presets.find(preset);
-        const QList<CvEntry> after = it == b_.presets.end() ? QList<CvEntry>() : it->second;
-        model_->set_entries(tag, after);
-        if (history)
-            history->push(new ReplacePresetCommand(*model_, tag, before, after, text));
-    }
-    if (history)
-        history->endMacro();
+    if (!document.commit(edit, text, false))
+        return;
     emit taken(count, b_title_);
     refresh();
 }

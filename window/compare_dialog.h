@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -25,6 +27,10 @@ public:
                   QString a_title, QString b_title, QWidget* parent = nullptr);
 
     const QList<Difference>& differences() const { return differences_; }
+    // Asks the owner before presets are emptied (null: no question).
+    void set_confirm(std::function<bool(const QString& question)> confirm) {
+        confirm_ = std::move(confirm);
+    }
 
     // The file's values for the selected lines, for all lines of their
     // presets, or for every line; each is one step of the history.
@@ -35,6 +41,8 @@ public:
 signals:
     // Differences were taken from the file into the table.
     void taken(int count, const QString& file);
+    // Something the owner should know of a take (for the log).
+    void note(const QString& text);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -43,10 +51,11 @@ protected:
 private:
     void refresh();
     void set_texts();
-    void take(const QList<Difference>& wanted);
+    void take(const QList<Difference>& wanted, bool whole_presets);
     QList<Difference> selected() const;
 
     MappingModel* model_;
+    std::function<bool(const QString&)> confirm_;
     MappingFile::Mapping a_;
     MappingFile::Mapping b_;
     QString a_title_;

@@ -16,7 +16,6 @@
 #include "message_log.h"
 #include "midi_names.h"
 #include "port_list_control.h"
-#include "replace_preset_command.h"
 #include "serial_link.h"
 #include "uploader.h"
 
@@ -114,35 +113,30 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     dispatch_ = new InboundDispatch(*queue_, *model_, *log_text_, this);
     connect(dispatch_, &InboundDispatch::report_loaded, this, &EditableSerialViewer::update_table);
     connect(model_, &MappingModel::range_warning, this, &EditableSerialViewer::log_range_warning);
-    connect(model_, &MappingModel::entry_updated, this, &EditableSerialViewer::log_update);
+    MappingDocument* document = &model_->document();
+    connect(document, &MappingDocument::entry_updated, this, &EditableSerialViewer::log_update);
     uploader_ = new Uploader(*model_, *log_text_, *dialogs_, this);
     uploader_->setParent(this);
     connect(dispatch_, &InboundDispatch::module_answer, uploader_, &Uploader::take_answer);
-    undo_stack_ = new QUndoStack(this);
+    undo_stack_ = document->history();
     // The history's clean state is the file's: the title's mark follows it
     // through edits, undo and redo.
     connect(undo_stack_, &QUndoStack::cleanChanged, this,
             [this](bool clean) { setWindowModified(!clean); });
-    files_ = new FileActions(*model_, *undo_stack_, *log_text_, *dialogs_, this);
+    files_ = new FileActions(*model_, *log_text_, *dialogs_, this);
     files_->setParent(this);
     connect(files_, &FileActions::preset_loaded, this, &EditableSerialViewer::update_table);
     connect(files_, &FileActions::about_to_write, delegate_, &CellEditorDelegate::commit);
-    connect(files_, &FileActions::opened, this, [this] {
-        undo_stack_->clear(); // a new document: a history of its own
-        update_title();
-    });
-    connect(files_, &FileActions::saved, this, [this] {
-        undo_stack_->setClean();
-        update_title();
-    });
+    connect(files_, &FileActions::opened, this, &EditableSerialViewer::update_title);
+    connect(files_, &FileActions::saved, this, &EditableSerialViewer::update_title);
     connect(files_, &FileActions::recent_changed, this, &EditableSerialViewer::update_recent_menu);
     connect(uploader_, &Uploader::finished, this, [this] {
+        dispatch_->hold_reports(false);
         if (close_after_upload_)
             QTimer::singleShot(0, this, &QWidget::close);
     });
-    model_->set_history(undo_stack_);
-    connect(model_, &MappingModel::batch_applied, this, &EditableSerialViewer::log_batch);
-    connect(model_, &MappingModel::read_back, this, &EditableSerialViewer::log_read_back);
+    connect(document, &MappingDocument::batch_applied, this, &EditableSerialViewer::log_batch);
+    connect(document, &MappingDocument::read_back, this, &EditableSerialViewer::log_read_back);
     connect(table_, &MappingTableView::refused, this, [this](const QString& text, bool box) {
         log(text, true);
         if (box) {
@@ -150,8 +144,9 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
             dialogs_->warning(this, qtTrId("batch_refused_title"), text);
         }
     });
-    connect(model_, &MappingModel::name_refused, this, &EditableSerialViewer::log_name_refused);
-    connect(model_, &MappingModel::preset_replaced, this,
+    connect(document, &MappingDocument::name_refused, this,
+            &EditableSerialViewer::log_name_refused);
+    connect(document, &MappingDocument::preset_replaced, this,
             &EditableSerialViewer::on_preset_replaced);
     model_->set_param_describer(
         [this](std::int64_t type, std::int64_t param) { return describe_param(type, param); });
@@ -208,7 +203,7 @@ EditableSerialViewer::~EditableSerialViewer() {
     // The history is cleared as it goes, after the rest of the window: it
     // tells this window nothing any more.
     undo_stack_->disconnect(this);
-    model_->set_history(nullptr);
+    model_->document().disconnect(this);
     uploader_->stop(false);
     is_serial_open_ = false;
     ser_.reset();
@@ -587,6 +582,11 @@ void EditableSerialViewer::compare_with_file(const QString& path) {
     //% "this table"
     CompareDialog dialog(model_, model_->mapping(), *file, qtTrId("compare_table_side"),
                          QFileInfo(chosen).fileName(), this);
+    dialog.set_confirm([this](const QString& question) {
+        //% "Take from File"
+        return dialogs_->question(this, qtTrId("compare_empty_title"), question, false);
+    });
+    connect(&dialog, &CompareDialog::note, this, [this](const QString& text) { log(text); });
     connect(&dialog, &CompareDialog::taken, this, [this](int count, const QString& file) {
         //% "Taken from {file}: {count}"
         log(fill_placeholders(qtTrId("compare_taken_log"),
@@ -700,6 +700,9 @@ void EditableSerialViewer::log_name_refused(MappingFile::NameCheck problem) {
     if (problem == MappingFile::NameCheck::LineBreak)
         //% "Name not changed: a name cannot hold a line break"
         log(qtTrId("name_break_log"), true);
+    else if (problem == MappingFile::NameCheck::Unwritable)
+        //% "Name not changed: a name cannot hold a NUL character or half of a surrogate pair"
+        log(qtTrId("name_unwritable_log"), true);
     else
         //% "Name not changed: a name holds at most {max} characters"
         log(fill_placeholders(qtTrId("name_long_log"),
@@ -767,22 +770,12 @@ void EditableSerialViewer::log_batch(const QString& text, int count, MappingMode
                                     {u"count"_s, QString::number(count)}}));
 }
 
-void EditableSerialViewer::on_preset_replaced(const QString& tag, const QList<CvEntry>& before,
+void EditableSerialViewer::on_preset_replaced(const QString& tag, const QList<CvEntry>&,
                                               int unsent) {
-    if (unsent > 0) {
-        // The owner's values (edits, a file's) that the module did not hold
-        // are one Ctrl+Z away, never lost to a report.
-        undo_stack_->push(new ReplacePresetCommand(
-            *model_, tag, before, model_->store().entries(tag),
-            //% "module report of {mode}"
-            Language::operation_id(QT_TRID_NOOP("report_replaced_undo"), {{u"mode"_s, tag}})));
+    if (unsent > 0)
         //% "The module's report of {mode} replaced {count} values not on the module; Ctrl+Z restores them"
         log(fill_placeholders(qtTrId("report_replaced_log"),
                               {{u"mode"_s, tag}, {u"count"_s, QString::number(unsent)}}));
-    } else if (!files_->path().isEmpty() && before != model_->store().entries(tag)) {
-        // The table no longer equals the open file, with nothing to undo.
-        undo_stack_->resetClean();
-    }
 }
 
 void EditableSerialViewer::dragEnterEvent(QDragEnterEvent* event) {
@@ -981,7 +974,7 @@ void EditableSerialViewer::disconnect_port() {
     watch_->close();
     ports_->set_awaited(nullptr);
     // What an earlier upload is read back against belongs to this connection.
-    model_->end_read_back();
+    model_->document().end_read_back();
     if (ser_ && ser_->is_open())
         ser_->close();
     //% "Connect Module"
@@ -1050,7 +1043,10 @@ void EditableSerialViewer::upload_config() {
         return;
     }
     delegate_->commit(); // an edit still open goes out with the upload
+    dispatch_->hold_reports(true); // from the questions to the last frame
     uploader_->start(ser_.get());
+    if (!uploader_->running())
+        dispatch_->hold_reports(false);
 }
 
 void EditableSerialViewer::use_tips() {

@@ -16,13 +16,14 @@ namespace kestavo {
 
 using namespace Qt::StringLiterals;
 
-FileActions::FileActions(MappingModel& model, QUndoStack& history, MessageLog& log,
-                         Dialogs& dialogs, QWidget* box_parent)
-    : model_(model), history_(history), log_(log), dialogs_(dialogs), box_parent_(box_parent) {}
+FileActions::FileActions(MappingModel& model, MessageLog& log, Dialogs& dialogs,
+                         QWidget* box_parent)
+    : model_(model), document_(model.document()), log_(log), dialogs_(dialogs),
+      box_parent_(box_parent) {}
 
 bool FileActions::settle_unsaved(const QString& question) {
     emit about_to_write(); // an edit still open counts as made
-    if (history_.isClean())
+    if (document_.history()->isClean())
         return true;
     //% "Unsaved Changes"
     switch (dialogs_.ask_unsaved(box_parent_, qtTrId("unsaved_title"), question)) {
@@ -77,11 +78,12 @@ bool FileActions::load(const QString& path, bool from_recent) {
     }
     //% "Mapping file opened: {file}"
     log_.log(fill_placeholders(qtTrId("file_opened_log"), {{u"file"_s, name}}));
-    for (const ParseResult& r : model_.load_file(contents.reports, contents.names))
-        emit preset_loaded(r.mode_tag, CV_COUNT);
-    path_ = path;
-    kept_ = contents.kept;
-    fingerprint_ = contents.fingerprint;
+    //% "open {file}"
+    document_.load_file(contents, path,
+                        Language::operation_id(QT_TRID_NOOP("op_open_file"),
+                                               {{u"file"_s, QFileInfo(path).fileName()}}));
+    for (const QString& tag : document_.loaded_tags())
+        emit preset_loaded(tag, CV_COUNT);
     emit opened();
     remember(path);
     return true;
@@ -97,12 +99,13 @@ std::optional<MappingFile::Mapping> FileActions::read_mapping(const QString& pat
 }
 
 bool FileActions::save() {
+    const QString& path_ = document_.path();
     if (path_.isEmpty())
         return save_as();
     // Another program may have written the file since; its work is not
     // overwritten without a word.
     const QByteArray now = MappingFile::fingerprint_of(path_);
-    if (!now.isEmpty() && now != fingerprint_) {
+    if (!now.isEmpty() && now != document_.fingerprint()) {
         const QString name = QDir::toNativeSeparators(path_);
         //% "File Changed on Disk"
         if (!dialogs_.question(
@@ -118,7 +121,7 @@ bool FileActions::save() {
 }
 
 bool FileActions::save_as() {
-    const QString suggested = path_.isEmpty() ? u"kestavo.kmap"_s : path_;
+    const QString suggested = document_.path().isEmpty() ? u"kestavo.kmap"_s : document_.path();
     //% "Save Mapping File"
     QString path = dialogs_.save_file_name(box_parent_, qtTrId("file_save_title"),
                                            //% "Kestavo mappings (*.kmap);;All files (*)"
@@ -154,6 +157,22 @@ bool FileActions::write(const QString& path) {
             left_out << tag;
             continue;
         }
+        const QList<CvEntry> entries = model_.store().entries(tag);
+        if (entries.size() != CV_COUNT)
+            continue;
+        // What the file could not hold (a module's report may bring any
+        // value) is never written: the file would not open again.
+        if (const MappingFile::Problem p = MappingFile::check_preset(*number, entries);
+            p.kind != MappingFile::Problem::None) {
+            //% "{mode} CV{cv} {field} is {value}, outside {range}: a mapping file cannot hold it; nothing was saved"
+            fail(fill_placeholders(qtTrId("file_save_value_error"),
+                                   {{u"mode"_s, tag},
+                                    {u"cv"_s, QString::number(p.cv)},
+                                    {u"field"_s, fields::text(p.field)},
+                                    {u"value"_s, p.detail},
+                                    {u"range"_s, fields::range_text(p.field)}}));
+            return false;
+        }
         if (const auto values = model_.store().frame_values(tag))
             reports << MappingFile::report_line(*values);
     }
@@ -164,7 +183,7 @@ bool FileActions::write(const QString& path) {
         error = qtTrId("file_reason_nothing");
     } else {
         bytes = MappingFile::compose(reports, QCoreApplication::applicationName(),
-                                     QDate::currentDate().toString(Qt::ISODate), kept_,
+                                     QDate::currentDate().toString(Qt::ISODate), document_.kept(),
                                      model_.store().names());
         MappingFile::write(path, bytes, &error);
     }
@@ -184,8 +203,7 @@ bool FileActions::write(const QString& path) {
     }
     //% "Mapping saved to: {file}"
     log_.log(fill_placeholders(qtTrId("file_saved_log"), {{u"file"_s, name}}));
-    path_ = path;
-    fingerprint_ = MappingFile::fingerprint(bytes);
+    document_.saved(path, MappingFile::fingerprint(bytes));
     emit saved();
     remember(path);
     return true;
@@ -195,6 +213,10 @@ void FileActions::fail(const QString& message) {
     log_.log(message, true);
     //% "File Error"
     dialogs_.error(box_parent_, qtTrId("file_error_title"), message);
+}
+
+const QString& FileActions::path() const {
+    return document_.path();
 }
 
 QStringList FileActions::recent() const {

@@ -20,6 +20,7 @@ class QWidget;
 namespace kestavo {
 
 class Dialogs;
+class MappingDocument;
 class MappingModel;
 class MessageLog;
 
@@ -28,8 +29,7 @@ class FileActions : public QObject {
 public:
     static constexpr int RECENT_FILES = 5;
 
-    FileActions(MappingModel& model, QUndoStack& history, MessageLog& log, Dialogs& dialogs,
-                QWidget* box_parent);
+    FileActions(MappingModel& model, MessageLog& log, Dialogs& dialogs, QWidget* box_parent);
 
     // Opens a file in place of the mapping, after asking about unsaved edits.
     // A recent file that fails to open leaves the recent files.
@@ -40,7 +40,7 @@ public:
     std::optional<MappingFile::Mapping> read_mapping(const QString& path);
     bool save();    // to the file last opened or saved, else as save_as
     bool save_as(); // asks for the file
-    const QString& path() const { return path_; }
+    const QString& path() const;
     QStringList recent() const;
 
     // With unsaved edits, asks whether to save them first (question: the
@@ -63,13 +63,10 @@ private:
     void forget(const QString& path);
 
     MappingModel& model_;
-    QUndoStack& history_;
+    MappingDocument& document_;
     MessageLog& log_;
     Dialogs& dialogs_;
     QWidget* box_parent_;
-    QString path_;
-    QList<MappingFile::KeptLine> kept_; // the file's comments, for the next save
-    QByteArray fingerprint_;            // of the file as last read or written
 };
 
 } // namespace kestavo

@@ -7,6 +7,8 @@
 
 #include <QElapsedTimer>
 
+#include <utility>
+
 namespace kestavo {
 
 using namespace Qt::StringLiterals;
@@ -24,6 +26,15 @@ bool InboundDispatch::drain(int budget_ms) {
             return !queue_.empty();
     }
     return false;
+}
+
+void InboundDispatch::hold_reports(bool hold) {
+    holding_ = hold;
+    if (hold)
+        return;
+    const QStringList held = std::exchange(held_, {});
+    for (const QString& line : held)
+        handle_report(line);
 }
 
 void InboundDispatch::handle(const InboundEntry& entry) {
@@ -64,7 +75,16 @@ void InboundDispatch::handle(const InboundEntry& entry) {
         //% "Helper received: {data}"
         log_.log(fill_placeholders(qtTrId("helper_recv_log"), {{u"data"_s, line}}), false,
                  SOURCE_MODULE);
-        handle_report(line);
+        if (!holding_) {
+            handle_report(line);
+        } else if (held_.size() < MAX_HELD) {
+            held_ << line;
+            //% "The report came during the upload: it is taken when the upload has ended"
+            log_.log(qtTrId("report_held_log"));
+        } else {
+            //% "The module sent more reports during the upload than are kept; this one is dropped"
+            log_.log(qtTrId("report_held_dropped_error"), true);
+        }
         break;
     default:
         break;
@@ -72,7 +92,7 @@ void InboundDispatch::handle(const InboundEntry& entry) {
 }
 
 void InboundDispatch::handle_report(const QString& line) {
-    const ParseResult result = model_.load_report(line);
+    const ParseResult result = model_.document().load_report(line);
     switch (result.outcome) {
     case ReportCheck::LengthError:
         //% "Data length error: 25 numbers required, got {len_num} → {raw_data}"

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 namespace kestavo {
 
@@ -22,6 +23,11 @@ public:
     // Handles queued entries in arrival order until the queue is empty or
     // budget_ms have passed; true when entries are left over.
     bool drain(int budget_ms);
+    // While an upload is under way, reports are received and logged but
+    // taken into the table only when it has ended (hold set back to false),
+    // so that the upload sends what the table held when it began.
+    void hold_reports(bool hold);
+    static constexpr int MAX_HELD = 64;
 
 signals:
     // A report was loaded: its preset tag and the number of rows it put in.
@@ -37,6 +43,8 @@ private:
     DataQueue& queue_;
     MappingModel& model_;
     MessageLog& log_;
+    bool holding_ = false;
+    QStringList held_;
 };
 
 } // namespace kestavo

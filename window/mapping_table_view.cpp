@@ -412,7 +412,7 @@ QString MappingTableView::refusal_text(const BatchPlan& plan) const {
             {{u"value"_s, plan.text}, {u"range"_s, MappingModel::range_text(plan.column)}});
         break;
     case BatchPlan::BadName:
-        //% "the name \"{value}\" is longer than {max} characters or holds a line break"
+        //% "the name \"{value}\" is longer than {max} characters, holds a line break or a character a file cannot hold"
         reason = fill_placeholders(qtTrId("reason_bad_name"),
                                    {{u"value"_s, plan.text},
                                     {u"max"_s, QString::number(MappingFile::MAX_NAME)}});

@@ -19,7 +19,7 @@ Uploader::Uploader(MappingModel& model, MessageLog& log, Dialogs& dialogs, QWidg
     connect(&sequence_, &UploadSequence::all_sent, this, &Uploader::all_sent);
     connect(&sequence_, &UploadSequence::finished, this, &Uploader::finished);
     connect(&sequence_, &UploadSequence::confirmed, this,
-            [this](const QString& tag) { model_.confirm_sent(tag); });
+            [this](const QString& tag) { model_.document().confirm_sent(tag); });
     connect(&sequence_, &UploadSequence::answered, this, &Uploader::report_confirmations);
     connect(&sequence_, &UploadSequence::late_answer, this, &Uploader::take_late_answer);
 }
@@ -29,6 +29,11 @@ void Uploader::start(SerialLink* link) {
         return;
     if (!ask_for_empty_presets())
         return;
+    // What the table holds now is what goes out, whatever changes while the
+    // frames are sent (an edit, a report: those wait for the next upload).
+    snapshot_.clear();
+    for (const QString& tag : UploadSequence::presets())
+        snapshot_.insert(tag, model_.store().entries(tag));
     // Every frame is checked before the first is sent: a stored value that
     // does not fit in a byte (only a report can bring one) stops the upload
     // with nothing written, instead of sending a wrapped value.
@@ -37,8 +42,8 @@ void Uploader::start(SerialLink* link) {
             return;
     quiet_ = false;
     pending_warning_.clear();
-    model_.forget_sent();
-    model_.end_read_back(); // a new upload: the module will hold this one
+    model_.document().forget_sent();
+    model_.document().end_read_back(); // a new upload: the module will hold this one
     uploaded_.clear();
     sequence_.start(link, [this](const QString& tag) -> std::optional<QByteArray> {
         QByteArray frame;
@@ -59,13 +64,13 @@ bool Uploader::ask_for_empty_presets() {
             return false;
         // A report may have loaded the preset while the question was open;
         // then it is sent as loaded and never overwritten by defaults.
-        model_.fill_with_defaults_if_empty(tag);
+        model_.document().fill_with_defaults_if_empty(tag);
     }
     return true;
 }
 
 bool Uploader::frame_fits(const QString& tag, QByteArray* frame) {
-    const auto values = model_.store().frame_values(tag);
+    const auto values = ConfigStore::frame_values(tag, snapshot_.value(tag));
     const FrameEncoding encoding = values ? encode_frame(*values) : FrameEncoding{};
     if (encoding.ok) {
         if (frame)
@@ -99,14 +104,14 @@ void Uploader::failed(const QString& tag, const QString& error) {
 }
 
 void Uploader::written(const QString& tag, const QByteArray& frame) {
-    model_.note_sent(tag);
-    uploaded_.insert(tag, model_.store().entries(tag));
+    model_.document().note_sent(tag, snapshot_.value(tag));
+    uploaded_.insert(tag, snapshot_.value(tag));
     //% "{mode} config sent → {data_str}"
     log_.log(fill_placeholders(qtTrId("send_config_log"),
                                {{u"mode"_s, tag}, {u"data_str"_s, QString::fromLatin1(frame)}}));
     // What the module reports after its restart is compared with this.
     if (sequence_.sent() == UploadSequence::presets().size())
-        model_.begin_read_back(uploaded_);
+        model_.document().begin_read_back(uploaded_);
 }
 
 void Uploader::all_sent() {
@@ -165,7 +170,7 @@ void Uploader::take_late_answer(const QString& tag, const QString& line) {
     }
     // Nothing to confirm when a report of the preset came in the meantime:
     // the report says what the module holds.
-    if (model_.confirm_sent(tag))
+    if (model_.document().confirm_sent(tag))
         //% "The module confirmed {mode} late: its values are now on the module"
         log_.log(fill_placeholders(qtTrId("upload_late_confirmed_log"), {{u"mode"_s, tag}}));
 }

@@ -69,6 +69,7 @@ private:
     QWidget* box_parent_;
     UploadSequence sequence_;
     bool quiet_ = false;
+    QHash<QString, QList<CvEntry>> snapshot_; // the table when Upload was pressed
     QHash<QString, QList<CvEntry>> uploaded_; // the frames written, for the read-back
     bool box_open_ = false;  // the success box is shown
     QString pending_warning_; // shown once the success box has closed

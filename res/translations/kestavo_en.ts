@@ -1336,8 +1336,8 @@ Commands:
         <translation>name</translation>
     </message>
     <message id="reason_bad_name">
-        <source>the name &quot;{value}&quot; is longer than {max} characters or holds a line break</source>
-        <translation>the name &quot;{value}&quot; is longer than {max} characters or holds a line break</translation>
+        <source>the name &quot;{value}&quot; is longer than {max} characters, holds a line break or a character a file cannot hold</source>
+        <translation>the name &quot;{value}&quot; is longer than {max} characters, holds a line break or a character a file cannot hold</translation>
     </message>
     <message id="cli_stdout_failed">
         <source>cannot write to standard output</source>
@@ -1358,6 +1358,38 @@ Commands:
     <message id="a11y_separator">
         <source>, </source>
         <translation>, </translation>
+    </message>
+    <message id="name_unwritable_log">
+        <source>Name not changed: a name cannot hold a NUL character or half of a surrogate pair</source>
+        <translation>Name not changed: a name cannot hold a NUL character or half of a surrogate pair</translation>
+    </message>
+    <message id="file_save_value_error">
+        <source>{mode} CV{cv} {field} is {value}, outside {range}: a mapping file cannot hold it; nothing was saved</source>
+        <translation>{mode} CV{cv} {field} is {value}, outside {range}: a mapping file cannot hold it; nothing was saved</translation>
+    </message>
+    <message id="op_open_file">
+        <source>open {file}</source>
+        <translation>open {file}</translation>
+    </message>
+    <message id="report_held_log">
+        <source>The report came during the upload: it is taken when the upload has ended</source>
+        <translation>The report came during the upload: it is taken when the upload has ended</translation>
+    </message>
+    <message id="report_held_dropped_error">
+        <source>The module sent more reports during the upload than are kept; this one is dropped</source>
+        <translation>The module sent more reports during the upload than are kept; this one is dropped</translation>
+    </message>
+    <message id="compare_take_absent_log">
+        <source>A line where one side has no such preset is not taken alone: take its preset (Take Preset) to load or empty it</source>
+        <translation>A line where one side has no such preset is not taken alone: take its preset (Take Preset) to load or empty it</translation>
+    </message>
+    <message id="compare_empty_question">
+        <source>{presets}: {file} has no such presets. Taking them empties them in the table. Go on?</source>
+        <translation>{presets}: {file} has no such presets. Taking them empties them in the table. Go on?</translation>
+    </message>
+    <message id="compare_empty_title">
+        <source>Take from File</source>
+        <translation>Take from File</translation>
     </message>
 </context>
 </TS>

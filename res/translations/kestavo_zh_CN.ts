@@ -1336,8 +1336,8 @@ Commands:
         <translation>名称</translation>
     </message>
     <message id="reason_bad_name">
-        <source>the name &quot;{value}&quot; is longer than {max} characters or holds a line break</source>
-        <translation>名称“{value}”超过{max}个字符或包含换行</translation>
+        <source>the name &quot;{value}&quot; is longer than {max} characters, holds a line break or a character a file cannot hold</source>
+        <translation>名称“{value}”超过{max}个字符、包含换行或文件无法保存的字符</translation>
     </message>
     <message id="cli_stdout_failed">
         <source>cannot write to standard output</source>
@@ -1358,6 +1358,38 @@ Commands:
     <message id="a11y_separator">
         <source>, </source>
         <translation>，</translation>
+    </message>
+    <message id="name_unwritable_log">
+        <source>Name not changed: a name cannot hold a NUL character or half of a surrogate pair</source>
+        <translation>名称未更改：名称不能包含 NUL 字符或不成对的代理字符</translation>
+    </message>
+    <message id="file_save_value_error">
+        <source>{mode} CV{cv} {field} is {value}, outside {range}: a mapping file cannot hold it; nothing was saved</source>
+        <translation>{mode} CV{cv} {field} 为 {value}，超出 {range}：映射文件无法保存该值，未保存任何内容</translation>
+    </message>
+    <message id="op_open_file">
+        <source>open {file}</source>
+        <translation>打开 {file}</translation>
+    </message>
+    <message id="report_held_log">
+        <source>The report came during the upload: it is taken when the upload has ended</source>
+        <translation>该报告在上传期间到达：上传结束后再载入</translation>
+    </message>
+    <message id="report_held_dropped_error">
+        <source>The module sent more reports during the upload than are kept; this one is dropped</source>
+        <translation>上传期间模块发送的报告过多，此报告已丢弃</translation>
+    </message>
+    <message id="compare_take_absent_log">
+        <source>A line where one side has no such preset is not taken alone: take its preset (Take Preset) to load or empty it</source>
+        <translation>一侧没有该预设的行不能单独采用：请采用其整个预设（采用预设）以载入或清空它</translation>
+    </message>
+    <message id="compare_empty_question">
+        <source>{presets}: {file} has no such presets. Taking them empties them in the table. Go on?</source>
+        <translation>{presets}：{file} 中没有这些预设。采用后表格中的这些预设将被清空。是否继续？</translation>
+    </message>
+    <message id="compare_empty_title">
+        <source>Take from File</source>
+        <translation>采用文件</translation>
     </message>
 </context>
 </TS>

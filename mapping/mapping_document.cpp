@@ -1,0 +1,356 @@
+#include "mapping_document.h"
+
+#include "edit_command.h"
+
+#include <algorithm>
+#include <set>
+
+namespace kestavo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int differing_values(const QList<CvEntry>& a, const QList<CvEntry>& b) {
+    if (a.size() != b.size())
+        return int(std::max(a.size(), b.size())) * fields::COUNT;
+    int n = 0;
+    for (qsizetype cv = 0; cv < a.size(); ++cv)
+        for (int f = 0; f < fields::COUNT; ++f)
+            n += fields::get(a[cv], f) != fields::get(b[cv], f);
+    return n;
+}
+
+// A step's name as the history keeps it: a text id and its values, shown in
+// the language current when it is shown.
+QString operation(const char* id, const QString& key, const QString& value) {
+    return QString::fromLatin1(id) + u'|' + key + u'=' + value;
+}
+
+} // namespace
+
+int MappingEdit::count() const {
+    int n = 0;
+    for (const CellChange& c : cells)
+        n += c.before != c.after;
+    for (const PresetChange& p : presets)
+        n += differing_values(p.before, p.after);
+    for (const NameChange& c : names)
+        n += c.before != c.after;
+    return n;
+}
+
+MappingDocument::MappingDocument(QObject* parent) : QObject(parent) {}
+
+std::int64_t MappingDocument::row_preset(int row) const {
+    return row >= 0 && row < row_count() ? order_[size_t(row / CV_COUNT)].number : 0;
+}
+
+QString MappingDocument::row_label(int row) const {
+    return make_row_label(prefixes_, order_[size_t(row / CV_COUNT)].number, row_cv(row) + 1);
+}
+
+int MappingDocument::position(const QString& tag) const {
+    const auto it = position_.constFind(tag);
+    return it == position_.constEnd() ? -1 : int(*it);
+}
+
+int MappingDocument::row_of(const QString& tag, int cv) const {
+    const int at = position(tag);
+    return at < 0 ? -1 : at * CV_COUNT + cv;
+}
+
+QStringList MappingDocument::loaded_tags() const {
+    QStringList tags;
+    for (const Shown& s : order_)
+        tags << s.tag;
+    return tags;
+}
+
+void MappingDocument::set_prefixes(const LabelPrefixes& prefixes) {
+    prefixes_ = prefixes;
+    emit labels_changed();
+}
+
+MappingEdit
+MappingDocument::plan_presets(const QList<std::pair<QString, QList<CvEntry>>>& presets) const {
+    // The places are worked out on a copy of the order, step by step, so
+    // that undoing the steps in reverse gives back exactly the order that
+    // was. A preset shown keeps its place; a new one comes at the end.
+    std::vector<QString> order;
+    for (const Shown& s : order_)
+        order.push_back(s.tag);
+    const auto place = [&order](const QString& tag) {
+        const auto it = std::find(order.begin(), order.end(), tag);
+        return it == order.end() ? -1 : int(it - order.begin());
+    };
+    MappingEdit edit;
+    for (const auto& [tag, after] : presets) {
+        PresetChange change{tag, tag_number(tag).value_or(0), store_.entries(tag), place(tag),
+                            after, -1, false};
+        if (after.isEmpty()) {
+            if (change.before_pos >= 0)
+                order.erase(order.begin() + change.before_pos);
+        } else if (change.before_pos >= 0) {
+            change.after_pos = change.before_pos;
+        } else {
+            change.after_pos = int(order.size());
+            order.push_back(tag);
+        }
+        edit.presets << change;
+    }
+    return edit;
+}
+
+bool MappingDocument::commit(const MappingEdit& edit, const QString& text, bool announce) {
+    bool moves = false;
+    for (const PresetChange& p : edit.presets)
+        moves = moves || p.before_pos != p.after_pos || p.reinsert;
+    if (edit.empty() && !moves)
+        return false;
+    history_.push(new EditCommand(*this, edit, text, announce)); // applies itself
+    return true;
+}
+
+void MappingDocument::apply(const MappingEdit& edit, bool forward, const QString& text,
+                            bool first, bool announce) {
+    int top = row_count();
+    int bottom = -1;
+    std::optional<CvEntry> last;
+    int last_row = -1;
+    for (const CellChange& c : edit.cells) {
+        module_.clear_mark(c.tag, c.cv, c.column); // the owner's value now
+        last = store_.set_field(c.tag, c.cv, c.column, forward ? c.after : c.before);
+        last_row = row_of(c.tag, c.cv);
+        if (last_row >= 0) {
+            top = std::min(top, last_row);
+            bottom = std::max(bottom, last_row);
+        }
+    }
+    if (bottom >= 0)
+        emit cells_changed(top, bottom);
+    const qsizetype presets = edit.presets.size();
+    for (qsizetype i = 0; i < presets; ++i) {
+        const PresetChange& p = edit.presets[forward ? i : presets - 1 - i];
+        put_preset(p.tag, p.number, forward ? p.after : p.before,
+                   forward ? p.after_pos : p.before_pos, p.reinsert);
+    }
+    const qsizetype names = edit.names.size();
+    for (qsizetype i = 0; i < names; ++i) {
+        const NameChange& n = edit.names[forward ? i : names - 1 - i];
+        const QString& name = forward ? n.after : n.before;
+        store_.set_name(n.key, name);
+        if (const int at = position(preset_tag(n.key.preset)); at >= 0)
+            emit cells_changed(at * CV_COUNT, at * CV_COUNT + CV_COUNT - 1);
+        emit name_changed(n.key, name);
+    }
+    if (!announce)
+        return;
+    if (edit.cells.size() == 1 && edit.presets.isEmpty() && edit.names.isEmpty()) {
+        if (last && last_row >= 0)
+            emit entry_updated(row_label(last_row), *last);
+        return;
+    }
+    emit batch_applied(text, edit.count(), !forward ? Step::Undone : first ? Step::Done : Step::Redone);
+}
+
+void MappingDocument::put_preset(const QString& tag, std::int64_t number,
+                                 const QList<CvEntry>& entries, int pos, bool reinsert) {
+    const int now = position(tag);
+    store_.set_entries(tag, entries);
+    if (now == pos && !reinsert) {
+        if (now >= 0)
+            preset_changed(tag);
+        return;
+    }
+    if (now >= 0)
+        remove_rows(now);
+    if (pos >= 0)
+        insert_rows(tag, number, std::min(pos, int(order_.size())));
+}
+
+void MappingDocument::remove_rows(int at) {
+    const int first = at * CV_COUNT;
+    emit rows_about_to_be_removed(first, first + CV_COUNT - 1);
+    position_.remove(order_[size_t(at)].tag);
+    order_.erase(order_.begin() + at);
+    for (size_t i = size_t(at); i < order_.size(); ++i)
+        position_[order_[i].tag] = i;
+    emit rows_removed();
+}
+
+void MappingDocument::insert_rows(const QString& tag, std::int64_t number, int at) {
+    const int first = at * CV_COUNT;
+    emit rows_about_to_be_inserted(first, first + CV_COUNT - 1);
+    order_.insert(order_.begin() + at, Shown{tag, number});
+    for (size_t i = size_t(at); i < order_.size(); ++i)
+        position_[order_[i].tag] = i;
+    emit rows_inserted();
+}
+
+void MappingDocument::preset_changed(const QString& tag) {
+    if (const int at = position(tag); at >= 0)
+        emit cells_changed(at * CV_COUNT, at * CV_COUNT + CV_COUNT - 1);
+}
+
+bool MappingDocument::commit_name(const NameKey& key, const QString& given) {
+    // Only spaces: no name.
+    const QString name = given.trimmed().isEmpty() ? QString() : given;
+    if (const auto problem = MappingFile::check_name(name); problem != MappingFile::NameCheck::Ok) {
+        emit name_refused(problem);
+        return false;
+    }
+    const QString before = store_.name(key);
+    if (before == name)
+        return true;
+    MappingEdit edit;
+    edit.names << NameChange{key, before, name};
+    //% "name of {place}"
+    commit(edit, operation(QT_TRID_NOOP("op_name"), u"place"_s,
+                           u"P"_s + QString::number(key.preset) +
+                               (key.cv > 0 ? u" CV"_s + QString::number(key.cv) : QString())));
+    return true;
+}
+
+ParseResult MappingDocument::load_report(const QString& line) {
+    ConfigStore scratch; // the check, without touching the document
+    ParseResult result = scratch.parse_data(line, prefixes_);
+    if (result.outcome != ReportCheck::Report)
+        return result;
+    const QString& tag = result.mode_tag;
+    const QList<CvEntry> after = scratch.entries(tag);
+    const QList<CvEntry> before = store_.entries(tag);
+    result.replaced = before;
+    const int unsent = module_.reported(tag, before, after);
+    // The preset's rows go to the end, as the module's reports come.
+    const int now = position(tag);
+    const int end = int(order_.size()) - (now >= 0 ? 1 : 0);
+    MappingEdit edit;
+    edit.presets << PresetChange{tag, result.preset, before, now, after, end, true};
+    if (unsent > 0) {
+        // The owner's values (edits, a file's) that the module did not hold
+        // are one Ctrl+Z away, never lost to a report.
+        //% "module report of {mode}"
+        commit(edit, operation(QT_TRID_NOOP("report_replaced_undo"), u"mode"_s, tag), false);
+    } else {
+        apply(edit, true, QString(), true, false);
+        if (!path_.isEmpty() && before != after)
+            history_.resetClean(); // the table no longer equals the file
+    }
+    emit preset_replaced(tag, before, unsent);
+    if (const auto back = module_.read_back_reported(tag, store_)) {
+        if (!back->differences.isEmpty() && row_count() > 0)
+            emit cells_changed(0, row_count() - 1);
+        emit read_back(back->presets, back->differences);
+    }
+    return result;
+}
+
+void MappingDocument::load_file(const MappingFile::Contents& contents, const QString& path,
+                                const QString& text) {
+    end_read_back(); // the table is the file's now
+    const MappingFile::Mapping file = MappingFile::mapping_of(contents);
+    // The file's presets in its order, then every other preset emptied.
+    QList<std::pair<QString, QList<CvEntry>>> presets;
+    std::set<QString> in_file;
+    for (const QString& report : contents.reports) {
+        const ReportCheck c = check_report(report);
+        if (c.outcome != ReportCheck::Report)
+            continue; // the file's check has refused such files already
+        const QString tag = preset_tag(c.values[0]);
+        if (in_file.insert(tag).second)
+            presets.append({tag, file.presets.at(c.values[0])});
+    }
+    for (const QString& tag : store_.keys())
+        if (!in_file.contains(tag) && (!store_.is_empty(tag) || position(tag) >= 0))
+            presets.append({tag, {}});
+    MappingEdit edit;
+    // In the file's order: the rows that stay are put in place one by one.
+    std::vector<QString> order;
+    for (const Shown& s : order_)
+        order.push_back(s.tag);
+    int next = 0;
+    for (const auto& [tag, after] : presets) {
+        const auto it = std::find(order.begin(), order.end(), tag);
+        const int before_pos = it == order.end() ? -1 : int(it - order.begin());
+        if (it != order.end())
+            order.erase(it);
+        int after_pos = -1;
+        if (!after.isEmpty()) {
+            after_pos = next++;
+            order.insert(order.begin() + after_pos, tag);
+        }
+        edit.presets << PresetChange{tag,        tag_number(tag).value_or(0), store_.entries(tag),
+                                     before_pos, after,
+                                     after_pos,  false};
+    }
+    std::set<NameKey> keys;
+    for (const auto& [key, name] : store_.names())
+        keys.insert(key);
+    for (const auto& [key, name] : contents.names)
+        keys.insert(key);
+    for (const NameKey& key : keys) {
+        const auto it = contents.names.find(key);
+        const QString after = it == contents.names.end() ? QString() : it->second;
+        if (store_.name(key) != after)
+            edit.names << NameChange{key, store_.name(key), after};
+    }
+    path_ = path;
+    kept_ = contents.kept;
+    fingerprint_ = contents.fingerprint;
+    commit(edit, text, false);
+    history_.setClean(); // the document equals its file
+}
+
+void MappingDocument::saved(const QString& path, const QByteArray& fingerprint) {
+    path_ = path;
+    fingerprint_ = fingerprint;
+    history_.setClean();
+}
+
+bool MappingDocument::fill_with_defaults_if_empty(const QString& tag) {
+    if (!store_.is_empty(tag))
+        return false;
+    store_.fill_with_defaults(tag);
+    preset_changed(tag);
+    return true;
+}
+
+MappingFile::Mapping MappingDocument::mapping() const {
+    MappingFile::Mapping out;
+    for (const Shown& s : order_) {
+        const QList<CvEntry> entries = store_.entries(s.tag);
+        if (entries.size() == CV_COUNT && s.number >= MappingFile::FIRST_PRESET &&
+            s.number <= MappingFile::LAST_PRESET)
+            out.presets[s.number] = entries;
+    }
+    out.names = store_.names();
+    return out;
+}
+
+bool MappingDocument::unsent(int row, int column) const {
+    return module_.unsent(row_tag(row), row_cv(row), column, entry(row));
+}
+
+void MappingDocument::note_sent(const QString& tag, const QList<CvEntry>& values) {
+    module_.note_sent(tag, values);
+}
+
+bool MappingDocument::confirm_sent(const QString& tag) {
+    if (!module_.confirm_sent(tag))
+        return false;
+    preset_changed(tag);
+    return true;
+}
+
+void MappingDocument::begin_read_back(const QHash<QString, QList<CvEntry>>& uploaded) {
+    end_read_back();
+    module_.begin_read_back(uploaded);
+}
+
+void MappingDocument::end_read_back() {
+    if (module_.end_read_back() && row_count() > 0)
+        emit cells_changed(0, row_count() - 1);
+}
+
+} // namespace kestavo

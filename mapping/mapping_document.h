@@ -1,0 +1,170 @@
+// The mapping the owner edits, as one document: the store of presets and
+// names, the order of the table's rows, the history of changes, the file it
+// was opened from or saved to, and what the module holds. Every change is a
+// MappingEdit that one command applies through apply(): a cell, a batch, a
+// paste, a name, a preset copied or swapped, a comparison's take, a file
+// opened, a module's report over values not on it. The item model is the
+// view's adapter over this class and follows it by its row signals.
+#pragma once
+
+#include "config_store.h"
+#include "mapping_file.h"
+#include "module_state.h"
+
+#include <QHash>
+#include <QObject>
+#include <QUndoStack>
+
+#include <vector>
+
+namespace kestavo {
+
+// A preset's entries and its place in the table (-1: no rows), before and
+// after. Rows that move are removed and inserted, so that an editor open
+// over one of them closes; reinsert does so even in place (a report).
+struct PresetChange {
+    QString tag;
+    std::int64_t number = 0;
+    QList<CvEntry> before;
+    int before_pos = -1;
+    QList<CvEntry> after;
+    int after_pos = -1;
+    bool reinsert = false;
+};
+
+struct NameChange {
+    NameKey key;
+    QString before;
+    QString after;
+};
+
+// One step of the history: values, presets and names, applied in that order
+// (undone in reverse).
+struct MappingEdit {
+    QList<CellChange> cells;
+    QList<PresetChange> presets;
+    QList<NameChange> names;
+    // How many values and names it changes.
+    int count() const;
+    bool empty() const { return count() == 0; }
+};
+
+class MappingDocument : public QObject {
+    Q_OBJECT
+public:
+    enum class Step { Done, Undone, Redone };
+    Q_ENUM(Step)
+
+    explicit MappingDocument(QObject* parent = nullptr);
+
+    const ConfigStore& store() const { return store_; }
+    QUndoStack* history() { return &history_; }
+    const ModuleState& module() const { return module_; }
+
+    // The rows: CV_COUNT per shown preset, in the order the table shows them.
+    int row_count() const { return int(order_.size()) * CV_COUNT; }
+    QString row_tag(int row) const { return order_[size_t(row / CV_COUNT)].tag; }
+    static int row_cv(int row) { return row % CV_COUNT; }
+    std::int64_t row_preset(int row) const;
+    QString row_label(int row) const;
+    int row_of(const QString& tag, int cv) const;
+    QStringList loaded_tags() const;
+    const CvEntry* entry(int row) const { return store_.entry(row_tag(row), row_cv(row)); }
+    const LabelPrefixes& prefixes() const { return prefixes_; }
+    void set_prefixes(const LabelPrefixes& prefixes);
+
+    // Presets given new entries (none: empty) and, in this order, the places
+    // their rows take: a plan to commit. Presets of the table not named keep
+    // their rows, after the named ones.
+    MappingEdit plan_presets(const QList<std::pair<QString, QList<CvEntry>>>& presets) const;
+    // Makes an edit one step of the history, named text; nothing when it
+    // changes nothing. announce: the step's first application is told by
+    // batch_applied (the caller tells it otherwise).
+    bool commit(const MappingEdit& edit, const QString& text, bool announce = true);
+    // The one way a change is made: by the history's command.
+    void apply(const MappingEdit& edit, bool forward, const QString& text, bool first,
+               bool announce);
+
+    // A name of a preset or an input as one step; a name a file may not hold
+    // is refused (name_refused) and changes nothing.
+    bool commit_name(const NameKey& key, const QString& name);
+
+    // Checks a report from the module and, when it is one, stores it and
+    // puts that preset's rows at the end. Values the owner had that the
+    // module did not hold make it one step of the history (Ctrl+Z gives them
+    // back); otherwise the module's report is no edit.
+    ParseResult load_report(const QString& line);
+
+    // A file's mapping in place of the table, as one step: its presets in
+    // its order, the others empty; its names. Its path, kept lines and
+    // fingerprint become the document's file.
+    void load_file(const MappingFile::Contents& contents, const QString& path,
+                   const QString& text);
+    const QString& path() const { return path_; }
+    const QList<MappingFile::KeptLine>& kept() const { return kept_; }
+    const QByteArray& fingerprint() const { return fingerprint_; }
+    // The document was written to path: it equals the file now.
+    void saved(const QString& path, const QByteArray& fingerprint);
+
+    // Fills a preset with defaults if it is still empty (the upload asks
+    // first); true if it did. The table's rows are not changed.
+    bool fill_with_defaults_if_empty(const QString& tag);
+
+    // The table as a whole mapping (presets 1 to 4 and the names).
+    MappingFile::Mapping mapping() const;
+
+    // What the module holds.
+    bool unsent(int row, int column) const;
+    void note_sent(const QString& tag, const QList<CvEntry>& values);
+    bool confirm_sent(const QString& tag);
+    void forget_sent() { module_.forget_sent(); }
+    void begin_read_back(const QHash<QString, QList<CvEntry>>& uploaded);
+    void end_read_back();
+    bool reading_back() const { return module_.reading_back(); }
+
+signals:
+    // For the item model, as QAbstractItemModel tells them.
+    void rows_about_to_be_inserted(int first, int last);
+    void rows_inserted();
+    void rows_about_to_be_removed(int first, int last);
+    void rows_removed();
+    void cells_changed(int top, int bottom); // every column of those rows
+    void labels_changed();
+
+    // One value changed by a step (the editors' single edit).
+    void entry_updated(const QString& label, const kestavo::CvEntry& entry);
+    // A step of more than one value, or of names or presets, was made
+    // (first), undone or redone; count: the values and names it changes.
+    void batch_applied(const QString& text, int count, kestavo::MappingDocument::Step step);
+    // A report replaced a preset's values (see load_report); unsent: how many
+    // of the values it replaced were not on the module.
+    void preset_replaced(const QString& tag, const QList<kestavo::CvEntry>& before, int unsent);
+    // Every uploaded preset has been reported back.
+    void read_back(int presets, const QList<kestavo::CellChange>& differences);
+    void name_refused(kestavo::MappingFile::NameCheck problem);
+    void name_changed(const kestavo::NameKey& key, const QString& name);
+
+private:
+    struct Shown {
+        QString tag;
+        std::int64_t number = 0;
+    };
+    void put_preset(const QString& tag, std::int64_t number, const QList<CvEntry>& entries,
+                    int pos, bool reinsert);
+    void remove_rows(int at);
+    void insert_rows(const QString& tag, std::int64_t number, int at);
+    void preset_changed(const QString& tag);
+    int position(const QString& tag) const;
+
+    ConfigStore store_;
+    LabelPrefixes prefixes_{QStringLiteral("preset"), QStringLiteral("CV")};
+    std::vector<Shown> order_;        // the shown presets, in table order
+    QHash<QString, size_t> position_; // tag to its place in order_
+    ModuleState module_;
+    QUndoStack history_;
+    QString path_;
+    QList<MappingFile::KeptLine> kept_; // the file's comments, for the next save
+    QByteArray fingerprint_;            // of the file as last read or written
+};
+
+} // namespace kestavo

@@ -1,0 +1,108 @@
+#include "module_state.h"
+
+#include <algorithm>
+
+namespace kestavo {
+
+namespace {
+bool differs(const CvEntry& a, const CvEntry& b, int column) {
+    return fields::get(a, fields::field_of(column)) != fields::get(b, fields::field_of(column));
+}
+} // namespace
+
+int ModuleState::reported(const QString& tag, const QList<CvEntry>& before,
+                          const QList<CvEntry>& after) {
+    // Values the owner had that the module did not hold, and that the report
+    // now replaces by others.
+    int unsent = 0;
+    if (before.size() == CV_COUNT && after.size() == CV_COUNT) {
+        const auto known = on_module_.constFind(tag);
+        for (int cv = 0; cv < CV_COUNT; ++cv)
+            for (int column = 1; column <= fields::COUNT; ++column) {
+                const bool on_module = known != on_module_.constEnd() && cv < known->size() &&
+                                       !differs(before[cv], (*known)[cv], column);
+                if (!on_module && differs(before[cv], after[cv], column))
+                    ++unsent;
+            }
+    }
+    on_module_.insert(tag, after);
+    sent_.remove(tag); // an answer to an earlier upload no longer says what it holds
+    for (int cv = 0; cv < CV_COUNT; ++cv)
+        for (int column = 1; column <= fields::COUNT; ++column)
+            read_back_marks_.remove(mark_key(tag, cv, column));
+    return unsent;
+}
+
+bool ModuleState::unsent(const QString& tag, int cv, int column, const CvEntry* now) const {
+    const auto it = on_module_.constFind(tag);
+    if (it == on_module_.constEnd() || !now || cv >= it->size())
+        return true;
+    return differs(*now, (*it)[cv], column);
+}
+
+bool ModuleState::confirm_sent(const QString& tag) {
+    const auto it = sent_.constFind(tag);
+    if (it == sent_.constEnd())
+        return false;
+    on_module_.insert(tag, *it);
+    sent_.erase(it);
+    return true;
+}
+
+void ModuleState::begin_read_back(const QHash<QString, QList<CvEntry>>& uploaded) {
+    end_read_back();
+    read_back_ = uploaded;
+}
+
+bool ModuleState::end_read_back() {
+    read_back_.clear();
+    read_back_seen_.clear();
+    const bool had_marks = !read_back_marks_.isEmpty();
+    read_back_marks_.clear();
+    return had_marks;
+}
+
+std::optional<ModuleState::ReadBack> ModuleState::read_back_reported(const QString& tag,
+                                                                    const ConfigStore& store) {
+    if (!read_back_.contains(tag))
+        return std::nullopt;
+    read_back_seen_.insert(tag);
+    if (read_back_seen_.size() != read_back_.size())
+        return std::nullopt;
+    QList<CellChange> differences;
+    QStringList tags = read_back_.keys();
+    std::sort(tags.begin(), tags.end());
+    for (const QString& t : tags) {
+        const QList<CvEntry>& uploaded = read_back_[t];
+        const QList<CvEntry> held = store.entries(t);
+        for (int cv = 0; cv < CV_COUNT && cv < uploaded.size() && cv < held.size(); ++cv)
+            for (int column = 1; column <= fields::COUNT; ++column)
+                if (differs(uploaded[cv], held[cv], column)) {
+                    const qint64 up = fields::get(uploaded[cv], fields::field_of(column));
+                    differences << CellChange{t, cv, column, up,
+                                              fields::get(held[cv], fields::field_of(column))};
+                    read_back_marks_.insert(mark_key(t, cv, column), up);
+                }
+    }
+    const int presets = int(read_back_.size());
+    read_back_.clear();
+    read_back_seen_.clear();
+    return ReadBack{presets, differences};
+}
+
+std::optional<qint64> ModuleState::read_back_mark(const QString& tag, int cv, int column) const {
+    const auto it = read_back_marks_.constFind(mark_key(tag, cv, column));
+    if (it == read_back_marks_.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void ModuleState::clear_mark(const QString& tag, int cv, int column) {
+    read_back_marks_.remove(mark_key(tag, cv, column));
+}
+
+QString ModuleState::mark_key(const QString& tag, int cv, int column) {
+    return tag + u'/' + QString::number(cv) + u'/' + QString::number(column);
+}
+
+} // namespace kestavo

@@ -1,0 +1,77 @@
+// What the module holds, as far as the tool knows it: each preset's values as
+// the module last reported or confirmed them, the values sent and not yet
+// confirmed, and a read-back under way (after an upload, the module's next
+// report of each uploaded preset is compared with what was uploaded). A
+// plain class: the document asks it, and tells it what the module said.
+#pragma once
+
+#include "config_store.h"
+#include "fields.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+namespace kestavo {
+
+// One value of the table: its preset, CV (0..7) and column, before and after.
+struct CellChange {
+    QString tag;
+    int cv = 0;
+    int column = 0;
+    qint64 before = 0;
+    qint64 after = 0;
+    friend bool operator==(const CellChange&, const CellChange&) = default;
+};
+
+class ModuleState {
+public:
+    // The module reported a preset: what it holds now. Yields how many of
+    // the values the table held before (before: empty when none) were not on
+    // the module and differ from the report.
+    int reported(const QString& tag, const QList<CvEntry>& before, const QList<CvEntry>& after);
+
+    // Whether a value of the table is not on the module: it differs from
+    // what the module last reported or confirmed, or that is not known.
+    bool unsent(const QString& tag, int cv, int column, const CvEntry* now) const;
+
+    // The preset's values were sent; they count as on the module only once
+    // it confirms them.
+    void note_sent(const QString& tag, const QList<CvEntry>& values) { sent_.insert(tag, values); }
+    // The module confirmed the values last sent; false when none were
+    // waiting (nothing sent, or a report came since).
+    bool confirm_sent(const QString& tag);
+    void forget_sent() { sent_.clear(); }
+
+    // Read-back. begin_read_back ends one still waiting; end_read_back is
+    // true when it took marks away.
+    void begin_read_back(const QHash<QString, QList<CvEntry>>& uploaded);
+    bool end_read_back();
+    bool reading_back() const { return !read_back_.isEmpty(); }
+    // After a report of tag: when every uploaded preset has been reported,
+    // the values the module holds other than uploaded (before: uploaded,
+    // after: held), and the read-back ends; else nullopt.
+    struct ReadBack {
+        int presets = 0;
+        QList<CellChange> differences;
+    };
+    std::optional<ReadBack> read_back_reported(const QString& tag, const ConfigStore& store);
+    // A value read back other than uploaded: its uploaded value.
+    std::optional<qint64> read_back_mark(const QString& tag, int cv, int column) const;
+    // The owner's value now: the mark goes.
+    void clear_mark(const QString& tag, int cv, int column);
+
+private:
+    static QString mark_key(const QString& tag, int cv, int column);
+
+    QHash<QString, QList<CvEntry>> on_module_; // last reported or confirmed
+    QHash<QString, QList<CvEntry>> sent_;      // sent, not yet confirmed
+    QHash<QString, QList<CvEntry>> read_back_; // uploaded, waiting for the module's report
+    QSet<QString> read_back_seen_;             // of those, reported since
+    QHash<QString, qint64> read_back_marks_;   // (tag, cv, column) to the uploaded value
+};
+
+} // namespace kestavo
