@@ -73,6 +73,8 @@ private slots:
     void sheet_in_both_languages();
     void names_paste_and_fill_like_values();
     void taking_what_the_file_lacks();
+    void a_line_never_empties_a_preset();
+    void save_refuses_what_a_file_cannot_hold();
     void box_about_a_huge_line_stays_small();
 
 private:
@@ -820,13 +822,14 @@ void TestFiles::compare_view_takes_the_files_values() {
     f.viewer->compare_with_file(broken);
     QCOMPARE(seen, 0);
     QVERIFY(f.dialogs.calls.back().text.contains(u"第1行"_s));
+    const int steps = f.viewer->undo_stack()->count(); // the file opened is one
     f.viewer->compare_with_file(theirs);
     QCOMPARE(seen, 1);
     QCOMPARE(f.model()->store().name({1, 0}), u"Gig"_s);
     QCOMPARE(f.model()->mapping().presets.at(2)[0].midi_ch, 9);
     QCOMPARE(f.model()->mapping().presets.at(4)[0].param, 21);
     // Two takes, two steps of the history.
-    QCOMPARE(f.viewer->undo_stack()->count(), 2);
+    QCOMPARE(f.viewer->undo_stack()->count(), steps + 2);
     f.viewer->undo_stack()->undo();
     f.viewer->undo_stack()->undo();
     QCOMPARE(MappingDiff::compare(f.model()->mapping(),
@@ -904,7 +907,7 @@ void TestFiles::names_paste_and_fill_like_values() {
     QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(m->store().name({1, 1}), u"Bass"_s);
     QCOMPARE(m->store().name({1, 2}), u"Bass"_s);
-    QCOMPARE(f.viewer->undo_stack()->count(), 1);
+    QCOMPARE(f.viewer->undo_stack()->count(), 2); // the file opened, the paste
     // A row copied with its name pastes onto another preset, name and all.
     t->selectionModel()->select(QItemSelection(m->index(0, 1), m->index(0, MappingModel::COL_NAME)),
                                 QItemSelectionModel::ClearAndSelect);
@@ -966,9 +969,92 @@ void TestFiles::taking_what_the_file_lacks() {
     f.viewer->compare_with_file(two);
     QVERIFY(stayed_open);
     QCOMPARE(f.model()->rowCount(), 16);
-    QCOMPARE(f.viewer->undo_stack()->count(), 2);
+    QCOMPARE(f.viewer->undo_stack()->count(), 3); // the file opened, a line, the whole file
     f.viewer->undo_stack()->undo(); // the whole file, one step
     QCOMPARE(f.model()->rowCount(), 32);
+}
+
+void TestFiles::a_line_never_empties_a_preset() {
+    // The table holds P1..P4; the file P1 (one value other) and P3 only.
+    const QString mine = files_.filePath(u"four.kmap"_s);
+    write_file(mine, mapping_text({}));
+    const QString half = files_.filePath(u"half.kmap"_s);
+    QString p1 = report_line(1, 1, 0, 74, u"P1="_s);
+    p1.replace(u"P1=1,1,0,74"_s, u"P1=1,5,0,74"_s);
+    write_file(half, p1.toUtf8() + "\n" + report_line(3, 3, 2, 10, u"P3="_s).toUtf8() + "\n");
+    QStringList taken;
+    ViewerFixture f(30, [&taken](ViewerOptions& o) {
+        o.on_compare = [&taken](CompareDialog& d) {
+            auto* list = d.findChild<QTableWidget*>(u"compare_list"_s);
+            QCOMPARE(list->rowCount(), 1 + 2 * 24);
+            // "P2 CV1 MIDI channel 2 -> -": taken alone, it changes nothing.
+            int absent = -1;
+            for (int r = 0; r < d.differences().size() && absent < 0; ++r)
+                if (d.differences()[r].preset == 2 && d.differences()[r].cv == 1)
+                    absent = r;
+            QVERIFY(absent >= 0);
+            list->selectionModel()->select(list->model()->index(absent, 0),
+                                           QItemSelectionModel::ClearAndSelect |
+                                               QItemSelectionModel::Rows);
+            d.take_selected();
+            QCOMPARE(list->rowCount(), 1 + 2 * 24);
+            // The whole file asks first, naming the presets it empties.
+            d.take_all(); // answered no
+            QCOMPARE(list->rowCount(), 1 + 2 * 24);
+            d.take_all(); // answered yes
+            QVERIFY(d.differences().isEmpty());
+            taken << u"done"_s;
+        };
+    });
+    QVERIFY(f.viewer->open_file(mine));
+    const QStringList before = f.column(0);
+    const int steps = f.viewer->undo_stack()->count();
+    f.dialogs.answers = {false, true};
+    f.viewer->compare_with_file(half);
+    QCOMPARE(taken.size(), 1);
+    QCOMPARE(f.model()->rowCount(), 16);
+    QCOMPARE(f.viewer->undo_stack()->count(), steps + 1);
+    QStringList questions;
+    for (const BoxCall& c : f.dialogs.calls)
+        if (c.kind.startsWith(u"question"_s))
+            questions << c.text;
+    QCOMPARE(questions.size(), 2);
+    QVERIFY2(questions[0].startsWith(u"P2、P4"_s) || questions[0].startsWith(u"P2, P4"_s),
+             qPrintable(questions[0]));
+    // One log line, counting what changed: one channel and two presets' values.
+    const QStringList lines = f.log_texts().filter(u"half.kmap"_s);
+    QVERIFY2(lines.last().contains(u"49"_s), qPrintable(lines.join(u'\n')));
+    // Undo gives back the rows in their order, and edits go where they show.
+    f.viewer->undo_stack()->undo();
+    QCOMPARE(f.column(0), before);
+    QCOMPARE(f.viewer->config_data().entries(u"P4"_s)[7], (CvEntry{4, 3, 20}));
+    QVERIFY(f.model()->setData(f.model()->index(31, MappingModel::COL_PARAM), 21));
+    QCOMPARE(f.viewer->config_data().entries(u"P4"_s)[7].param, 21);
+}
+
+void TestFiles::save_refuses_what_a_file_cannot_hold() {
+    // A module's report may hold any value; a file only what it can read
+    // back. Save names the value, writes nothing and says nothing saved.
+    ViewerFixture f;
+    f.receive(report_line(1, 1, 0, 74));
+    f.receive(report_line(2, -999999999999999999LL, 0, 7));
+    const QString path = files_.filePath(u"refused.kmap"_s);
+    f.dialogs.file_answer = path;
+    QVERIFY(!f.viewer->save_file());
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(f.dialogs.calls.back().kind, u"error"_s);
+    QVERIFY2(f.dialogs.calls.back().text.contains(u"P2 CV1"_s) &&
+                 f.dialogs.calls.back().text.contains(u"-999999999999999999"_s),
+             qPrintable(f.dialogs.calls.back().text));
+    QVERIFY(!f.log_texts().filter(u"refused.kmap"_s).isEmpty() ||
+            f.log_lines().last().contains(u"[ERROR]"_s));
+    // Edited into range, it saves and opens again as it was.
+    for (int row = 8; row < 16; ++row)
+        QVERIFY(f.model()->setData(f.model()->index(row, MappingModel::COL_MIDI_CH), 3));
+    QVERIFY(f.viewer->save_file());
+    const MappingFile::Contents back = MappingFile::read(path);
+    QCOMPARE(back.problem.kind, MappingFile::Problem::None);
+    QCOMPARE(MappingFile::mapping_of(back).presets, f.model()->mapping().presets);
 }
 
 QTEST_MAIN(TestFiles)

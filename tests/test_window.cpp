@@ -87,7 +87,7 @@ private slots:
     void received_text_stays_one_line();
     void long_lines_are_shortened_in_the_log();
     void log_draws_chinese_with_the_window_face();
-    void report_during_a_question_is_sent_as_loaded();
+    void report_during_an_upload_waits_for_its_end();
     void close_during_an_upload_finishes_it();
     void tip_never_comes_early();
     void disconnect_ends_the_wait_for_answers();
@@ -677,16 +677,26 @@ void TestWindow::long_lines_are_shortened_in_the_log() {
     QCOMPARE(lines.count(lines.first()), 1);
 }
 
-void TestWindow::report_during_a_question_is_sent_as_loaded() {
+void TestWindow::report_during_an_upload_waits_for_its_end() {
+    // An upload sends what the table held when Upload was pressed, the
+    // answers to its questions included; a report that comes meanwhile is
+    // taken when the upload has ended.
     VirtualModuleProcess module;
     ViewerFixture f;
     QVERIFY(connect_to(f, module));
     f.receive(EXAMPLE); // P2 only
+    const int p2_row = f.column(0).indexOf(u"preset2-CV1"_s);
+    QVERIFY(f.model()->setData(f.model()->index(p2_row, 1), 9));
     const QString p1 = report_line(1, 3, 1, 60);
-    // While the question for P1 is open, the module sends P1.
+    QString p2 = u"P2=2"_s;
+    for (int cv = 0; cv < 8; ++cv)
+        p2 += u",1,0,7"_s;
+    // While the question for P1 is open, the module sends P1 and P2.
     f.dialogs.on_box = [&](const BoxCall& box) {
-        if (box.kind == u"question"_s && box.text.startsWith(u"P1"_s))
+        if (box.kind == u"question"_s && box.text.startsWith(u"P1"_s)) {
             f.receive(p1);
+            f.receive(p2);
+        }
     };
     f.dialogs.answers = {true, true, true};
     f.upload();
@@ -696,13 +706,17 @@ void TestWindow::report_during_a_question_is_sent_as_loaded() {
             asked << c.text.first(2);
     QCOMPARE(asked, (QStringList{u"P1"_s, u"P3"_s, u"P4"_s}));
     QVERIFY(module.wait_for_frames(4));
-    QCOMPARE(module.frame_log()[0], u"took P1#01"_s + u"03013c"_s.repeated(8) + u";"_s);
+    QCOMPARE(module.frame_log()[0], u"took P1#01"_s + u"010001"_s.repeated(8) + u";"_s);
+    QVERIFY2(module.frame_log()[1].startsWith(u"took P2#02090"_s), qPrintable(module.frame_log()[1]));
     QCOMPARE(module.frame_log()[2], u"took P3#03"_s + u"010001"_s.repeated(8) + u";"_s);
-    // The table and the store agree: the rows of P1 show what was sent.
+    QTRY_VERIFY(!f.viewer->uploading());
+    // Then the reports are taken: the table shows what the module reported,
+    // and the owner's edit is one Ctrl+Z away.
+    QTRY_COMPARE(f.viewer->config_data().entries(u"P1"_s)[0], (CvEntry{3, 1, 60}));
     const int row = f.column(0).indexOf(u"preset1-CV1"_s);
     QCOMPARE(f.cell(row, 1), u"3"_s);
     QCOMPARE(f.cell(row, 3), u"60"_s);
-    QCOMPARE(f.viewer->config_data().entries(u"P1"_s)[0], (CvEntry{3, 1, 60}));
+    QTRY_COMPARE(f.viewer->config_data().entries(u"P2"_s)[0], (CvEntry{1, 0, 7}));
 }
 
 void TestWindow::close_during_an_upload_finishes_it() {

@@ -1,0 +1,296 @@
+// The mapping document without a window: every change one step with exact
+// counts, undo giving back the table that was (its rows' order included),
+// names travelling with copied presets, and what the tool saves opening
+// again as it was, or refused before anything is written.
+#include "batch_edits.h"
+#include "mapping_document.h"
+#include "mapping_file.h"
+#include "mapping_model.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kestavo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString report(int preset, qint64 ch, qint64 type, qint64 param) {
+    QString s = u"P1="_s + QString::number(preset);
+    for (int i = 0; i < 8; ++i)
+        s += u",%1,%2,%3"_s.arg(ch).arg(type).arg(param);
+    return s;
+}
+
+void load_four(MappingDocument& d) {
+    for (int p = 1; p <= 4; ++p)
+        d.load_report(report(p, p, 0, 10 * p));
+}
+
+// What the owner sees: each row's label and values.
+QStringList table(const MappingModel& m) {
+    QStringList rows;
+    for (int r = 0; r < m.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < MappingModel::COLUMN_COUNT; ++c)
+            cells << m.index(r, c).data().toString();
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+MappingFile::Contents file_of(const QStringList& reports) {
+    MappingFile::Contents c;
+    c.reports = reports;
+    return c;
+}
+
+// The document's state saved as the window saves it, then read back.
+struct SavedState {
+    MappingFile::Problem refused; // kind None: written
+    MappingFile::Contents reread;
+};
+
+SavedState save_and_read(const MappingDocument& d, const QString& path) {
+    SavedState out;
+    QStringList reports;
+    for (const QString& tag : d.loaded_tags()) {
+        const auto number = tag_number(tag);
+        if (!number || *number < 1 || *number > 4)
+            continue;
+        const QList<CvEntry> entries = d.store().entries(tag);
+        if (const auto p = MappingFile::check_preset(*number, entries);
+            p.kind != MappingFile::Problem::None) {
+            out.refused = p;
+            return out;
+        }
+        reports << MappingFile::report_line(*d.store().frame_values(tag));
+    }
+    QString error;
+    const QByteArray bytes =
+        MappingFile::compose(reports, u"test"_s, u"2026-12-16"_s, d.kept(), d.store().names());
+    if (!MappingFile::write(path, bytes, &error))
+        qFatal("write failed: %s", qPrintable(error));
+    out.reread = MappingFile::read(path);
+    return out;
+}
+
+} // namespace
+
+class TestMappingDocument : public QObject {
+    Q_OBJECT
+private slots:
+    void undo_gives_back_the_table_that_was_data();
+    void undo_gives_back_the_table_that_was();
+    void each_step_counts_what_it_changed_data();
+    void each_step_counts_what_it_changed();
+    void names_go_with_copied_and_swapped_presets();
+    void what_is_saved_opens_again_data();
+    void what_is_saved_opens_again();
+    void names_a_file_cannot_hold_never_enter();
+};
+
+void TestMappingDocument::undo_gives_back_the_table_that_was_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a file of P1 and P3 opened") << u"file"_s;
+    QTest::newRow("P2 and P4 emptied by a take") << u"empty"_s;
+    QTest::newRow("a report over an edit") << u"report"_s;
+    QTest::newRow("a preset new to the table") << u"new"_s;
+}
+
+void TestMappingDocument::undo_gives_back_the_table_that_was() {
+    QFETCH(QString, change);
+    MappingModel m;
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    MappingDocument& d = m.document();
+    load_four(d);
+    d.load_report(report(2, 7, 1, 77)); // P2 moves to the end: P1 P3 P4 P2
+    QVERIFY(m.setData(m.index(0, MappingModel::COL_PARAM), 99));
+    const QStringList before = table(m);
+    const int steps = d.history()->count();
+    if (change == u"file"_s) {
+        d.load_file(file_of({report(3, 5, 0, 5), report(1, 6, 0, 6)}), {}, u"open"_s);
+        QCOMPARE(d.loaded_tags(), (QStringList{u"P3"_s, u"P1"_s}));
+    } else if (change == u"empty"_s) {
+        d.commit(d.plan_presets({{u"P2"_s, {}}, {u"P4"_s, {}}}), u"take"_s);
+        QCOMPARE(d.loaded_tags(), (QStringList{u"P1"_s, u"P3"_s}));
+    } else if (change == u"report"_s) {
+        d.load_report(report(1, 2, 0, 2)); // the edit of P1 was not on the module
+        QCOMPARE(d.loaded_tags().last(), u"P1"_s);
+    } else {
+        d.commit(d.plan_presets({{u"P9"_s, QList<CvEntry>(8, CvEntry{1, 0, 9})}}), u"take"_s);
+        QCOMPARE(d.loaded_tags().last(), u"P9"_s);
+    }
+    QCOMPARE(d.history()->count(), steps + 1);
+    const QStringList after = table(m);
+    d.history()->undo();
+    QCOMPARE(table(m), before);
+    d.history()->redo();
+    QCOMPARE(table(m), after);
+    d.history()->undo();
+    QCOMPARE(table(m), before);
+    // What the owner edits on a row is the preset and input shown there.
+    const int last = m.rowCount() - 1;
+    QCOMPARE(m.index(last, 0).data().toString(), u"preset2-CV8"_s);
+    QVERIFY(m.setData(m.index(last, MappingModel::COL_PARAM), 42));
+    QCOMPARE(d.store().entries(u"P2"_s)[7].param, 42);
+}
+
+void TestMappingDocument::each_step_counts_what_it_changed_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("count");
+    QTest::newRow("a preset emptied") << u"empty"_s << 24;
+    QTest::newRow("a preset taken over one value") << u"one"_s << 1;
+    QTest::newRow("a file equal but for a name") << u"name"_s << 1;
+    QTest::newRow("values and a name") << u"both"_s << 3;
+}
+
+void TestMappingDocument::each_step_counts_what_it_changed() {
+    QFETCH(QString, step);
+    MappingModel m;
+    MappingDocument& d = m.document();
+    load_four(d);
+    QSignalSpy spy(&d, &MappingDocument::batch_applied);
+    if (step == u"empty"_s) {
+        d.commit(d.plan_presets({{u"P3"_s, {}}}), u"take"_s);
+    } else if (step == u"one"_s) {
+        QList<CvEntry> p2 = d.store().entries(u"P2"_s);
+        p2[4].param = 1;
+        d.commit(d.plan_presets({{u"P2"_s, p2}}), u"take"_s);
+    } else if (step == u"name"_s) {
+        MappingFile::Contents c = file_of({});
+        for (int p = 1; p <= 4; ++p)
+            c.reports << report(p, p, 0, 10 * p);
+        c.names[{2, 3}] = u"Cutoff"_s;
+        d.load_file(c, {}, u"open"_s);
+        QCOMPARE(spy.size(), 0); // the file's own log line tells it
+        d.history()->undo();
+    } else {
+        m.commit({{u"P1"_s, 0, 1, 1, 5}, {u"P1"_s, 1, 1, 1, 5}}, {{NameKey{1, 0}, u"Live"_s}},
+                 u"paste"_s);
+    }
+    QCOMPARE(spy.size(), 1);
+    QTEST(spy[0][1].toInt(), "count");
+    d.history()->undo();
+    QTEST(spy.last()[1].toInt(), "count");
+}
+
+void TestMappingDocument::names_go_with_copied_and_swapped_presets() {
+    MappingModel m;
+    MappingDocument& d = m.document();
+    load_four(d);
+    QVERIFY(d.commit_name({1, 0}, u"Lead"_s));
+    QVERIFY(d.commit_name({1, 3}, u"Cutoff"_s));
+    QVERIFY(d.commit_name({3, 2}, u"Old"_s));
+    const BatchEdits edits(m);
+    const BatchPlan copy = edits.copy_preset(u"P1"_s, u"P3"_s);
+    const int steps = d.history()->count();
+    m.commit(copy.changes, copy.names, u"copy"_s);
+    QCOMPARE(d.history()->count(), steps + 1);
+    QCOMPARE(d.store().name({3, 0}), u"Lead"_s);
+    QCOMPARE(d.store().name({3, 3}), u"Cutoff"_s);
+    QCOMPARE(d.store().name({3, 2}), QString()); // P1 CV2 has none
+    d.history()->undo();
+    QCOMPARE(d.store().name({3, 2}), u"Old"_s);
+    QCOMPARE(d.store().name({3, 0}), QString());
+    const BatchPlan swap = edits.swap_presets(u"P1"_s, u"P3"_s);
+    m.commit(swap.changes, swap.names, u"swap"_s);
+    QCOMPARE(d.store().name({3, 0}), u"Lead"_s);
+    QCOMPARE(d.store().name({1, 0}), QString());
+    QCOMPARE(d.store().name({1, 2}), u"Old"_s);
+    QCOMPARE(d.store().entries(u"P1"_s)[0].midi_ch, 3);
+    // Presets equal but for their names still copy.
+    QCOMPARE(edits.copy_preset(u"P1"_s, u"P1"_s).problem, BatchPlan::NothingToDo);
+}
+
+void TestMappingDocument::what_is_saved_opens_again_data() {
+    QTest::addColumn<QStringList>("reports"); // from the module, in order
+    QTest::addColumn<QString>("refused");     // the value Save names, or empty
+    QTest::newRow("the module's four") << QStringList{report(1, 1, 0, 1), report(2, 16, 3, 255),
+                                                      report(3, 2, 1, 0), report(4, 5, 2, 7)}
+                                       << QString();
+    QTest::newRow("a channel no file holds")
+        << QStringList{report(1, -999999999999999999LL, 0, 1)} << u"-999999999999999999"_s;
+    QTest::newRow("a parameter over 255") << QStringList{report(2, 1, 0, 300)} << u"300"_s;
+    QTest::newRow("a type code 7") << QStringList{report(1, 1, 7, 1)} << u"7"_s;
+    QTest::newRow("preset 9 beside P1") << QStringList{report(9, 1, 0, 1), report(1, 2, 0, 2)}
+                                        << QString();
+}
+
+void TestMappingDocument::what_is_saved_opens_again() {
+    QFETCH(QStringList, reports);
+    QFETCH(QString, refused);
+    QTemporaryDir dir;
+    MappingModel m;
+    MappingDocument& d = m.document();
+    for (const QString& r : reports)
+        d.load_report(r);
+    QVERIFY(d.commit_name({1, 1}, u"名字 with \"quotes\" = and #"_s));
+    const QString path = dir.filePath(u"a.kmap"_s);
+    const SavedState saved = save_and_read(d, path);
+    if (!refused.isEmpty()) {
+        QCOMPARE(saved.refused.kind, MappingFile::Problem::ValueRange);
+        QCOMPARE(saved.refused.detail, refused);
+        QVERIFY(!QFileInfo::exists(path)); // nothing written
+        return;
+    }
+    QCOMPARE(saved.reread.problem.kind, MappingFile::Problem::None);
+    MappingModel again;
+    again.document().load_file(saved.reread, path, u"open"_s);
+    QCOMPARE(again.document().mapping().presets, d.mapping().presets);
+    QCOMPARE(again.document().mapping().names, d.mapping().names);
+}
+
+void TestMappingDocument::names_a_file_cannot_hold_never_enter() {
+    MappingModel m;
+    MappingDocument& d = m.document();
+    load_four(d);
+    QSignalSpy refused(&d, &MappingDocument::name_refused);
+    const int steps = d.history()->count();
+    for (const QString& bad : {u"a\0b"_s, QString(QChar(0xd800)) + u"x"_s, u"a\nb"_s,
+                               QString(41, u'x')}) {
+        QVERIFY(!m.setData(m.index(0, MappingModel::COL_NAME), bad));
+        QVERIFY(!d.commit_name({2, 0}, bad));
+    }
+    QCOMPARE(refused.size(), 8);
+    QCOMPARE(refused[0][0].value<MappingFile::NameCheck>(), MappingFile::NameCheck::Unwritable);
+    QCOMPARE(d.history()->count(), steps);
+    QVERIFY(d.store().names().empty());
+    // A letter outside the BMP is one character, and a file holds it.
+    QVERIFY(d.commit_name({1, 0}, QString(40, u'x').left(39) + u"😀"_s));
+    // A file of the largest size the owner may open, saved after one edit,
+    // opens again: the tool's own lines never make it too large.
+    QTemporaryDir dir;
+    const QString big = dir.filePath(u"big.kmap"_s);
+    {
+        QFile f(big);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QByteArray text = report(1, 1, 0, 1).toUtf8() + '\n';
+        const QByteArray comment = "# " + QByteArray(77, 'c') + '\n';
+        while (text.size() + comment.size() <= MappingFile::MAX_BYTES)
+            text += comment;
+        text += QByteArray(MappingFile::MAX_BYTES - text.size() - 1, '#') + '\n';
+        QCOMPARE(text.size(), MappingFile::MAX_BYTES);
+        f.write(text);
+    }
+    const MappingFile::Contents contents = MappingFile::read(big);
+    QCOMPARE(contents.problem.kind, MappingFile::Problem::None);
+    MappingModel opened;
+    opened.document().load_file(contents, big, u"open"_s);
+    QVERIFY(opened.setData(opened.index(0, MappingModel::COL_PARAM), 200));
+    QVERIFY(opened.document().commit_name({1, 0}, QString(40, QChar(0x4e2d))));
+    const SavedState saved = save_and_read(opened.document(), big);
+    QCOMPARE(saved.reread.problem.kind, MappingFile::Problem::None);
+    QVERIFY(QFileInfo(big).size() > MappingFile::MAX_BYTES);
+    // One byte more of the owner's own lines is more than may be opened.
+    QFile f(big);
+    QVERIFY(f.open(QIODevice::Append));
+    f.write(QByteArray(MappingFile::TOOL_BYTES, '#') + '\n');
+    f.close();
+    QCOMPARE(MappingFile::read(big).problem.kind, MappingFile::Problem::TooBig);
+}
+
+QTEST_MAIN(TestMappingDocument)
+#include "test_mapping_document.moc"
