@@ -12,8 +12,8 @@
 #include "editable_serial_viewer.h"
 #include "mapping_diff.h"
 #include "mapping_file.h"
-#include "mapping_sheet.h"
 #include "mapping_model.h"
+#include "mapping_sheet.h"
 #include "mapping_table_view.h"
 #include "message_log.h"
 #include "protocol.h"
@@ -21,27 +21,27 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QItemSelectionModel>
-#include <QUndoStack>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUndoStack>
 #include <QWindow>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <random>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
+#include <random>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -335,7 +335,9 @@ int bench_restart(int runs) {
         if (!c.start({u"--serial"_s, u"KST-BENCH"_s}))
             return 1;
         const auto log_has = [&](const QString& text) {
-            return c.viewer->findChild<QPlainTextEdit*>(u"log_text"_s)->toPlainText().contains(text);
+            return c.viewer->findChild<QPlainTextEdit*>(u"log_text"_s)
+                ->toPlainText()
+                .contains(text);
         };
         c.command("hold");
         if (!run_until([&] { return c.viewer->mapping()->rowCount() == 32; }, 5000))
@@ -359,7 +361,8 @@ int bench_restart(int runs) {
         read_back.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     row("module restart: back on the line to reopened (median)", percentile(back, 50), "ms",
-        u"goal <= 1000 ms; worst %1 ms"_s.arg(*std::max_element(back.begin(), back.end()), 0, 'f', 0));
+        u"goal <= 1000 ms; worst %1 ms"_s.arg(*std::max_element(back.begin(), back.end()), 0, 'f',
+                                              0));
     row("module restart: hold to read-back line (median)", percentile(read_back, 50), "ms",
         u"the four reports on the line and the 100 ms poll included; worst %1 ms"_s.arg(
             *std::max_element(read_back.begin(), read_back.end()), 0, 'f', 0));
@@ -544,8 +547,8 @@ int hostile_child(const QString& name) {
     t.start();
     if (name == u"stalled-upload"_s) {
         ::kill(pid_t(link.module.processId()), SIGSTOP);
-        const int fd = ::open(QFile::encodeName(link.device).constData(),
-                              O_WRONLY | O_NONBLOCK | O_NOCTTY);
+        const int fd =
+            ::open(QFile::encodeName(link.device).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY);
         const QByteArray junk(1024, '\n');
         while (fd >= 0 && ::write(fd, junk.constData(), size_t(junk.size())) > 0) {
         }
@@ -736,8 +739,7 @@ int bench_sheet(int runs) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    row("compare of two files, read included (median)", median(compare), "ms",
-        u"goal <= 50 ms"_s);
+    row("compare of two files, read included (median)", median(compare), "ms", u"goal <= 50 ms"_s);
     row("PDF export of a named mapping (median)", median(pdf), "ms", u"goal <= 300 ms"_s);
     row("PDF export, first run (fonts loaded)", pdf.front(), "ms", {});
     return 0;

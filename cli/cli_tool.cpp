@@ -131,8 +131,7 @@ std::unique_ptr<SerialLink> CliTool::open_port(const QString& port) {
     return link;
 }
 
-std::optional<QStringList> CliTool::read_reports(const QString& port, int timeout_s,
-                                                 int* status) {
+std::optional<QStringList> CliTool::read_reports(const QString& port, int timeout_s, int* status) {
     std::unique_ptr<SerialLink> link = open_port(port);
     if (!link) {
         //% "cannot open %1: %2"

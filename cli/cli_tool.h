@@ -53,7 +53,7 @@ private:
     std::unique_ptr<SerialLink> open_port(const QString& port);
     // "FILE:LINE: reason" (or "FILE: reason" without a line).
     static QString problem_line(const QString& path, const MappingFile::Problem& p);
-    void say(const QString& text) const;        // to standard error
+    void say(const QString& text) const;       // to standard error
     bool print(const QByteArray& bytes) const; // to standard output; false on failure
     static bool is_port(const QString& source);
 

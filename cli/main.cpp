@@ -85,8 +85,7 @@ int main(int argc, char** argv) {
     parser.addOptions({json, output, timeout, lang_option});
     parser.addPositionalArgument(u"command"_s,
                                  //% "ports, read, write, diff, check or export"
-                                 qtTrId("cli_argument_command"),
-                                 u"command [arguments]"_s);
+                                 qtTrId("cli_argument_command"), u"command [arguments]"_s);
     if (!parser.parse(QCoreApplication::arguments()))
         return usage_error(parser.errorText());
     if (parser.isSet(u"help"_s)) {

@@ -51,10 +51,9 @@ QString register_virtual_module(const QString& device, QString* error, const QSt
     }
     const QString path = dir + QLatin1Char('/') + QString::number(::getpid());
     QSaveFile file(path);
-    const QByteArray text =
-        device.toUtf8() + '\n' + (serial.isEmpty() ? QByteArray() : "serial=" + serial.toUtf8() + '\n');
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0 ||
-        !file.commit()) {
+    const QByteArray text = device.toUtf8() + '\n' +
+                            (serial.isEmpty() ? QByteArray() : "serial=" + serial.toUtf8() + '\n');
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0 || !file.commit()) {
         *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         return {};
     }

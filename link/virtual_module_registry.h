@@ -17,8 +17,7 @@ QString virtual_registry_dir();
 // Adds an entry for this process (with a serial number, the identity the
 // editor knows it by again under another device); returns its path, or
 // empty on failure with *error set.
-QString register_virtual_module(const QString& device, QString* error,
-                                const QString& serial = {});
+QString register_virtual_module(const QString& device, QString* error, const QString& serial = {});
 void unregister_virtual_module(const QString& entry_path);
 
 // Devices of the running virtual modules; stale entries are skipped.

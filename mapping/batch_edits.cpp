@@ -143,7 +143,8 @@ QString BatchEdits::copy_text(const QModelIndexList& cells) const {
     for (int r : rows) {
         QStringList fields;
         for (int c : columns)
-            fields << (selected.contains({r, c}) ? model_.index(r, c).data().toString() : QString());
+            fields << (selected.contains({r, c}) ? model_.index(r, c).data().toString()
+                                                 : QString());
         lines << fields.join(u'\t');
     }
     return lines.join(u'\n');

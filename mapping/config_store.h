@@ -19,7 +19,6 @@
 
 namespace kestavo {
 
-
 inline constexpr int CV_COUNT = 8;
 inline constexpr CvEntry DEFAULT_ENTRY{1, 0, 1};
 

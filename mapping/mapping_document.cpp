@@ -86,8 +86,8 @@ MappingDocument::plan_presets(const QList<std::pair<QString, QList<CvEntry>>>& p
     };
     MappingEdit edit;
     for (const auto& [tag, after] : presets) {
-        PresetChange change{tag, tag_number(tag).value_or(0), store_.entries(tag), place(tag),
-                            after, -1, false};
+        PresetChange change{
+            tag, tag_number(tag).value_or(0), store_.entries(tag), place(tag), after, -1, false};
         if (after.isEmpty()) {
             if (change.before_pos >= 0)
                 order.erase(order.begin() + change.before_pos);
@@ -112,8 +112,8 @@ bool MappingDocument::commit(const MappingEdit& edit, const QString& text, bool 
     return true;
 }
 
-void MappingDocument::apply(const MappingEdit& edit, bool forward, const QString& text,
-                            bool first, bool announce) {
+void MappingDocument::apply(const MappingEdit& edit, bool forward, const QString& text, bool first,
+                            bool announce) {
     int top = row_count();
     int bottom = -1;
     std::optional<CvEntry> last;
@@ -151,7 +151,10 @@ void MappingDocument::apply(const MappingEdit& edit, bool forward, const QString
             emit entry_updated(row_label(last_row), *last);
         return;
     }
-    emit batch_applied(text, edit.count(), !forward ? Step::Undone : first ? Step::Done : Step::Redone);
+    emit batch_applied(text, edit.count(),
+                       !forward ? Step::Undone
+                       : first  ? Step::Done
+                                : Step::Redone);
 }
 
 void MappingDocument::put_preset(const QString& tag, std::int64_t number,
@@ -280,9 +283,9 @@ void MappingDocument::load_file(const MappingFile::Contents& contents, const QSt
             after_pos = next++;
             order.insert(order.begin() + after_pos, tag);
         }
-        edit.presets << PresetChange{tag,        tag_number(tag).value_or(0), store_.entries(tag),
-                                     before_pos, after,
-                                     after_pos,  false};
+        edit.presets << PresetChange{
+            tag,  tag_number(tag).value_or(0), store_.entries(tag), before_pos, after, after_pos,
+            false};
     }
     std::set<NameKey> keys;
     for (const auto& [key, name] : store_.names())

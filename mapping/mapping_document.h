@@ -98,8 +98,7 @@ public:
     // A file's mapping in place of the table, as one step: its presets in
     // its order, the others empty; its names. Its path, kept lines and
     // fingerprint become the document's file.
-    void load_file(const MappingFile::Contents& contents, const QString& path,
-                   const QString& text);
+    void load_file(const MappingFile::Contents& contents, const QString& path, const QString& text);
     const QString& path() const { return path_; }
     const QList<MappingFile::KeptLine>& kept() const { return kept_; }
     const QByteArray& fingerprint() const { return fingerprint_; }
@@ -149,8 +148,8 @@ private:
         QString tag;
         std::int64_t number = 0;
     };
-    void put_preset(const QString& tag, std::int64_t number, const QList<CvEntry>& entries,
-                    int pos, bool reinsert);
+    void put_preset(const QString& tag, std::int64_t number, const QList<CvEntry>& entries, int pos,
+                    bool reinsert);
     void remove_rows(int at);
     void insert_rows(const QString& tag, std::int64_t number, int at);
     void preset_changed(const QString& tag);

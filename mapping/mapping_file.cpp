@@ -77,7 +77,7 @@ MappingFile::Contents MappingFile::read(const QString& path) {
     QList<QByteArray> lines = bytes.split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast(); // the line feed that ends the last line
-    qsizetype waiting = 0; // kept lines that wait for the preset after them
+    qsizetype waiting = 0;  // kept lines that wait for the preset after them
     for (int i = 0; i < lines.size(); ++i) {
         const QString line = decode_line(lines[i]); // drops a BOM and the CR
         if (line.isEmpty() || line.startsWith(u'#')) {
@@ -169,8 +169,7 @@ MappingFile::Contents MappingFile::read(const QString& path) {
     return out;
 }
 
-MappingFile::Problem MappingFile::check_preset(std::int64_t preset,
-                                               const QList<CvEntry>& entries) {
+MappingFile::Problem MappingFile::check_preset(std::int64_t preset, const QList<CvEntry>& entries) {
     Problem p;
     if (preset < FIRST_PRESET || preset > LAST_PRESET) {
         p.kind = Problem::PresetNumber;
@@ -277,7 +276,7 @@ QByteArray MappingFile::compose(const QStringList& reports, const QString& progr
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     QByteArray text =
         "# Kestavo mapping, saved by " + program.toUtf8() + " on " + date.toUtf8() + "\n";
-    std::set<NameKey> named; // names written so far
+    std::set<NameKey> named;  // names written so far
     std::set<NameKey> placed; // names that have a line of their own in the file
     for (const KeptLine& line : kept)
         if (line.name && names.contains(*line.name))
@@ -430,12 +429,11 @@ QString MappingFile::reason(const Problem& p) {
         break;
     case Problem::ValueRange: {
         //% "CV{cv} {field} is {value}, outside {range}"
-        reason = fill_placeholders(
-            qtTrId("file_reason_value_range"),
-            {{u"cv"_s, QString::number(p.cv)},
-             {u"field"_s, field_text(p.field)},
-             {u"value"_s, p.detail},
-             {u"range"_s, range_text(p.field)}});
+        reason = fill_placeholders(qtTrId("file_reason_value_range"),
+                                   {{u"cv"_s, QString::number(p.cv)},
+                                    {u"field"_s, field_text(p.field)},
+                                    {u"value"_s, p.detail},
+                                    {u"range"_s, range_text(p.field)}});
         break;
     }
     case Problem::NameTooLong:

@@ -77,8 +77,8 @@ public:
 
     struct Contents {
         Problem problem;
-        QStringList reports;   // the report lines, in file order
-        QList<KeptLine> kept;  // comments and blank lines, in file order
+        QStringList reports;    // the report lines, in file order
+        QList<KeptLine> kept;   // comments and blank lines, in file order
         QByteArray fingerprint; // of the bytes read, to see a later change on disk
         Names names;            // from the name lines (the last line of a place wins)
     };

@@ -38,15 +38,15 @@ QString MappingModel::accessible_text(int row, int column) const {
     // "Preset 1, CV 3, MIDI channel 6, not on module": the place first, as
     // a screen reader reads the cell alone.
     //% "Preset {preset}, CV {cv}"
-    QString text = fill_placeholders(qtTrId("a11y_place"),
-                                     {{u"preset"_s, QString::number(row_preset(row))},
-                                      {u"cv"_s, QString::number(row_cv(row) + 1)}});
+    QString text =
+        fill_placeholders(qtTrId("a11y_place"), {{u"preset"_s, QString::number(row_preset(row))},
+                                                 {u"cv"_s, QString::number(row_cv(row) + 1)}});
     if (column == COL_PRESET_CV)
         return text;
     const QString shown = data(index(row, column), Qt::DisplayRole).toString();
     //% "name"
-    const QString field = column == COL_NAME ? qtTrId("a11y_name")
-                                             : fields::text(fields::field_of(column));
+    const QString field =
+        column == COL_NAME ? qtTrId("a11y_name") : fields::text(fields::field_of(column));
     //% ", "
     const QString separator = qtTrId("a11y_separator");
     //% "empty"
@@ -171,8 +171,7 @@ QVariant MappingModel::data(const QModelIndex& index, int role) const {
         return {};
     if (role == Qt::EditRole)
         return qlonglong(field(*e, column));
-    return column == COL_MSG_TYPE ? msg_type_name(e->msg_type)
-                                  : QString::number(field(*e, column));
+    return column == COL_MSG_TYPE ? msg_type_name(e->msg_type) : QString::number(field(*e, column));
 }
 
 Qt::ItemFlags MappingModel::flags(const QModelIndex& index) const {

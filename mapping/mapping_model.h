@@ -19,7 +19,13 @@ class MappingModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     // COL_NAME: the owner's name of the row's input (text, never sent).
-    enum Column { COL_PRESET_CV = 0, COL_MIDI_CH = 1, COL_MSG_TYPE = 2, COL_PARAM = 3, COL_NAME = 4 };
+    enum Column {
+        COL_PRESET_CV = 0,
+        COL_MIDI_CH = 1,
+        COL_MSG_TYPE = 2,
+        COL_PARAM = 3,
+        COL_NAME = 4
+    };
     static constexpr int COLUMN_COUNT = 5;
     using Step = MappingDocument::Step;
     // A value cell whose value is not on the module: it differs from what
@@ -75,8 +81,8 @@ public:
 
     // Values (and names) changed by one operation, as one step named text.
     void commit(const QList<CellChange>& changes, const QString& text);
-    void commit(const QList<CellChange>& changes,
-                const QList<std::pair<NameKey, QString>>& names, const QString& text);
+    void commit(const QList<CellChange>& changes, const QList<std::pair<NameKey, QString>>& names,
+                const QString& text);
     bool commit_name(const NameKey& key, const QString& name) {
         return document_->commit_name(key, name);
     }

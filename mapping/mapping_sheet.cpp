@@ -3,13 +3,13 @@
 #include "midi_names.h"
 #include "texts.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDate>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 
 namespace kestavo {
@@ -105,14 +105,11 @@ QString MappingSheet::csv() const {
     for (const auto& [preset, entries] : mapping_.presets)
         for (int cv = 1; cv <= CV_COUNT && cv <= entries.size(); ++cv) {
             const CvEntry& e = entries[cv - 1];
-            const QStringList fields{u"P"_s + QString::number(preset),
-                                     u"CV"_s + QString::number(cv),
-                                     name_of(mapping_, preset, 0),
-                                     name_of(mapping_, preset, cv),
-                                     QString::number(e.midi_ch),
-                                     msg_type_name(e.msg_type),
-                                     QString::number(e.param),
-                                     midi_meaning_short(e.msg_type, e.param)};
+            const QStringList fields{
+                u"P"_s + QString::number(preset), u"CV"_s + QString::number(cv),
+                name_of(mapping_, preset, 0),     name_of(mapping_, preset, cv),
+                QString::number(e.midi_ch),       msg_type_name(e.msg_type),
+                QString::number(e.param),         midi_meaning_short(e.msg_type, e.param)};
             QStringList quoted;
             for (const QString& f : fields)
                 quoted << csv_field(f);

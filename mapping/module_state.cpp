@@ -63,7 +63,7 @@ bool ModuleState::end_read_back() {
 }
 
 std::optional<ModuleState::ReadBack> ModuleState::read_back_reported(const QString& tag,
-                                                                    const ConfigStore& store) {
+                                                                     const ConfigStore& store) {
     if (!read_back_.contains(tag))
         return std::nullopt;
     read_back_seen_.insert(tag);

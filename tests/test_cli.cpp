@@ -99,8 +99,8 @@ void TestCli::initTestCase() {
 }
 
 void TestCli::read_backs_up_the_four_presets() {
-    VirtualModuleProcess module({u"--presets"_s, QStringLiteral(KESTAVO_SAMPLE),
-                                 u"--hold-after"_s, u"0.3"_s});
+    VirtualModuleProcess module(
+        {u"--presets"_s, QStringLiteral(KESTAVO_SAMPLE), u"--hold-after"_s, u"0.3"_s});
     QVERIFY(!module.device().isEmpty());
     const QString out = files_.filePath(u"backup.kmap"_s);
     const Run r = cli({u"read"_s, module.device(), u"-o"_s, out});
@@ -159,8 +159,9 @@ void TestCli::write_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("must_mention");
     QTest::newRow("confirmed") << u"confirmed"_s << 0 << u"confirmed all four"_s;
-    QTest::newRow("refused") << u"refused"_s << 4
-                             << u"did not confirm: P1 (refused: Recv Error), P2 (refused: Recv Error)"_s;
+    QTest::newRow("refused")
+        << u"refused"_s << 4
+        << u"did not confirm: P1 (refused: Recv Error), P2 (refused: Recv Error)"_s;
     QTest::newRow("busy") << u"busy"_s << 3 << u"held by sleep"_s;
     QTest::newRow("broken file") << u"broken"_s << 2 << u":2: "_s;
 }
@@ -234,8 +235,8 @@ void TestCli::diff() {
 }
 
 void TestCli::diff_against_the_module() {
-    VirtualModuleProcess module({u"--presets"_s, QStringLiteral(KESTAVO_SAMPLE),
-                                 u"--hold-after"_s, u"0.3"_s});
+    VirtualModuleProcess module(
+        {u"--presets"_s, QStringLiteral(KESTAVO_SAMPLE), u"--hold-after"_s, u"0.3"_s});
     // A module holds no names: the file's names are no difference.
     QByteArray mine = "#@name P1 = Bass\n" + read_file(QStringLiteral(KESTAVO_SAMPLE));
     mine.replace("P4=4,16,0,1,", "P4=4,15,0,1,");
@@ -248,9 +249,9 @@ void TestCli::check_names_file_and_line() {
     const QString good = file(u"good.kmap"_s, read_file(QStringLiteral(KESTAVO_SAMPLE)));
     const QString range =
         file(u"range.kmap"_s, "# c\nP1=1,17,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1\n");
-    const QString twice = file(u"twice.kmap"_s,
-                               "P1=1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1\n"
-                               "P1=1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1\n");
+    const QString twice =
+        file(u"twice.kmap"_s, "P1=1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1\n"
+                              "P1=1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1\n");
     Run r = cli({u"check"_s, good});
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, QString());
@@ -275,11 +276,12 @@ void TestCli::export_and_usage() {
     const QString csv = files_.filePath(u"sheet.csv"_s);
     Run r = cli({u"export"_s, QStringLiteral(KESTAVO_SAMPLE), u"-o"_s, csv});
     QCOMPARE(r.status, 0);
-    QVERIFY(read_file(csv).startsWith("preset,cv,preset_name,cv_name,midi_ch,msg_type,param,meaning\n"));
-    QCOMPARE(cli({u"export"_s, QStringLiteral(KESTAVO_SAMPLE), u"-o"_s,
-                  files_.filePath(u"sheet.txt"_s)})
-                 .status,
-             2);
+    QVERIFY(read_file(csv).startsWith(
+        "preset,cv,preset_name,cv_name,midi_ch,msg_type,param,meaning\n"));
+    QCOMPARE(
+        cli({u"export"_s, QStringLiteral(KESTAVO_SAMPLE), u"-o"_s, files_.filePath(u"sheet.txt"_s)})
+            .status,
+        2);
     QCOMPARE(cli({u"frobnicate"_s}).status, 2);
     QCOMPARE(cli({u"read"_s}).status, 2);
     QCOMPARE(cli({u"--bogus"_s}).status, 2);

@@ -1,9 +1,9 @@
 // The mapping store: loading reports, row labels in both languages, edits,
 // defaults and frame values.
+#include "batch_edits.h"
 #include "config_store.h"
 #include "mapping_file.h"
 #include "mapping_model.h"
-#include "batch_edits.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -312,13 +312,13 @@ void TestConfigStore::file_comments_keep_their_places() {
     f.close();
     const MappingFile::Contents c = MappingFile::read(path);
     QCOMPARE(c.problem.kind, MappingFile::Problem::None);
-    QCOMPARE(c.kept, (QList<MappingFile::KeptLine>{
-                         {u"# a"_s, MappingFile::HEAD, {}}, {u"#b"_s, 1, {}}, {u"# tail"_s, 0, {}}}));
+    QCOMPARE(c.kept,
+             (QList<MappingFile::KeptLine>{
+                 {u"# a"_s, MappingFile::HEAD, {}}, {u"#b"_s, 1, {}}, {u"# tail"_s, 0, {}}}));
     // The head stays on top; P1's comment stays with P1 and the new P2 comes
     // after it; the old header is not kept.
-    const QByteArray text =
-        MappingFile::compose({QString::fromUtf8(p1), report(2, 1, 0, 2, u"P2="_s)}, u"t"_s,
-                             u"d"_s, c.kept);
+    const QByteArray text = MappingFile::compose(
+        {QString::fromUtf8(p1), report(2, 1, 0, 2, u"P2="_s)}, u"t"_s, u"d"_s, c.kept);
     QCOMPARE(text, "# Kestavo mapping, saved by t on d\n# a\n#b\n" + p1 + "\n" +
                        report(2, 1, 0, 2, u"P2="_s).toUtf8() + "\n# tail\n");
 }
@@ -364,13 +364,15 @@ void TestConfigStore::fills_data() {
     QTest::addColumn<QStringList>("changes");
     QTest::addColumn<int>("refused_row"); // -1: done
     QTest::newRow("one channel into three cells")
-        << u"fill"_s << 1 << 0 << 2 << qint64(5) << QStringList{u"0,1:1>5"_s, u"1,1:1>5"_s, u"2,1:1>5"_s} << -1;
+        << u"fill"_s << 1 << 0 << 2 << qint64(5)
+        << QStringList{u"0,1:1>5"_s, u"1,1:1>5"_s, u"2,1:1>5"_s} << -1;
     QTest::newRow("a channel of 17 is refused whole")
         << u"fill"_s << 1 << 0 << 2 << qint64(17) << QStringList{} << 0;
     QTest::newRow("type code 3") << u"fill"_s << 2 << 6 << 7 << qint64(3)
                                  << QStringList{u"6,2:0>3"_s, u"7,2:0>3"_s} << -1;
     QTest::newRow("fill down from the top cell")
-        << u"down"_s << 3 << 8 << 10 << qint64(0) << QStringList{u"9,3:21>20"_s, u"10,3:22>20"_s} << -1;
+        << u"down"_s << 3 << 8 << 10 << qint64(0) << QStringList{u"9,3:21>20"_s, u"10,3:22>20"_s}
+        << -1;
     QTest::newRow("series by 2 from 10")
         << u"series"_s << 3 << 0 << 4 << qint64(2)
         << QStringList{u"1,3:11>12"_s, u"2,3:12>14"_s, u"3,3:13>16"_s, u"4,3:14>18"_s} << -1;
@@ -418,27 +420,26 @@ void TestConfigStore::paste_data() {
     QTest::addColumn<int>("bad_column");
     QTest::newRow("a block from a spreadsheet, CR LF and a last line feed")
         << 0 << 1 << u"5\tNOTE_VEL\t60\r\n6\t1\t61\r\n"_s
-        << QStringList{u"0,1:1>5"_s, u"0,2:0>3"_s, u"0,3:10>60"_s, u"1,1:1>6"_s, u"1,2:0>1"_s,
-                       u"1,3:11>61"_s}
+        << QStringList{u"0,1:1>5"_s, u"0,2:0>3"_s, u"0,3:10>60"_s,
+                       u"1,1:1>6"_s, u"1,2:0>1"_s, u"1,3:11>61"_s}
         << int(BatchPlan::None) << -1 << -1;
-    QTest::newRow("full-width digits and spaces") << 2 << 3 << u" ７７ "_s
-                                                 << QStringList{u"2,3:12>77"_s}
-                                                 << int(BatchPlan::None) << -1 << -1;
+    QTest::newRow("full-width digits and spaces")
+        << 2 << 3 << u" ７７ "_s << QStringList{u"2,3:12>77"_s} << int(BatchPlan::None) << -1 << -1;
     QTest::newRow("out of range in the second line")
         << 0 << 1 << u"5\n17"_s << QStringList{} << int(BatchPlan::OutOfRange) << 1 << 1;
     QTest::newRow("unknown type") << 0 << 2 << u"NOTE_OFF"_s << QStringList{}
                                   << int(BatchPlan::NotAValue) << 0 << 2;
-    QTest::newRow("type code 4") << 0 << 2 << u"4"_s << QStringList{}
-                                 << int(BatchPlan::OutOfRange) << 0 << 2;
-    QTest::newRow("another row's label") << 0 << 0 << u"preset2-CV1\t3"_s << QStringList{}
-                                         << int(BatchPlan::LabelColumn) << 0 << 0;
+    QTest::newRow("type code 4") << 0 << 2 << u"4"_s << QStringList{} << int(BatchPlan::OutOfRange)
+                                 << 0 << 2;
+    QTest::newRow("another row's label")
+        << 0 << 0 << u"preset2-CV1\t3"_s << QStringList{} << int(BatchPlan::LabelColumn) << 0 << 0;
     QTest::newRow("its own label is taken as it is")
-        << 0 << 0 << u"Preset1-CV1\t3"_s << QStringList{u"0,1:1>3"_s} << int(BatchPlan::None)
-        << -1 << -1;
-    QTest::newRow("past the last column") << 0 << 4 << u"\t2"_s << QStringList{}
-                                          << int(BatchPlan::BeyondTable) << 0 << 5;
-    QTest::newRow("past the last row") << 31 << 1 << u"2\n2"_s << QStringList{}
-                                       << int(BatchPlan::BeyondTable) << 32 << 1;
+        << 0 << 0 << u"Preset1-CV1\t3"_s << QStringList{u"0,1:1>3"_s} << int(BatchPlan::None) << -1
+        << -1;
+    QTest::newRow("past the last column")
+        << 0 << 4 << u"\t2"_s << QStringList{} << int(BatchPlan::BeyondTable) << 0 << 5;
+    QTest::newRow("past the last row")
+        << 31 << 1 << u"2\n2"_s << QStringList{} << int(BatchPlan::BeyondTable) << 32 << 1;
 }
 
 void TestConfigStore::paste() {
@@ -483,8 +484,7 @@ void TestConfigStore::copy_gives_tab_separated_lines() {
     for (int r = 0; r < m.rowCount(); ++r)
         for (int c = 0; c < 4; ++c)
             all << m.index(r, c);
-    QCOMPARE(edits.paste(m.index(0, 0), all, edits.copy_text(all)).problem,
-             BatchPlan::NothingToDo);
+    QCOMPARE(edits.paste(m.index(0, 0), all, edits.copy_text(all)).problem, BatchPlan::NothingToDo);
 }
 
 void TestConfigStore::presets_copied_and_swapped() {
@@ -547,7 +547,8 @@ void TestConfigStore::read_back_compares_once_all_came() {
     for (const QString& tag : {u"P1"_s, u"P2"_s})
         uploaded.insert(tag, m.store().entries(tag));
     m.document().begin_read_back(uploaded);
-    m.document().load_report(u"P1=1"_s + u",1,0,10"_s + u",1,0,11,1,0,12,1,0,13,1,0,14,1,0,15,1,0,16,1,0,17"_s);
+    m.document().load_report(u"P1=1"_s + u",1,0,10"_s +
+                             u",1,0,11,1,0,12,1,0,13,1,0,14,1,0,15,1,0,16,1,0,17"_s);
     QCOMPARE(spy.size(), 0); // P2 still to come
     QString p2 = u"P1=2"_s;
     for (int cv = 0; cv < 8; ++cv)

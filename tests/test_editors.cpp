@@ -14,10 +14,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRegularExpression>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUndoStack>
 
@@ -636,7 +636,7 @@ void TestEditors::many_cells_from_the_keyboard() {
     QTest::keyClick(t, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier); // 250 .. 257
     QCOMPARE(f.stored(7).param, 27);
     QCOMPARE(f.log_texts().last(), u"[Helper] [ERROR] 填充序列未执行，没有任何改动："
-                                    u"preset1-CV7，参数：256超出0-255"_s);
+                                   u"preset1-CV7，参数：256超出0-255"_s);
     QTest::keyClick(t, Qt::Key_D, Qt::ControlModifier);
     for (int cv = 0; cv < 8; ++cv)
         QCOMPARE(f.stored(cv).param, 250);
@@ -656,7 +656,7 @@ void TestEditors::many_cells_from_the_keyboard() {
     QTest::keyClick(f.entry(), Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(f.stored(0).midi_ch, 9);
     QCOMPARE(f.log_texts().last(), u"[Helper] [ERROR] 填充未执行，没有任何改动：preset1-CV2，"
-                                    u"MIDI通道：“abc”不是有效的值"_s);
+                                   u"MIDI通道：“abc”不是有效的值"_s);
     // The history names its steps in the window's language, whenever made.
     auto* edit = f.viewer->findChild<QMenu*>(u"edit_menu"_s);
     QAction* redo = edit->actions().at(1);
@@ -727,9 +727,8 @@ void TestEditors::selection_by_mouse() {
     // Shift+click extends from there and commits the editor.
     QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ShiftModifier, f.cell_center(3, 1));
     QTRY_VERIFY(!f.viewer->editor());
-    QCOMPARE(sorted_selection(t),
-             (QModelIndexList{f.model()->index(1, 1), f.model()->index(2, 1),
-                              f.model()->index(3, 1)}));
+    QCOMPARE(sorted_selection(t), (QModelIndexList{f.model()->index(1, 1), f.model()->index(2, 1),
+                                                   f.model()->index(3, 1)}));
     // Ctrl+click adds a cell.
     QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ControlModifier, f.cell_center(5, 3));
     QCOMPARE(sorted_selection(t).size(), 4);
@@ -737,8 +736,9 @@ void TestEditors::selection_by_mouse() {
     // A drag selects a range and leaves no editor behind.
     QTest::mousePress(t->viewport(), Qt::LeftButton, {}, f.cell_center(0, 1));
     QVERIFY(f.entry());
-    QMouseEvent move(QEvent::MouseMove, f.cell_center(2, 3), t->viewport()->mapToGlobal(f.cell_center(2, 3)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, f.cell_center(2, 3),
+                     t->viewport()->mapToGlobal(f.cell_center(2, 3)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(t->viewport(), &move);
     QTest::mouseRelease(t->viewport(), Qt::LeftButton, {}, f.cell_center(2, 3));
     QVERIFY(!f.viewer->editor());
@@ -746,15 +746,15 @@ void TestEditors::selection_by_mouse() {
     QCOMPARE(f.update_lines(), 1); // the Shift+click's commit only
     // A plain click is where a selection starts, whatever was clicked before.
     f.receive(report_line(2, 1, 0, 1));
-    f.click_cell(9, 0);  // a label of P2
-    f.click_cell(1, 1);  // P1 CV2's channel: its editor opens
+    f.click_cell(9, 0); // a label of P2
+    f.click_cell(1, 1); // P1 CV2's channel: its editor opens
     QVERIFY(f.entry());
     QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ShiftModifier, f.cell_center(3, 2));
     QTRY_VERIFY(!f.viewer->editor());
-    QCOMPARE(sorted_selection(t),
-             (QModelIndexList{f.model()->index(1, 1), f.model()->index(1, 2), f.model()->index(2, 1),
-                              f.model()->index(2, 2), f.model()->index(3, 1),
-                              f.model()->index(3, 2)}));
+    QCOMPARE(
+        sorted_selection(t),
+        (QModelIndexList{f.model()->index(1, 1), f.model()->index(1, 2), f.model()->index(2, 1),
+                         f.model()->index(2, 2), f.model()->index(3, 1), f.model()->index(3, 2)}));
     // And the keyboard extends from it too.
     f.click_cell(9, 0);
     f.click_cell(5, 3);

@@ -10,20 +10,20 @@
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QFile>
-#include <QMenu>
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTableWidget>
-#include <QUrl>
 #include <QTemporaryDir>
 #include <QUndoStack>
+#include <QUrl>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -129,14 +129,14 @@ void TestFiles::open_data() {
     QTest::newRow("preset 9 through P1=")
         << QByteArray(p1 + "\n" + report_line(9, 1, 0, 1).toUtf8() + "\n") << QStringList{}
         << u"：第2行：P9不是P1到P4：映射文件只保存模块的四个预设"_s;
-    QTest::newRow("negative preset") << QByteArray(report_line(-1, 1, 0, 1).toUtf8() + "\n")
-                                     << QStringList{}
-                                     << u"：第1行：P-1不是P1到P4：映射文件只保存模块的四个预设"_s;
+    QTest::newRow("negative preset")
+        << QByteArray(report_line(-1, 1, 0, 1).toUtf8() + "\n") << QStringList{}
+        << u"：第1行：P-1不是P1到P4：映射文件只保存模块的四个预设"_s;
     QTest::newRow("channel 0") << QByteArray(report_line(1, 0, 0, 1).toUtf8() + "\n")
                                << QStringList{} << u"：第1行：CV1的MIDI通道为0，超出1-16"_s;
-    QTest::newRow("channel 17")
-        << QByteArray(p1 + "\n" + report_line(2, 17, 0, 1, u"P2="_s).toUtf8() + "\n")
-        << QStringList{} << u"：第2行：CV1的MIDI通道为17，超出1-16"_s;
+    QTest::newRow("channel 17") << QByteArray(p1 + "\n" +
+                                              report_line(2, 17, 0, 1, u"P2="_s).toUtf8() + "\n")
+                                << QStringList{} << u"：第2行：CV1的MIDI通道为17，超出1-16"_s;
     QTest::newRow("type 7 in CV8")
         << QByteArray("P1=1" + QByteArray(",1,0,1").repeated(7) + ",1,7,1\n") << QStringList{}
         << u"：第1行：CV8的消息类型为7，超出0-3"_s;
@@ -375,8 +375,11 @@ void TestFiles::marks_follow_the_module() {
     QCOMPARE(f.model()->index(5, 3).data(Qt::ToolTipRole).toString(),
              u"控制器42：声像（低位）\n此值不在模块上：与模块上次报告或确认的值不同"_s);
     f.viewer->switch_language(1);
-    QVERIFY(f.model()->index(5, 3).data(Qt::ToolTipRole).toString().endsWith(
-        u"differs from what the module last reported or confirmed"_s));
+    QVERIFY(f.model()
+                ->index(5, 3)
+                .data(Qt::ToolTipRole)
+                .toString()
+                .endsWith(u"differs from what the module last reported or confirmed"_s));
     f.upload();
     // The marks go as the module's confirmations come in.
     QTRY_COMPARE(marked(), QStringList{});
@@ -442,8 +445,8 @@ void TestFiles::a_file_is_the_whole_mapping() {
     const QString path = files_.filePath(u"whole.kmap"_s);
     const QByteArray p1 = report_line(1, 1, 0, 11, u"P1="_s).toUtf8();
     const QByteArray p2 = report_line(2, 2, 1, 22, u"P2="_s).toUtf8();
-    write_file(path, "# my synth\n# second line  \n" + p2 + "\n\n# before P1\n" + p1 +
-                         "\n# the end\n");
+    write_file(path,
+               "# my synth\n# second line  \n" + p2 + "\n\n# before P1\n" + p1 + "\n# the end\n");
     ViewerFixture f;
     f.receive(report_line(3, 3, 0, 33, u"P3="_s));
     f.receive(report_line(4, 4, 0, 44, u"P4="_s));
@@ -476,8 +479,10 @@ void TestFiles::replacing_the_mapping_asks_about_edits_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("opened");
     for (const QString& way : {u"menu"_s, u"recent"_s, u"drop"_s}) {
-        QTest::addRow("%s, cancel", qPrintable(way)) << way << int(Dialogs::Unsaved::Cancel) << false;
-        QTest::addRow("%s, discard", qPrintable(way)) << way << int(Dialogs::Unsaved::Discard) << true;
+        QTest::addRow("%s, cancel", qPrintable(way))
+            << way << int(Dialogs::Unsaved::Cancel) << false;
+        QTest::addRow("%s, discard", qPrintable(way))
+            << way << int(Dialogs::Unsaved::Discard) << true;
     }
     QTest::newRow("menu, save") << u"menu"_s << int(Dialogs::Unsaved::Save) << true;
 }
@@ -535,7 +540,8 @@ void TestFiles::save_over_a_file_changed_on_disk_asks() {
     ViewerFixture f;
     QVERIFY(f.viewer->open_file(path));
     QVERIFY(f.model()->setData(f.model()->index(0, 3), 9));
-    const QByteArray theirs = "# another program's\n" + report_line(1, 2, 0, 2, u"P1="_s).toUtf8() + "\n";
+    const QByteArray theirs =
+        "# another program's\n" + report_line(1, 2, 0, 2, u"P1="_s).toUtf8() + "\n";
     write_file(path, theirs);
     f.dialogs.answers = {false};
     f.dialogs.calls.clear();
@@ -631,7 +637,8 @@ void TestFiles::box_about_a_huge_line_stays_small() {
     QVERIFY(!f.viewer->open_file(path));
     QCOMPARE(f.dialogs.kinds(), QStringList{u"error"_s});
     const QString& text = f.dialogs.calls[0].text;
-    QVERIFY(text.startsWith(u"无法打开映射文件 "_s + path + u"：第1行：数据长度错误：应为25个数字，实际200001个 → P1=1,1,1"_s));
+    QVERIFY(text.startsWith(u"无法打开映射文件 "_s + path +
+                            u"：第1行：数据长度错误：应为25个数字，实际200001个 → P1=1,1,1"_s));
     QVERIFY2(text.size() < 600, qPrintable(QString::number(text.size())));
     QVERIFY(text.endsWith(u"个字符）"_s) && text.contains(u"…（已截断，共"_s));
 }
@@ -647,7 +654,7 @@ QByteArray mapping_text(const QByteArray& before_p1, const QByteArray& before_p2
 // A file's text without the header line a save writes anew.
 QByteArray body(const QByteArray& text) {
     return text.startsWith("# Kestavo mapping, saved by") ? text.sliced(text.indexOf('\n') + 1)
-                                                           : text;
+                                                          : text;
 }
 } // namespace
 
@@ -674,8 +681,7 @@ void TestFiles::names_round_trip_data() {
         << mapping_text("#@name P1 = one\n#@name P1 = two\n") << 1 << QByteArray();
     QTest::newRow("a name line after its report stays there")
         << mapping_text("# head\n", "#@name P1 CV3 = after P1\n") << 1 << QByteArray();
-    QTest::newRow("only spaces: no name") << mapping_text("#@name P1 =   \n") << 0
-                                          << QByteArray();
+    QTest::newRow("only spaces: no name") << mapping_text("#@name P1 =   \n") << 0 << QByteArray();
 }
 
 void TestFiles::names_round_trip() {
@@ -740,16 +746,16 @@ void TestFiles::comparison_data() {
     changed.replace("P3=3,3,2,10", "P3=3,3,0,10");
     QTest::newRow("a type, by name")
         << base << changed << QStringList{u"P3 CV1 msg_type: NOTE_ON_OFF -> CONTROL_CHANGE"_s};
-    QTest::newRow("names") << mapping_text("#@name P1 = A\n")
-                           << mapping_text("#@name P1 CV2 = B\n")
+    QTest::newRow("names") << mapping_text("#@name P1 = A\n") << mapping_text("#@name P1 CV2 = B\n")
                            << QStringList{u"P1 name: \"A\" -> -"_s, u"P1 CV2 name: - -> \"B\""_s};
     QByteArray three = report_line(1, 1, 0, 74, u"P1="_s).toUtf8() + "\n";
     QStringList missing;
     for (int cv = 1; cv <= 8; ++cv)
         for (const QString& field : {u"midi_ch"_s, u"msg_type"_s, u"param"_s})
             missing << u"P2 CV%1 %2: "_s.arg(cv).arg(field);
-    QTest::newRow("a preset only one side has") << three << three + report_line(2, 2, 1, 60, u"P2="_s).toUtf8() + "\n"
-                                                << missing;
+    QTest::newRow("a preset only one side has")
+        << three << three + report_line(2, 2, 1, 60, u"P2="_s).toUtf8() + "\n"
+        << missing;
 }
 
 void TestFiles::comparison() {
@@ -768,7 +774,8 @@ void TestFiles::comparison() {
     if (lines.size() == 24) { // only the start of each line is known
         QCOMPARE(got.size(), 24);
         for (int i = 0; i < 24; ++i)
-            QVERIFY2(got[i].startsWith(lines[i]) && got[i].contains(u": - -> "_s), qPrintable(got[i]));
+            QVERIFY2(got[i].startsWith(lines[i]) && got[i].contains(u": - -> "_s),
+                     qPrintable(got[i]));
     } else {
         QCOMPARE(got, lines);
     }
@@ -781,7 +788,8 @@ void TestFiles::comparison() {
             if (d.differences().isEmpty())
                 QCOMPARE(summary->text(), u"两个映射相同。"_s);
             else
-                QVERIFY(summary->text().startsWith(QString::number(d.differences().size()) + u"处差异"_s) ||
+                QVERIFY(summary->text().startsWith(QString::number(d.differences().size()) +
+                                                   u"处差异"_s) ||
                         summary->text().contains(QString::number(d.differences().size())));
         };
     });
@@ -832,10 +840,10 @@ void TestFiles::compare_view_takes_the_files_values() {
     QCOMPARE(f.viewer->undo_stack()->count(), steps + 2);
     f.viewer->undo_stack()->undo();
     f.viewer->undo_stack()->undo();
-    QCOMPARE(MappingDiff::compare(f.model()->mapping(),
-                                  MappingFile::mapping_of(MappingFile::read(mine)))
-                 .size(),
-             0);
+    QCOMPARE(
+        MappingDiff::compare(f.model()->mapping(), MappingFile::mapping_of(MappingFile::read(mine)))
+            .size(),
+        0);
 }
 
 void TestFiles::sheet_in_both_languages() {
@@ -879,14 +887,17 @@ void TestFiles::sheet_in_both_languages() {
         QVERIFY(!font_lines.isEmpty());
         for (const QString& line : font_lines) {
             const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
-            QVERIFY2(fields.size() >= 5 && fields[fields.size() - 5] == u"yes"_s, qPrintable(fonts));
+            QVERIFY2(fields.size() >= 5 && fields[fields.size() - 5] == u"yes"_s,
+                     qPrintable(fonts));
         }
         // HTML and CSV hold the same.
         QVERIFY(f.viewer->export_sheet(files_.filePath(u"sheet.html"_s)));
-        QVERIFY(QString::fromUtf8(read_file(files_.filePath(u"sheet.html"_s))).contains(expected[1]));
+        QVERIFY(
+            QString::fromUtf8(read_file(files_.filePath(u"sheet.html"_s))).contains(expected[1]));
         QVERIFY(f.viewer->export_sheet(files_.filePath(u"sheet.csv"_s)));
         QVERIFY(read_file(files_.filePath(u"sheet.csv"_s))
-                    .startsWith("preset,cv,preset_name,cv_name,midi_ch,msg_type,param,meaning\nP1,CV1,Live set A,Filter env,1,CONTROL_CHANGE,74,"));
+                    .startsWith("preset,cv,preset_name,cv_name,midi_ch,msg_type,param,meaning\nP1,"
+                                "CV1,Live set A,Filter env,1,CONTROL_CHANGE,74,"));
     }
 }
 
@@ -901,9 +912,9 @@ void TestFiles::names_paste_and_fill_like_values() {
     // One name onto two selected name cells, as one step.
     QGuiApplication::clipboard()->setText(u"Bass"_s);
     t->setCurrentIndex(m->index(0, MappingModel::COL_NAME));
-    t->selectionModel()->select(QItemSelection(m->index(0, MappingModel::COL_NAME),
-                                               m->index(1, MappingModel::COL_NAME)),
-                                QItemSelectionModel::ClearAndSelect);
+    t->selectionModel()->select(
+        QItemSelection(m->index(0, MappingModel::COL_NAME), m->index(1, MappingModel::COL_NAME)),
+        QItemSelectionModel::ClearAndSelect);
     QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(m->store().name({1, 1}), u"Bass"_s);
     QCOMPARE(m->store().name({1, 2}), u"Bass"_s);
@@ -918,9 +929,9 @@ void TestFiles::names_paste_and_fill_like_values() {
     QCOMPARE(m->store().name({2, 1}), u"Bass"_s);
     QCOMPARE(m->mapping().presets.at(2)[0], m->mapping().presets.at(1)[0]);
     // Fill down a name.
-    t->selectionModel()->select(QItemSelection(m->index(0, MappingModel::COL_NAME),
-                                               m->index(3, MappingModel::COL_NAME)),
-                                QItemSelectionModel::ClearAndSelect);
+    t->selectionModel()->select(
+        QItemSelection(m->index(0, MappingModel::COL_NAME), m->index(3, MappingModel::COL_NAME)),
+        QItemSelectionModel::ClearAndSelect);
     QTest::keyClick(t, Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(m->store().name({1, 4}), u"Bass"_s);
     // A name the rules refuse is refused naming the name column; nothing changes.
@@ -970,7 +981,7 @@ void TestFiles::taking_what_the_file_lacks() {
     QVERIFY(stayed_open);
     QCOMPARE(f.model()->rowCount(), 16);
     QCOMPARE(f.viewer->undo_stack()->count(), 3); // the file opened, a line, the whole file
-    f.viewer->undo_stack()->undo(); // the whole file, one step
+    f.viewer->undo_stack()->undo();               // the whole file, one step
     QCOMPARE(f.model()->rowCount(), 32);
 }
 

@@ -215,8 +215,8 @@ void TestMappingDocument::what_is_saved_opens_again_data() {
         << QStringList{report(1, -999999999999999999LL, 0, 1)} << u"-999999999999999999"_s;
     QTest::newRow("a parameter over 255") << QStringList{report(2, 1, 0, 300)} << u"300"_s;
     QTest::newRow("a type code 7") << QStringList{report(1, 1, 7, 1)} << u"7"_s;
-    QTest::newRow("preset 9 beside P1") << QStringList{report(9, 1, 0, 1), report(1, 2, 0, 2)}
-                                        << QString();
+    QTest::newRow("preset 9 beside P1")
+        << QStringList{report(9, 1, 0, 1), report(1, 2, 0, 2)} << QString();
 }
 
 void TestMappingDocument::what_is_saved_opens_again() {
@@ -249,8 +249,8 @@ void TestMappingDocument::names_a_file_cannot_hold_never_enter() {
     load_four(d);
     QSignalSpy refused(&d, &MappingDocument::name_refused);
     const int steps = d.history()->count();
-    for (const QString& bad : {u"a\0b"_s, QString(QChar(0xd800)) + u"x"_s, u"a\nb"_s,
-                               QString(41, u'x')}) {
+    for (const QString& bad :
+         {u"a\0b"_s, QString(QChar(0xd800)) + u"x"_s, u"a\nb"_s, QString(41, u'x')}) {
         QVERIFY(!m.setData(m.index(0, MappingModel::COL_NAME), bad));
         QVERIFY(!d.commit_name({2, 0}, bad));
     }

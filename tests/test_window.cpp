@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QGuiApplication>
@@ -30,7 +31,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <csignal>
@@ -707,7 +707,8 @@ void TestWindow::report_during_an_upload_waits_for_its_end() {
     QCOMPARE(asked, (QStringList{u"P1"_s, u"P3"_s, u"P4"_s}));
     QVERIFY(module.wait_for_frames(4));
     QCOMPARE(module.frame_log()[0], u"took P1#01"_s + u"010001"_s.repeated(8) + u";"_s);
-    QVERIFY2(module.frame_log()[1].startsWith(u"took P2#02090"_s), qPrintable(module.frame_log()[1]));
+    QVERIFY2(module.frame_log()[1].startsWith(u"took P2#02090"_s),
+             qPrintable(module.frame_log()[1]));
     QCOMPARE(module.frame_log()[2], u"took P3#03"_s + u"010001"_s.repeated(8) + u";"_s);
     QTRY_VERIFY(!f.viewer->uploading());
     // Then the reports are taken: the table shows what the module reported,
@@ -793,8 +794,8 @@ void TestWindow::stalled_module_never_holds_the_window() {
     QVERIFY(wait_rows(f, 32));
     const pid_t pid = pid_t(module.process().processId());
     ::kill(pid, SIGSTOP);
-    const int fd = ::open(QFile::encodeName(module.device()).constData(),
-                          O_WRONLY | O_NONBLOCK | O_NOCTTY);
+    const int fd =
+        ::open(QFile::encodeName(module.device()).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY);
     QVERIFY(fd >= 0);
     const QByteArray junk(1024, '\n');
     while (::write(fd, junk.constData(), size_t(junk.size())) > 0) {
@@ -860,7 +861,8 @@ void TestWindow::module_followed_through_its_restart() {
     VirtualModuleProcess other({u"--serial"_s, u"KST-0002"_s});
     QTRY_VERIFY_WITH_TIMEOUT(!f.log_texts().filter(u"新增 "_s + other.device()).isEmpty(), 3000);
     QVERIFY(f.log_texts().filter(u"模块回来了"_s).isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(!f.log_texts().filter(u"模块回来了：已重新打开端口"_s).isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.log_texts().filter(u"模块回来了：已重新打开端口"_s).isEmpty(),
+                             5000);
     QVERIFY(f.viewer->ser()->port_name() != other.device());
     QCOMPARE(f.port_combo()->currentText(), f.viewer->ser()->port_name());
     module.command("hold");
@@ -893,8 +895,8 @@ void TestWindow::another_module_under_the_same_name_is_not_awaited_one() {
     QTRY_COMPARE(f.port_combo()->count(), 1);
     QTest::qWait(100);
     QVERIFY(f.log_texts().filter(u"模块回来了"_s).isEmpty());
-    QCOMPARE(f.port_combo()->toolTip(), module.device() +
-                                            u"：模块已不在，正在等待它回来（“关闭端口”即停止等待）"_s);
+    QCOMPARE(f.port_combo()->toolTip(),
+             module.device() + u"：模块已不在，正在等待它回来（“关闭端口”即停止等待）"_s);
     QVERIFY(f.port_combo()->lineEdit()->font().italic());
     (*ports)[0].serial_number = u"A"_s;
     QTRY_VERIFY(!f.log_texts().filter(u"模块回来了"_s).isEmpty());
@@ -960,7 +962,9 @@ void TestWindow::control_bar_is_never_clipped() {
     for (QLabel* label : {f.port_label(), f.info_label()})
         QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <=
                      label->contentsRect().width(),
-                 qPrintable(label->text() + u" %1 > %2"_s.arg(label->fontMetrics().horizontalAdvance(label->text())).arg(label->contentsRect().width())));
+                 qPrintable(label->text() +
+                            u" %1 > %2"_s.arg(label->fontMetrics().horizontalAdvance(label->text()))
+                                .arg(label->contentsRect().width())));
     for (QPushButton* b : {f.refresh_btn(), f.serial_btn(), f.upload_btn(), f.help_btn()})
         QVERIFY2(b->sizeHint().width() <= b->width(), qPrintable(b->text()));
     for (QComboBox* c : {f.port_combo(), f.lang_combo()})
@@ -1087,9 +1091,9 @@ void TestWindow::upload_confirmations_data() {
     QTest::addColumn<QString>("warning");    // the box after the success box; empty: none
     QTest::addColumn<QStringList>("marked"); // presets whose edit stays marked
     const QString advice = u"\n模块可能没有保存它们。请检查模块的连接，然后重新上传。"_s;
-    QTest::newRow("all confirmed") << QByteArray()
-                                   << QStringList{u"[Helper] [..] 模块确认了4/4个预设"_s}
-                                   << QString() << QStringList{};
+    QTest::newRow("all confirmed")
+        << QByteArray() << QStringList{u"[Helper] [..] 模块确认了4/4个预设"_s} << QString()
+        << QStringList{};
     QTest::newRow("first frame refused")
         << QByteArray("refuse 1")
         << QStringList{u"[Helper] [..] 模块确认了3/4个预设"_s,
@@ -1098,9 +1102,12 @@ void TestWindow::upload_confirmations_data() {
     QTest::newRow("module stopped")
         << QByteArray("stop")
         << QStringList{u"[Helper] [..] 模块确认了0/4个预设"_s,
-                       u"[Helper] [ERROR] P1未得到模块确认"_s, u"[Helper] [ERROR] P2未得到模块确认"_s,
-                       u"[Helper] [ERROR] P3未得到模块确认"_s, u"[Helper] [ERROR] P4未得到模块确认"_s}
-        << u"模块没有确认以下预设：P1（未应答）、P2（未应答）、P3（未应答）、P4（未应答）"_s + advice
+                       u"[Helper] [ERROR] P1未得到模块确认"_s,
+                       u"[Helper] [ERROR] P2未得到模块确认"_s,
+                       u"[Helper] [ERROR] P3未得到模块确认"_s,
+                       u"[Helper] [ERROR] P4未得到模块确认"_s}
+        << u"模块没有确认以下预设：P1（未应答）、P2（未应答）、P3（未应答）、P4（未应答）"_s +
+               advice
         << QStringList{u"P1"_s, u"P2"_s};
 }
 
@@ -1156,14 +1163,14 @@ void TestWindow::upload_confirmations() {
         // The module wakes up and answers late: its answers still count.
         ::kill(pid, SIGCONT);
         QTRY_VERIFY_WITH_TIMEOUT(!is_marked(p1) && !is_marked(p2), 4000);
-        QTRY_VERIFY(f.log_texts().contains(
-            u"[Helper] [..] 模块迟到地确认了P4：其值现已在模块上"_s));
+        QTRY_VERIFY(
+            f.log_texts().contains(u"[Helper] [..] 模块迟到地确认了P4：其值现已在模块上"_s));
         QVERIFY(f.log_texts().contains(u"[Helper] [..] 模块迟到地确认了P1：其值现已在模块上"_s));
     }
 }
 
 void TestWindow::screen_reader_texts_data() {
-    QTest::addColumn<int>("language"); // the language list's entry
+    QTest::addColumn<int>("language");         // the language list's entry
     QTest::addColumn<QStringList>("expected"); // table, cell, marked cell, label, language list
     QTest::newRow("en") << 1
                         << QStringList{u"CV mapping table"_s, u"Preset 1, CV 3, MIDI channel 6"_s,
@@ -1200,8 +1207,7 @@ void TestWindow::screen_reader_texts() {
     QStringList labels;
     for (const auto& [other, relation] : languages->relations(QAccessible::Label))
         labels << other->text(QAccessible::Name);
-    QVERIFY2(labels.contains(expected[4]) ||
-                 languages->text(QAccessible::Name) == expected[4],
+    QVERIFY2(labels.contains(expected[4]) || languages->text(QAccessible::Name) == expected[4],
              qPrintable(labels.join(u", "_s)));
     // Every control has a name a reader can say.
     for (QWidget* w : f.viewer->findChildren<QWidget*>()) {
@@ -1209,7 +1215,8 @@ void TestWindow::screen_reader_texts() {
             continue;
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
         QVERIFY2(a && !a->text(QAccessible::Name).isEmpty(),
-                 qPrintable(w->objectName() + u" "_s + QString::fromLatin1(w->metaObject()->className())));
+                 qPrintable(w->objectName() + u" "_s +
+                            QString::fromLatin1(w->metaObject()->className())));
     }
     // An editor is named by its cell; the port list's description follows a refresh.
     f.viewer->open_editor_at(f.model()->index(2, MappingModel::COL_MIDI_CH));
@@ -1233,8 +1240,10 @@ void TestWindow::light_and_dark() {
     // program's own colours are checked on it too.
     const QPalette dark = Appearance::dark_palette();
     QVERIFY(Appearance::contrast(dark.color(QPalette::Text), dark.color(QPalette::Base)) >= 4.5);
-    QVERIFY(Appearance::contrast(dark.color(QPalette::WindowText), dark.color(QPalette::Window)) >= 4.5);
-    QVERIFY(Appearance::contrast(dark.color(QPalette::ButtonText), dark.color(QPalette::Button)) >= 4.5);
+    QVERIFY(Appearance::contrast(dark.color(QPalette::WindowText), dark.color(QPalette::Window)) >=
+            4.5);
+    QVERIFY(Appearance::contrast(dark.color(QPalette::ButtonText), dark.color(QPalette::Button)) >=
+            4.5);
     QVERIFY(Appearance::contrast(dark.color(QPalette::HighlightedText),
                                  dark.color(QPalette::Highlight)) >= 4.5);
     QVERIFY(Appearance::contrast(dark.color(QPalette::ToolTipText),
@@ -1257,8 +1266,8 @@ void TestWindow::light_and_dark() {
     QCOMPARE(AppSettings::appearance(), int(Appearance::Choice::Dark));
     // Lines written before take the red that reads on the dark background.
     const auto error_red = [&] {
-        const QTextBlock b = f.log_text()->document()->findBlockByNumber(
-            f.log_text()->document()->blockCount() - 2);
+        const QTextBlock b =
+            f.log_text()->document()->findBlockByNumber(f.log_text()->document()->blockCount() - 2);
         return b.begin().fragment().charFormat().foreground().color();
     };
     QTRY_COMPARE(error_red(), Appearance::error_colour(Appearance::dark_palette()));

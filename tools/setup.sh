@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-build}"
 
-packages=(build-essential cmake pkg-config qt6-base-dev qt6-serialport-dev qt6-tools-dev qt6-l10n-tools
+packages=(build-essential cmake pkg-config clang-format qt6-base-dev qt6-serialport-dev qt6-tools-dev qt6-l10n-tools
           qt6-translations-l10n libgl-dev
           fonts-wqy-microhei fonts-dejavu-core poppler-utils)
 
@@ -57,6 +57,12 @@ demo)
     "$build_dir/kestavo-editor"
     ;;
 test)
+    # Every source as .clang-format lays it out (clang-format -i fixes it).
+    if ! find link mapping window cli res tools tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 |
+        xargs -0 clang-format --dry-run --Werror; then
+        echo "Sources not formatted as .clang-format says: run clang-format -i on them" >&2
+        exit 1
+    fi
     ctest --test-dir "$build_dir" --output-on-failure
     exec bash tools/sanitize.sh all
     ;;

@@ -244,7 +244,8 @@ void VirtualModule::command(const std::string& line) {
         const double seconds = std::max(0.0, std::atof(line.c_str() + 8));
         close_line();
         restart_pending_ = true;
-        restart_at_ = Clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+        restart_at_ =
+            Clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
         std::fprintf(stderr, "restarting: away for %.1f s\n", seconds);
     } else if (line == "quit") {
         quit_ = true;

@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString RECENT_FILES = u"recentFiles"_s;
 const QString APPEARANCE = u"appearance"_s;
-}
+} // namespace
 
 void AppSettings::set_identity() {
     QCoreApplication::setApplicationName(u"kestavo-editor"_s);

@@ -23,8 +23,7 @@ double luminance(const QColor& c) {
     const auto channel = [](double v) {
         return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-           0.0722 * channel(c.blueF());
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
 } // namespace
@@ -75,23 +74,22 @@ void Appearance::ask_portal() {
         u"org.freedesktop.portal.Settings"_s, u"Read"_s);
     call << u"org.freedesktop.appearance"_s << u"color-scheme"_s;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 2000), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher* w) {
-                w->deleteLater();
-                const QDBusPendingReply<QDBusVariant> reply = *w;
-                if (reply.isError())
-                    return; // no portal: the themes decide
-                // The value comes wrapped once more: variant(variant(uint)).
-                QVariant v = reply.value().variant();
-                if (v.canConvert<QDBusVariant>())
-                    v = v.value<QDBusVariant>().variant();
-                bool ok = false;
-                const uint scheme = v.toUInt(&ok); // 1: prefers dark, 2: light
-                if (ok && scheme != 0) {
-                    system_dark_ = scheme == 1;
-                    apply();
-                }
-            });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        const QDBusPendingReply<QDBusVariant> reply = *w;
+        if (reply.isError())
+            return; // no portal: the themes decide
+        // The value comes wrapped once more: variant(variant(uint)).
+        QVariant v = reply.value().variant();
+        if (v.canConvert<QDBusVariant>())
+            v = v.value<QDBusVariant>().variant();
+        bool ok = false;
+        const uint scheme = v.toUInt(&ok); // 1: prefers dark, 2: light
+        if (ok && scheme != 0) {
+            system_dark_ = scheme == 1;
+            apply();
+        }
+    });
 }
 
 void Appearance::set_choice(Choice choice) {
@@ -112,9 +110,8 @@ void Appearance::apply() {
     } else if (dark_ || is_dark(QApplication::palette())) {
         if (!light_style_.isEmpty())
             QApplication::setStyle(QStyleFactory::create(light_style_));
-        QApplication::setPalette(is_dark(light_palette_)
-                                     ? QApplication::style()->standardPalette()
-                                     : light_palette_);
+        QApplication::setPalette(is_dark(light_palette_) ? QApplication::style()->standardPalette()
+                                                         : light_palette_);
     }
     if (dark != dark_) {
         dark_ = dark;

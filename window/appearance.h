@@ -49,9 +49,9 @@ private:
     void ask_portal();
 
     Choice choice_ = Choice::System;
-    bool system_dark_ = false;  // what the desktop prefers, as far as known
+    bool system_dark_ = false; // what the desktop prefers, as far as known
     bool dark_ = false;
-    QPalette light_palette_;    // the style's own, as the program started
+    QPalette light_palette_; // the style's own, as the program started
     QString light_style_;
 };
 

@@ -64,8 +64,7 @@ std::optional<QString> BoundedDialogs::ask_text(QWidget* parent, const QString& 
     return boxes_.ask_text(parent, title, label, text);
 }
 
-bool BoundedDialogs::print(QWidget* parent,
-                           const std::function<void(QPagedPaintDevice*)>& paint) {
+bool BoundedDialogs::print(QWidget* parent, const std::function<void(QPagedPaintDevice*)>& paint) {
     return boxes_.print(parent, paint);
 }
 

@@ -6,13 +6,13 @@
 #include "mapping_model.h"
 #include "protocol.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QAbstractItemView>
 #include <QPolygon>
 
 #include <algorithm>
@@ -91,7 +91,7 @@ std::optional<qint64> CellEditorDelegate::editor_value(QWidget* editor) const {
             return std::nullopt; // a name is text, not a value
         const DecimalReading r = read_decimal(trim_unicode(entry->text()));
         if (r.status == DecimalReading::Overflow)
-            return std::numeric_limits<qint64>::max(); // out of every range
+            return std::numeric_limits<qint64>::max();       // out of every range
         return r.status == DecimalReading::Ok ? r.value : 1; // not a number: 1, silently
     }
     return std::nullopt;
@@ -141,7 +141,8 @@ void CellEditorDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     // at the bottom, explained by the tooltip.
     if (index.data(MappingModel::ReadBackRole).toBool())
         corner(Appearance::read_back_mark_colour(option.palette),
-               QPolygon({r.bottomLeft(), r.bottomLeft() + QPoint(m, 0), r.bottomLeft() + QPoint(0, -m)}));
+               QPolygon({r.bottomLeft(), r.bottomLeft() + QPoint(m, 0),
+                         r.bottomLeft() + QPoint(0, -m)}));
     // Some styles draw the focus frame only after a Tab; this one is always
     // drawn where the keyboard is, in a colour that stands out from the
     // selected row.

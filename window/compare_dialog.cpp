@@ -4,9 +4,9 @@
 #include "mapping_model.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -143,10 +143,9 @@ void CompareDialog::refresh() {
     const QString name_field = qtTrId("compare_name_field");
     for (int r = 0; r < differences_.size(); ++r) {
         const Difference& d = differences_[r];
-        const QString cells[] = {place_of(d),
-                                 d.field == Difference::Name ? name_field
-                                                             : column_text(column_of(d.field)),
-                                 MappingDiff::side_text(d, false), MappingDiff::side_text(d, true)};
+        const QString cells[] = {
+            place_of(d), d.field == Difference::Name ? name_field : column_text(column_of(d.field)),
+            MappingDiff::side_text(d, false), MappingDiff::side_text(d, true)};
         for (int c = 0; c < 4; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             list_->setItem(r, c, item);
@@ -225,16 +224,17 @@ void CompareDialog::take(const QList<Difference>& wanted, bool whole_presets) {
     QList<std::pair<QString, QList<CvEntry>>> presets;
     for (const std::int64_t preset : whole) {
         const auto it = b_.presets.find(preset);
-        presets.append({preset_tag(preset), it == b_.presets.end() ? QList<CvEntry>() : it->second});
+        presets.append(
+            {preset_tag(preset), it == b_.presets.end() ? QList<CvEntry>() : it->second});
         if (it == b_.presets.end())
             emptied << preset_tag(preset);
     }
     //% "{presets}: {file} has no such presets. Taking them empties them in the table. Go on?"
     if (!emptied.isEmpty() && confirm_ &&
-        !confirm_(fill_placeholders(qtTrId("compare_empty_question"),
-                                    //% ", "
-                                    {{u"presets"_s, emptied.join(qtTrId("list_separator"))},
-                                     {u"file"_s, b_title_}})))
+        !confirm_(fill_placeholders(
+            qtTrId("compare_empty_question"),
+            //% ", "
+            {{u"presets"_s, emptied.join(qtTrId("list_separator"))}, {u"file"_s, b_title_}})))
         return;
     MappingDocument& document = model_->document();
     MappingEdit edit = document.plan_presets(presets);

@@ -5,10 +5,10 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QMessageBox>
 #include <QShortcut>
 
 namespace kestavo {

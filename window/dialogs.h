@@ -44,9 +44,7 @@ public:
     }
     // The system's print dialog; paint lays out onto the chosen printer.
     // False when the user cancels.
-    virtual bool print(QWidget*, const std::function<void(QPagedPaintDevice*)>&) {
-        return false;
-    }
+    virtual bool print(QWidget*, const std::function<void(QPagedPaintDevice*)>&) { return false; }
 };
 
 // The real boxes, with QMessageBox.

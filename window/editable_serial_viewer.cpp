@@ -452,8 +452,7 @@ void EditableSerialViewer::build_menus() {
     file_menu_->addSeparator();
     compare_action_ = file_menu_->addAction(QString(), this, [this] { compare_with_file(); });
     compare_action_->setObjectName(u"compare_action"_s);
-    compare_files_action_ =
-        file_menu_->addAction(QString(), this, [this] { compare_two_files(); });
+    compare_files_action_ = file_menu_->addAction(QString(), this, [this] { compare_two_files(); });
     compare_files_action_->setObjectName(u"compare_files_action"_s);
     file_menu_->addSeparator();
     export_action_ = file_menu_->addAction(QString(), this, [this] { export_sheet(); });
@@ -570,10 +569,10 @@ bool EditableSerialViewer::save_file_as() {
 void EditableSerialViewer::compare_with_file(const QString& path) {
     delegate_->commit(); // an edit still open counts as made
     const QString chosen =
-        !path.isEmpty() ? path
-                        //% "Compare with File"
-                        : dialogs_->open_file_name(this, qtTrId("compare_open_title"),
-                                                   qtTrId("file_filter"));
+        !path.isEmpty()
+            ? path
+            //% "Compare with File"
+            : dialogs_->open_file_name(this, qtTrId("compare_open_title"), qtTrId("file_filter"));
     if (chosen.isEmpty())
         return;
     const auto file = files_->read_mapping(chosen);
@@ -634,13 +633,14 @@ void EditableSerialViewer::show_compare(CompareDialog& dialog) {
 
 bool EditableSerialViewer::export_sheet(const QString& path) {
     delegate_->commit();
-    const QString title = files_->path().isEmpty() ? QString() : QFileInfo(files_->path()).fileName();
+    const QString title =
+        files_->path().isEmpty() ? QString() : QFileInfo(files_->path()).fileName();
     // Beside the mapping's file, named after it.
     const QFileInfo mapping_file(files_->path());
     const QString suggested =
-        title.isEmpty() ? u"kestavo-sheet.pdf"_s
-                        : mapping_file.dir().filePath(mapping_file.completeBaseName() +
-                                                      u"-sheet.pdf"_s);
+        title.isEmpty()
+            ? u"kestavo-sheet.pdf"_s
+            : mapping_file.dir().filePath(mapping_file.completeBaseName() + u"-sheet.pdf"_s);
     const QString chosen =
         !path.isEmpty() ? path
                         //% "Export Mapping Sheet"
@@ -653,8 +653,8 @@ bool EditableSerialViewer::export_sheet(const QString& path) {
     QString error;
     if (!MappingSheet(model_->mapping(), title).write(chosen, &error)) {
         //% "Cannot write the sheet {file}: {reason}"
-        const QString message = fill_placeholders(qtTrId("sheet_error"),
-                                                  {{u"file"_s, name}, {u"reason"_s, error}});
+        const QString message =
+            fill_placeholders(qtTrId("sheet_error"), {{u"file"_s, name}, {u"reason"_s, error}});
         log(message, true);
         dialogs_->error(this, qtTrId("file_error_title"), message);
         return false;
@@ -666,7 +666,8 @@ bool EditableSerialViewer::export_sheet(const QString& path) {
 
 void EditableSerialViewer::print_sheet() {
     delegate_->commit();
-    const QString title = files_->path().isEmpty() ? QString() : QFileInfo(files_->path()).fileName();
+    const QString title =
+        files_->path().isEmpty() ? QString() : QFileInfo(files_->path()).fileName();
     const MappingSheet sheet(model_->mapping(), title);
     if (dialogs_->print(this, [&sheet](QPagedPaintDevice* device) { sheet.print(device); }))
         //% "Mapping sheet sent to the printer"
@@ -683,15 +684,15 @@ void EditableSerialViewer::name_preset() {
         return;
     }
     const std::int64_t preset = model_->row_preset(row);
-    const auto name = dialogs_->ask_text(
-        this,
-        //% "Name Preset"
-        qtTrId("name_preset_title"),
-        //% "Name of P{n} (at most {max} characters; empty: no name):"
-        fill_placeholders(qtTrId("name_preset_label"),
-                          {{u"n"_s, QString::number(preset)},
-                           {u"max"_s, QString::number(MappingFile::MAX_NAME)}}),
-        model_->store().name({preset, 0}));
+    const auto name =
+        dialogs_->ask_text(this,
+                           //% "Name Preset"
+                           qtTrId("name_preset_title"),
+                           //% "Name of P{n} (at most {max} characters; empty: no name):"
+                           fill_placeholders(qtTrId("name_preset_label"),
+                                             {{u"n"_s, QString::number(preset)},
+                                              {u"max"_s, QString::number(MappingFile::MAX_NAME)}}),
+                           model_->store().name({preset, 0}));
     if (name)
         model_->commit_name({preset, 0}, *name);
 }
@@ -996,7 +997,8 @@ void EditableSerialViewer::reopen(const PortInfo& port, int tries_left) {
     if (!ser_) {
         // A device that has just come may not be ready yet: a few more tries.
         if (tries_left > 1) {
-            QTimer::singleShot(250, this, [this, port, tries_left] { reopen(port, tries_left - 1); });
+            QTimer::singleShot(250, this,
+                               [this, port, tries_left] { reopen(port, tries_left - 1); });
             return;
         }
         //% "The module is back, but the port {port} cannot be opened: {reason}"
@@ -1042,7 +1044,7 @@ void EditableSerialViewer::upload_config() {
                           qtTrId("upload_warning_text"));
         return;
     }
-    delegate_->commit(); // an edit still open goes out with the upload
+    delegate_->commit();           // an edit still open goes out with the upload
     dispatch_->hold_reports(true); // from the questions to the last frame
     uploader_->start(ser_.get());
     if (!uploader_->running())

@@ -34,13 +34,23 @@ void describe(QCommandLineParser& parser) {
 // (-platform offscreen, -style fusion, ...), so that the rest can be checked
 // before any window system is reached.
 QStringList without_qt_options(const QStringList& arguments) {
-    static const QStringList WITH_VALUE = {
-        u"platform"_s, u"platformpluginpath"_s, u"platformtheme"_s, u"plugin"_s,
-        u"qwindowgeometry"_s, u"qwindowicon"_s, u"qwindowtitle"_s, u"display"_s,
-        u"geometry"_s, u"style"_s, u"stylesheet"_s, u"session"_s, u"title"_s, u"icon"_s,
-        u"name"_s};
-    static const QStringList FLAGS = {u"reverse"_s, u"nograb"_s, u"dograb"_s, u"sync"_s,
-                                      u"widgetcount"_s, u"testability"_s};
+    static const QStringList WITH_VALUE = {u"platform"_s,
+                                           u"platformpluginpath"_s,
+                                           u"platformtheme"_s,
+                                           u"plugin"_s,
+                                           u"qwindowgeometry"_s,
+                                           u"qwindowicon"_s,
+                                           u"qwindowtitle"_s,
+                                           u"display"_s,
+                                           u"geometry"_s,
+                                           u"style"_s,
+                                           u"stylesheet"_s,
+                                           u"session"_s,
+                                           u"title"_s,
+                                           u"icon"_s,
+                                           u"name"_s};
+    static const QStringList FLAGS = {u"reverse"_s, u"nograb"_s,      u"dograb"_s,
+                                      u"sync"_s,    u"widgetcount"_s, u"testability"_s};
     QStringList out;
     bool options = true;
     for (qsizetype i = 0; i < arguments.size(); ++i) {

@@ -209,8 +209,7 @@ void MappingTableView::keyPressEvent(QKeyEvent* event) {
         const QString typed = event->text();
         if (!typed.isEmpty() && typed.at(0).isPrint() &&
             !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
-            currentIndex().column() != MappingModel::COL_MSG_TYPE &&
-            open_editor(currentIndex())) {
+            currentIndex().column() != MappingModel::COL_MSG_TYPE && open_editor(currentIndex())) {
             if (auto* entry = qobject_cast<QLineEdit*>(delegate_->open_editor()))
                 entry->setText(typed);
             return;
@@ -275,7 +274,9 @@ void MappingTableView::fit_columns() {
     const int extra = std::max(0, viewport()->width() - total);
     int given = 0;
     for (int c = 0; c < MappingModel::COLUMN_COUNT; ++c) {
-        const int share = c < MappingModel::COLUMN_COUNT - 1 ? extra * BASE_COLUMN_WIDTHS[c] / base_total : extra - given;
+        const int share = c < MappingModel::COLUMN_COUNT - 1
+                              ? extra * BASE_COLUMN_WIDTHS[c] / base_total
+                              : extra - given;
         given += share;
         setColumnWidth(c, needed[c] + share);
     }
@@ -352,7 +353,8 @@ void MappingTableView::fill_from_editor(QWidget* editor) {
     BatchPlan refusal;
     if (auto* entry = qobject_cast<QLineEdit*>(editor);
         entry && read_decimal(trim_unicode(entry->text())).status == DecimalReading::NotInteger)
-        refusal = {BatchPlan::NotAValue, at.row(), at.column(), trim_unicode(entry->text()), {}, {}};
+        refusal = {BatchPlan::NotAValue,        at.row(), at.column(),
+                   trim_unicode(entry->text()), {},       {}};
     delegate_->drop();
     setFocus(Qt::OtherFocusReason);
     if (!value)
@@ -413,9 +415,9 @@ QString MappingTableView::refusal_text(const BatchPlan& plan) const {
         break;
     case BatchPlan::BadName:
         //% "the name \"{value}\" is longer than {max} characters, holds a line break or a character a file cannot hold"
-        reason = fill_placeholders(qtTrId("reason_bad_name"),
-                                   {{u"value"_s, plan.text},
-                                    {u"max"_s, QString::number(MappingFile::MAX_NAME)}});
+        reason = fill_placeholders(
+            qtTrId("reason_bad_name"),
+            {{u"value"_s, plan.text}, {u"max"_s, QString::number(MappingFile::MAX_NAME)}});
         break;
     case BatchPlan::NotAValue:
         //% "\"{value}\" is not a valid value"

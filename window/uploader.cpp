@@ -181,9 +181,9 @@ void Uploader::report_confirmations(const QStringList& answers) {
     for (const QString& a : answers)
         confirmed += a.startsWith(u"Recv Success"_s);
     //% "The module confirmed {count} of {total} presets"
-    log_.log(fill_placeholders(qtTrId("upload_confirmed_log"),
-                               {{u"count"_s, QString::number(confirmed)},
-                                {u"total"_s, QString::number(presets.size())}}));
+    log_.log(fill_placeholders(
+        qtTrId("upload_confirmed_log"),
+        {{u"count"_s, QString::number(confirmed)}, {u"total"_s, QString::number(presets.size())}}));
     QStringList items;
     for (int i = 0; i < presets.size(); ++i) {
         const QString& tag = presets[i];

@@ -71,8 +71,8 @@ private:
     bool quiet_ = false;
     QHash<QString, QList<CvEntry>> snapshot_; // the table when Upload was pressed
     QHash<QString, QList<CvEntry>> uploaded_; // the frames written, for the read-back
-    bool box_open_ = false;  // the success box is shown
-    QString pending_warning_; // shown once the success box has closed
+    bool box_open_ = false;                   // the success box is shown
+    QString pending_warning_;                 // shown once the success box has closed
 };
 
 } // namespace kestavo
