@@ -165,7 +165,7 @@ MappingFile::Contents MappingFile::read(const QString& path) {
         if (!k.name)
             own += k.text.toUtf8().size() + 1;
     if (own > MAX_BYTES)
-        p = {Problem::TooBig, 0, 0, QString::number(bytes.size()), {}};
+        p = {Problem::TooBig, 0, 0, QString::number(own), {}};
     return out;
 }
 
@@ -285,6 +285,13 @@ QByteArray MappingFile::compose(const QStringList& reports, const QString& progr
     // the line goes; a second line of the same place goes too).
     const auto put = [&](const KeptLine& line) {
         if (!line.name) {
+            // An earlier line of a place that a later line names stays the
+            // comment it is only while the place's name line still follows
+            // it: after the name is written, or once it is cleared, a reopen
+            // would take it for the name.
+            if (const auto shaped = read_name_line(line.text);
+                shaped && (!names.contains(shaped->first) || named.contains(shaped->first)))
+                return;
             text += line.text.toUtf8() + '\n';
             return;
         }
@@ -386,7 +393,7 @@ QString MappingFile::reason(const Problem& p) {
         reason = qtTrId("file_reason_not_regular");
         break;
     case Problem::TooBig:
-        //% "the file is larger than 1 MiB ({size} bytes)"
+        //% "the file holds more than 1 MiB of comment lines and text ({size} bytes)"
         reason = fill_placeholders(qtTrId("file_reason_too_big"), {{u"size"_s, p.detail}});
         break;
     case Problem::Binary:

@@ -679,6 +679,18 @@ void TestFiles::names_round_trip_data() {
     // The last line of a place is its name; the earlier one stays a comment.
     QTest::newRow("the last line of a place wins")
         << mapping_text("#@name P1 = one\n#@name P1 = two\n") << 1 << QByteArray();
+    // Presets out of order: the name line saved before P1 must still be the
+    // last line of its place, so the earlier one (now after it) goes.
+    QTest::newRow("an earlier line of a place never wins after a save")
+        << QByteArray(report_line(3, 3, 2, 10, u"P3="_s).toUtf8() + "\n#@name P1 = A\n" +
+                      report_line(2, 2, 1, 60, u"P2="_s).toUtf8() + "\n#@name P1 = B\n" +
+                      report_line(1, 1, 0, 74, u"P1="_s).toUtf8() + "\n" +
+                      report_line(4, 4, 3, 20, u"P4="_s).toUtf8() + "\n")
+        << 1
+        << QByteArray("#@name P1 = B\n" + report_line(1, 1, 0, 74, u"P1="_s).toUtf8() + "\n" +
+                      report_line(2, 2, 1, 60, u"P2="_s).toUtf8() + "\n" +
+                      report_line(3, 3, 2, 10, u"P3="_s).toUtf8() + "\n" +
+                      report_line(4, 4, 3, 20, u"P4="_s).toUtf8() + "\n");
     QTest::newRow("a name line after its report stays there")
         << mapping_text("# head\n", "#@name P1 CV3 = after P1\n") << 1 << QByteArray();
     QTest::newRow("only spaces: no name") << mapping_text("#@name P1 =   \n") << 0 << QByteArray();
@@ -694,8 +706,11 @@ void TestFiles::names_round_trip() {
     QVERIFY(f.viewer->open_file(path));
     QCOMPARE(int(f.model()->store().names().size()), names);
     QCOMPARE(f.model()->rowCount(), 32); // a name line is never taken for a report
+    const Names before = f.model()->store().names();
     QVERIFY(f.viewer->save_file());
     QCOMPARE(body(read_file(path)), saved.isEmpty() ? file : saved);
+    // What was saved opens again with the same names.
+    QCOMPARE(MappingFile::read(path).names, before);
 }
 
 void TestFiles::name_edits_obey_the_rules() {

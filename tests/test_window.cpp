@@ -711,13 +711,15 @@ void TestWindow::report_during_an_upload_waits_for_its_end() {
              qPrintable(module.frame_log()[1]));
     QCOMPARE(module.frame_log()[2], u"took P3#03"_s + u"010001"_s.repeated(8) + u";"_s);
     QTRY_VERIFY(!f.viewer->uploading());
-    // Then the reports are taken: the table shows what the module reported,
-    // and the owner's edit is one Ctrl+Z away.
+    // Those reports came before their presets' frames: they no longer say
+    // what the module holds, and the table keeps what was sent.
+    QTRY_COMPARE(f.log_texts().filter(u"未载入"_s).size(), 2);
+    QCOMPARE(f.viewer->config_data().entries(u"P1"_s)[0], (CvEntry{1, 0, 1}));
+    QCOMPARE(f.viewer->config_data().entries(u"P2"_s)[0].midi_ch, 9);
+    QCOMPARE(f.column(0).indexOf(u"preset1-CV1"_s), -1);
+    // A report after the upload is taken as ever.
+    f.receive(p1);
     QTRY_COMPARE(f.viewer->config_data().entries(u"P1"_s)[0], (CvEntry{3, 1, 60}));
-    const int row = f.column(0).indexOf(u"preset1-CV1"_s);
-    QCOMPARE(f.cell(row, 1), u"3"_s);
-    QCOMPARE(f.cell(row, 3), u"60"_s);
-    QTRY_COMPARE(f.viewer->config_data().entries(u"P2"_s)[0], (CvEntry{1, 0, 7}));
 }
 
 void TestWindow::close_during_an_upload_finishes_it() {

@@ -118,6 +118,7 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     uploader_ = new Uploader(*model_, *log_text_, *dialogs_, this);
     uploader_->setParent(this);
     connect(dispatch_, &InboundDispatch::module_answer, uploader_, &Uploader::take_answer);
+    dispatch_->set_frames_sent([this] { return uploader_->frames_sent(); });
     undo_stack_ = document->history();
     // The history's clean state is the file's: the title's mark follows it
     // through edits, undo and redo.

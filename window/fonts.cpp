@@ -38,8 +38,20 @@ QFont log_font() {
     // font's memory for the few Chinese words of the log. A list of families
     // holds real families only ("monospace" is an alias), so the fixed font
     // is named by the family it resolves to at the log's size.
-    if (!consolas && !chinese_family().isEmpty())
-        f.setFamilies({QFontInfo(f).family(), chinese_family()});
+    if (!consolas && !chinese_family().isEmpty()) {
+        // The name fontconfig resolves to is not always a family Qt lists
+        // (a "Noto Sans Mono" file listed as "Noto Mono"): the first listed
+        // fixed-pitch family is taken instead, so Latin text stays monospace.
+        QString mono;
+        for (const QString& family :
+             {QFontInfo(f).family(), u"DejaVu Sans Mono"_s, u"Liberation Mono"_s, u"Noto Mono"_s,
+              u"Menlo"_s, u"Courier New"_s})
+            if (QFontDatabase::hasFamily(family) && QFontDatabase::isFixedPitch(family)) {
+                mono = family;
+                break;
+            }
+        f.setFamilies({mono.isEmpty() ? QFontInfo(f).family() : mono, chinese_family()});
+    }
     return f;
 }
 

@@ -32,9 +32,19 @@ void InboundDispatch::hold_reports(bool hold) {
     holding_ = hold;
     if (hold)
         return;
-    const QStringList held = std::exchange(held_, {});
-    for (const QString& line : held)
+    const auto held = std::exchange(held_, {});
+    const int sent_now = frames_sent_ ? frames_sent_() : 0;
+    for (const auto& [line, sent_then] : held) {
+        const ReportCheck c = check_report(line);
+        const std::int64_t preset = c.outcome == ReportCheck::Report ? c.values[0] : 0;
+        if (preset > sent_then && preset <= sent_now) {
+            //% "The module's report of {mode} came before its upload and no longer says what the module holds: not taken"
+            log_.log(fill_placeholders(qtTrId("report_superseded_log"),
+                                       {{u"mode"_s, u"P"_s + QString::number(preset)}}));
+            continue;
+        }
         handle_report(line);
+    }
 }
 
 void InboundDispatch::handle(const InboundEntry& entry) {
@@ -78,7 +88,7 @@ void InboundDispatch::handle(const InboundEntry& entry) {
         if (!holding_) {
             handle_report(line);
         } else if (held_.size() < MAX_HELD) {
-            held_ << line;
+            held_.append({line, frames_sent_ ? frames_sent_() : 0});
             //% "The report came during the upload: it is taken when the upload has ended"
             log_.log(qtTrId("report_held_log"));
         } else {

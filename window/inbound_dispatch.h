@@ -7,6 +7,9 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+#include <utility>
+
 namespace kestavo {
 
 class DataQueue;
@@ -25,8 +28,14 @@ public:
     bool drain(int budget_ms);
     // While an upload is under way, reports are received and logged but
     // taken into the table only when it has ended (hold set back to false),
-    // so that the upload sends what the table held when it began.
+    // so that the upload sends what the table held when it began. A held
+    // report of a preset whose frame went out after the report came no
+    // longer says what the module holds: it is not taken. frames_sent tells
+    // how many frames (P1 first) the upload has written so far.
     void hold_reports(bool hold);
+    void set_frames_sent(std::function<int()> frames_sent) {
+        frames_sent_ = std::move(frames_sent);
+    }
     static constexpr int MAX_HELD = 64;
 
 signals:
@@ -44,7 +53,8 @@ private:
     MappingModel& model_;
     MessageLog& log_;
     bool holding_ = false;
-    QStringList held_;
+    QList<std::pair<QString, int>> held_; // each line, and the frames sent when it came
+    std::function<int()> frames_sent_;
 };
 
 } // namespace kestavo

@@ -27,6 +27,7 @@ Uploader::Uploader(MappingModel& model, MessageLog& log, Dialogs& dialogs, QWidg
 void Uploader::start(SerialLink* link) {
     if (running() || !link)
         return;
+    sending_ = false;
     if (!ask_for_empty_presets())
         return;
     // What the table holds now is what goes out, whatever changes while the
@@ -45,6 +46,7 @@ void Uploader::start(SerialLink* link) {
     model_.document().forget_sent();
     model_.document().end_read_back(); // a new upload: the module will hold this one
     uploaded_.clear();
+    sending_ = true;
     sequence_.start(link, [this](const QString& tag) -> std::optional<QByteArray> {
         QByteArray frame;
         if (!frame_fits(tag, &frame))
@@ -62,8 +64,6 @@ bool Uploader::ask_for_empty_presets() {
                                //% "{mode} mapping config is empty, upload with default values?"
                                fill_placeholders(qtTrId("empty_config_text"), {{u"mode"_s, tag}})))
             return false;
-        // A report may have loaded the preset while the question was open;
-        // then it is sent as loaded and never overwritten by defaults.
         model_.document().fill_with_defaults_if_empty(tag);
     }
     return true;

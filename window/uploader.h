@@ -37,6 +37,8 @@ public:
     // Runs the questions at once and starts sending; the link must be open.
     void start(SerialLink* link);
     bool running() const { return sequence_.running(); }
+    // How many frames (P1 first) the last upload has written.
+    int frames_sent() const { return sending_ ? sequence_.sent() : 0; }
     // Still waiting for the module's answers to a finished upload.
     bool confirming() const { return sequence_.listening(); }
     // A line from the module that begins "Recv Success" or "Recv Error".
@@ -69,6 +71,7 @@ private:
     QWidget* box_parent_;
     UploadSequence sequence_;
     bool quiet_ = false;
+    bool sending_ = false;                    // the last upload got past its questions
     QHash<QString, QList<CvEntry>> snapshot_; // the table when Upload was pressed
     QHash<QString, QList<CvEntry>> uploaded_; // the frames written, for the read-back
     bool box_open_ = false;                   // the success box is shown

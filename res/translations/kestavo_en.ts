@@ -622,8 +622,8 @@ Press and hold the module button until LED flashes to get module data</translati
         <translation>not a regular file (a folder, pipe or device)</translation>
     </message>
     <message id="file_reason_too_big">
-        <source>the file is larger than 1 MiB ({size} bytes)</source>
-        <translation>the file is larger than 1 MiB ({size} bytes)</translation>
+        <source>the file holds more than 1 MiB of comment lines and text ({size} bytes)</source>
+        <translation>the file holds more than 1 MiB of comment lines and text ({size} bytes)</translation>
     </message>
     <message id="file_reason_binary">
         <source>not a text file (it holds NUL bytes or bytes that are not UTF-8)</source>
@@ -1390,6 +1390,10 @@ Commands:
     <message id="compare_empty_title">
         <source>Take from File</source>
         <translation>Take from File</translation>
+    </message>
+    <message id="report_superseded_log">
+        <source>The module's report of {mode} came before its upload and no longer says what the module holds: not taken</source>
+        <translation>The module's report of {mode} came before its upload and no longer says what the module holds: not taken</translation>
     </message>
 </context>
 </TS>
