@@ -264,25 +264,33 @@ void MappingDocument::load_file(const MappingFile::Contents& contents, const QSt
         if (in_file.insert(tag).second)
             presets.append({tag, file.presets.at(c.values[0])});
     }
+    MappingEdit edit;
+    // Presets the file lacks are emptied first, the last rows first, so that
+    // no removal moves rows still to be removed (a module may have reported
+    // thousands of presets).
+    QList<PresetChange> emptied;
     for (const QString& tag : store_.keys())
         if (!in_file.contains(tag) && (!store_.is_empty(tag) || position(tag) >= 0))
-            presets.append({tag, {}});
-    MappingEdit edit;
-    // In the file's order: the rows that stay are put in place one by one.
+            emptied << PresetChange{
+                tag,  tag_number(tag).value_or(0), store_.entries(tag), position(tag), {}, -1,
+                false};
+    std::sort(emptied.begin(), emptied.end(), [](const PresetChange& a, const PresetChange& b) {
+        return a.before_pos > b.before_pos;
+    });
+    edit.presets = emptied;
+    // Then the file's presets take their places in its order, one by one.
     std::vector<QString> order;
     for (const Shown& s : order_)
-        order.push_back(s.tag);
+        if (in_file.contains(s.tag))
+            order.push_back(s.tag);
     int next = 0;
     for (const auto& [tag, after] : presets) {
         const auto it = std::find(order.begin(), order.end(), tag);
         const int before_pos = it == order.end() ? -1 : int(it - order.begin());
         if (it != order.end())
             order.erase(it);
-        int after_pos = -1;
-        if (!after.isEmpty()) {
-            after_pos = next++;
-            order.insert(order.begin() + after_pos, tag);
-        }
+        const int after_pos = next++;
+        order.insert(order.begin() + after_pos, tag);
         edit.presets << PresetChange{
             tag,  tag_number(tag).value_or(0), store_.entries(tag), before_pos, after, after_pos,
             false};

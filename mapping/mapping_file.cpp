@@ -165,7 +165,7 @@ MappingFile::Contents MappingFile::read(const QString& path) {
         if (!k.name)
             own += k.text.toUtf8().size() + 1;
     if (own > MAX_BYTES)
-        p = {Problem::TooBig, 0, 0, QString::number(own), {}};
+        p = {Problem::TooBig, 0, 0, QString::number(bytes.size()), {}};
     return out;
 }
 
@@ -393,7 +393,7 @@ QString MappingFile::reason(const Problem& p) {
         reason = qtTrId("file_reason_not_regular");
         break;
     case Problem::TooBig:
-        //% "the file holds more than 1 MiB of comment lines and text ({size} bytes)"
+        //% "the file is larger than 1 MiB ({size} bytes)"
         reason = fill_placeholders(qtTrId("file_reason_too_big"), {{u"size"_s, p.detail}});
         break;
     case Problem::Binary:

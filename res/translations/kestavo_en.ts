@@ -622,8 +622,8 @@ Press and hold the module button until LED flashes to get module data</translati
         <translation>not a regular file (a folder, pipe or device)</translation>
     </message>
     <message id="file_reason_too_big">
-        <source>the file holds more than 1 MiB of comment lines and text ({size} bytes)</source>
-        <translation>the file holds more than 1 MiB of comment lines and text ({size} bytes)</translation>
+        <source>the file is larger than 1 MiB ({size} bytes)</source>
+        <translation>the file is larger than 1 MiB ({size} bytes)</translation>
     </message>
     <message id="file_reason_binary">
         <source>not a text file (it holds NUL bytes or bytes that are not UTF-8)</source>

@@ -622,8 +622,8 @@ Press and hold the module button until LED flashes to get module data</source>
         <translation>不是普通文件（而是目录、管道或设备）</translation>
     </message>
     <message id="file_reason_too_big">
-        <source>the file holds more than 1 MiB of comment lines and text ({size} bytes)</source>
-        <translation>文件包含超过 1 MiB 的注释行和文本（{size} 字节）</translation>
+        <source>the file is larger than 1 MiB ({size} bytes)</source>
+        <translation>文件超过1 MiB（{size}字节）</translation>
     </message>
     <message id="file_reason_binary">
         <source>not a text file (it holds NUL bytes or bytes that are not UTF-8)</source>
