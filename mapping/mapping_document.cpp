@@ -130,10 +130,19 @@ void MappingDocument::apply(const MappingEdit& edit, bool forward, const QString
     if (bottom >= 0)
         emit cells_changed(top, bottom);
     const qsizetype presets = edit.presets.size();
+    // Many presets at once (a file over thousands a module reported): the
+    // view is told once, not row by row.
+    resetting_ = presets > RESET_PRESETS;
+    if (resetting_)
+        emit about_to_reset();
     for (qsizetype i = 0; i < presets; ++i) {
         const PresetChange& p = edit.presets[forward ? i : presets - 1 - i];
         put_preset(p.tag, p.number, forward ? p.after : p.before,
                    forward ? p.after_pos : p.before_pos, p.reinsert);
+    }
+    if (resetting_) {
+        resetting_ = false;
+        emit reset_done();
     }
     const qsizetype names = edit.names.size();
     for (qsizetype i = 0; i < names; ++i) {
@@ -174,25 +183,29 @@ void MappingDocument::put_preset(const QString& tag, std::int64_t number,
 
 void MappingDocument::remove_rows(int at) {
     const int first = at * CV_COUNT;
-    emit rows_about_to_be_removed(first, first + CV_COUNT - 1);
+    if (!resetting_)
+        emit rows_about_to_be_removed(first, first + CV_COUNT - 1);
     position_.remove(order_[size_t(at)].tag);
     order_.erase(order_.begin() + at);
     for (size_t i = size_t(at); i < order_.size(); ++i)
         position_[order_[i].tag] = i;
-    emit rows_removed();
+    if (!resetting_)
+        emit rows_removed();
 }
 
 void MappingDocument::insert_rows(const QString& tag, std::int64_t number, int at) {
     const int first = at * CV_COUNT;
-    emit rows_about_to_be_inserted(first, first + CV_COUNT - 1);
+    if (!resetting_)
+        emit rows_about_to_be_inserted(first, first + CV_COUNT - 1);
     order_.insert(order_.begin() + at, Shown{tag, number});
     for (size_t i = size_t(at); i < order_.size(); ++i)
         position_[order_[i].tag] = i;
-    emit rows_inserted();
+    if (!resetting_)
+        emit rows_inserted();
 }
 
 void MappingDocument::preset_changed(const QString& tag) {
-    if (const int at = position(tag); at >= 0)
+    if (const int at = position(tag); at >= 0 && !resetting_)
         emit cells_changed(at * CV_COUNT, at * CV_COUNT + CV_COUNT - 1);
 }
 

@@ -127,6 +127,8 @@ signals:
     void rows_inserted();
     void rows_about_to_be_removed(int first, int last);
     void rows_removed();
+    void about_to_reset();
+    void reset_done();
     void cells_changed(int top, int bottom); // every column of those rows
     void labels_changed();
 
@@ -155,6 +157,8 @@ private:
     void preset_changed(const QString& tag);
     int position(const QString& tag) const;
 
+    static constexpr qsizetype RESET_PRESETS = 8;
+    bool resetting_ = false;
     ConfigStore store_;
     LabelPrefixes prefixes_{QStringLiteral("preset"), QStringLiteral("CV")};
     std::vector<Shown> order_;        // the shown presets, in table order

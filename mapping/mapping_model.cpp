@@ -24,6 +24,8 @@ void MappingModel::follow() {
     connect(d, &MappingDocument::rows_about_to_be_removed, this,
             [this](int first, int last) { beginRemoveRows({}, first, last); });
     connect(d, &MappingDocument::rows_removed, this, [this] { endRemoveRows(); });
+    connect(d, &MappingDocument::about_to_reset, this, [this] { beginResetModel(); });
+    connect(d, &MappingDocument::reset_done, this, [this] { endResetModel(); });
     connect(d, &MappingDocument::cells_changed, this, [this](int top, int bottom) {
         emit dataChanged(index(top, 0), index(bottom, COLUMN_COUNT - 1));
     });

@@ -98,6 +98,7 @@ void TestMappingDocument::undo_gives_back_the_table_that_was_data() {
     QTest::newRow("P2 and P4 emptied by a take") << u"empty"_s;
     QTest::newRow("a report over an edit") << u"report"_s;
     QTest::newRow("a preset new to the table") << u"new"_s;
+    QTest::newRow("a file over twenty presets a module reported") << u"many"_s;
 }
 
 void TestMappingDocument::undo_gives_back_the_table_that_was() {
@@ -119,6 +120,25 @@ void TestMappingDocument::undo_gives_back_the_table_that_was() {
     } else if (change == u"report"_s) {
         d.load_report(report(1, 2, 0, 2)); // the edit of P1 was not on the module
         QCOMPARE(d.loaded_tags().last(), u"P1"_s);
+    } else if (change == u"many"_s) {
+        for (int p = 30; p < 50; ++p)
+            d.load_report(report(p, 1, 0, p));
+        QVERIFY(m.setData(m.index(0, MappingModel::COL_PARAM), 98)); // before: 20 more presets
+        d.history()->undo();
+        QCOMPARE(table(m).mid(0, 32), before);
+        QCOMPARE(m.rowCount(), 32 + 20 * 8);
+        d.history()->redo();
+        QVERIFY(m.setData(m.index(0, MappingModel::COL_PARAM), 99));
+        const QStringList many = table(m);
+        const int open_at = d.history()->count();
+        d.load_file(file_of({report(4, 5, 0, 5), report(1, 6, 0, 6)}), {}, u"open"_s);
+        QCOMPARE(d.loaded_tags(), (QStringList{u"P4"_s, u"P1"_s}));
+        QCOMPARE(d.history()->count(), open_at + 1);
+        d.history()->undo();
+        QCOMPARE(table(m), many);
+        d.history()->redo();
+        QCOMPARE(d.loaded_tags(), (QStringList{u"P4"_s, u"P1"_s}));
+        return;
     } else {
         d.commit(d.plan_presets({{u"P9"_s, QList<CvEntry>(8, CvEntry{1, 0, 9})}}), u"take"_s);
         QCOMPARE(d.loaded_tags().last(), u"P9"_s);
