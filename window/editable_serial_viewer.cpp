@@ -7,14 +7,17 @@
 #include "connecting_dialog.h"
 #include "connection_watch.h"
 #include "data_queue.h"
+#include "document_log.h"
 #include "file_actions.h"
 #include "inbound_dispatch.h"
 #include "language.h"
+#include "mapping_actions.h"
 #include "mapping_model.h"
 #include "mapping_sheet.h"
 #include "mapping_table_view.h"
 #include "message_log.h"
 #include "midi_names.h"
+#include "module_connection.h"
 #include "port_list_control.h"
 #include "serial_link.h"
 #include "uploader.h"
@@ -112,9 +115,8 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
 
     dispatch_ = new InboundDispatch(*queue_, *model_, *log_text_, this);
     connect(dispatch_, &InboundDispatch::report_loaded, this, &EditableSerialViewer::update_table);
-    connect(model_, &MappingModel::range_warning, this, &EditableSerialViewer::log_range_warning);
     MappingDocument* document = &model_->document();
-    connect(document, &MappingDocument::entry_updated, this, &EditableSerialViewer::log_update);
+    new DocumentLog(*model_, *log_text_, this);
     uploader_ = new Uploader(*model_, *log_text_, *dialogs_, this);
     uploader_->setParent(this);
     connect(dispatch_, &InboundDispatch::module_answer, uploader_, &Uploader::take_answer);
@@ -126,6 +128,8 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
             [this](bool clean) { setWindowModified(!clean); });
     files_ = new FileActions(*model_, *log_text_, *dialogs_, this);
     files_->setParent(this);
+    actions_ = new MappingActions(*model_, *table_, *files_, *log_text_, *dialogs_, this,
+                                  options_.on_compare);
     connect(files_, &FileActions::preset_loaded, this, &EditableSerialViewer::update_table);
     connect(files_, &FileActions::about_to_write, delegate_, &CellEditorDelegate::commit);
     connect(files_, &FileActions::opened, this, &EditableSerialViewer::update_title);
@@ -136,8 +140,6 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
         if (close_after_upload_)
             QTimer::singleShot(0, this, &QWidget::close);
     });
-    connect(document, &MappingDocument::batch_applied, this, &EditableSerialViewer::log_batch);
-    connect(document, &MappingDocument::read_back, this, &EditableSerialViewer::log_read_back);
     connect(table_, &MappingTableView::refused, this, [this](const QString& text, bool box) {
         log(text, true);
         if (box) {
@@ -145,12 +147,7 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
             dialogs_->warning(this, qtTrId("batch_refused_title"), text);
         }
     });
-    connect(document, &MappingDocument::name_refused, this,
-            &EditableSerialViewer::log_name_refused);
-    connect(document, &MappingDocument::preset_replaced, this,
-            &EditableSerialViewer::on_preset_replaced);
-    model_->set_param_describer(
-        [this](std::int64_t type, std::int64_t param) { return describe_param(type, param); });
+    model_->set_param_describer(midi_meaning);
     build_menus();
     set_texts();
     setAcceptDrops(true);
@@ -167,30 +164,30 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     check_data_queue();
 
     ports_->follow(options_.watch_paths, options_.port_poll_ms);
-    // The connected module is followed through the port list: gone, and back.
-    watch_ = new ConnectionWatch(this);
-    connect(ports_, &PortListControl::ports_changed, this,
-            [this] { watch_->ports_changed(ports_->ports()); });
-    connect(watch_, &ConnectionWatch::lost, this, [this](const QString& port) {
-        //% "The module's port {port} is gone: waiting for the module to come back (Close Serial stops waiting)"
-        log(fill_placeholders(qtTrId("connection_lost_log"), {{u"port"_s, port}}));
-        const PortInfo awaited = watch_->port();
-        ports_->set_awaited(&awaited);
+    connection_ =
+        new ModuleConnection(*queue_, *ports_, *log_text_, *dialogs_, options_.tip_delay_ms, this);
+    connect(connection_, &ModuleConnection::opened, this, [this] {
+        //% "Close Serial"
+        serial_btn_->setText(qtTrId("serial_btn_disconnect"));
     });
-    connect(watch_, &ConnectionWatch::back, this,
-            [this](const PortInfo& port) { reopen(port, 4); });
-
-    tip_timer_ = new QTimer(this);
-    tip_timer_->setSingleShot(true);
-    // A coarse timer may fire up to 5 % early; the tip never comes before its
-    // time (and show_next_tip waits out any rest).
-    tip_timer_->setTimerType(Qt::PreciseTimer);
-    connect(tip_timer_, &QTimer::timeout, this, [this] {
-        const qint64 rest = options_.tip_delay_ms - tip_clock_.elapsed();
-        if (rest > 0)
-            tip_timer_->start(int(rest));
-        else
-            show_next_tip();
+    connect(connection_, &ModuleConnection::closing, this, [this] {
+        // An upload under way stops before its next frame; its answers are
+        // no longer awaited, and no box blames the module for them. What an
+        // earlier upload is read back against belongs to this connection.
+        uploader_->stop(true);
+        uploader_->stop_listening();
+        model_->document().end_read_back();
+    });
+    connect(connection_, &ModuleConnection::closed, this, [this] {
+        //% "Connect Module"
+        serial_btn_->setText(qtTrId("serial_btn_connect"));
+        upload_btn_->setEnabled(false);
+    });
+    connect(connection_, &ModuleConnection::link_lost, this, [this] { uploader_->stop(true); });
+    connect(connection_, &ModuleConnection::tip_shown, this, [this] {
+        // The keyboard goes back where the user pressed Connect.
+        activateWindow();
+        serial_btn_->setFocus(Qt::OtherFocusReason);
     });
 
     // 7. the icon
@@ -206,8 +203,7 @@ EditableSerialViewer::~EditableSerialViewer() {
     undo_stack_->disconnect(this);
     model_->document().disconnect(this);
     uploader_->stop(false);
-    is_serial_open_ = false;
-    ser_.reset();
+    delete connection_; // the link, before the window's parts it writes to
 }
 
 // ---- building -----------------------------------------------------------
@@ -319,7 +315,7 @@ void EditableSerialViewer::set_texts() {
     port_label_->setText(qtTrId("port_label"));
     //% "Refresh Port List"
     refresh_btn_->setText(qtTrId("refresh_btn"));
-    serial_btn_->setText(is_serial_open_
+    serial_btn_->setText(connection_ && connection_->is_open()
                              //% "Close Serial"
                              ? qtTrId("serial_btn_disconnect")
                              //% "Connect Module"
@@ -568,148 +564,23 @@ bool EditableSerialViewer::save_file_as() {
 }
 
 void EditableSerialViewer::compare_with_file(const QString& path) {
-    delegate_->commit(); // an edit still open counts as made
-    const QString chosen =
-        !path.isEmpty()
-            ? path
-            //% "Compare with File"
-            : dialogs_->open_file_name(this, qtTrId("compare_open_title"), qtTrId("file_filter"));
-    if (chosen.isEmpty())
-        return;
-    const auto file = files_->read_mapping(chosen);
-    if (!file)
-        return;
-    //% "this table"
-    CompareDialog dialog(model_, model_->mapping(), *file, qtTrId("compare_table_side"),
-                         QFileInfo(chosen).fileName(), this);
-    dialog.set_confirm([this](const QString& question) {
-        //% "Take from File"
-        return dialogs_->question(this, qtTrId("compare_empty_title"), question, false);
-    });
-    connect(&dialog, &CompareDialog::note, this, [this](const QString& text) { log(text); });
-    connect(&dialog, &CompareDialog::taken, this, [this](int count, const QString& file) {
-        //% "Taken from {file}: {count}"
-        log(fill_placeholders(qtTrId("compare_taken_log"),
-                              {{u"file"_s, file}, {u"count"_s, QString::number(count)}}));
-    });
-    show_compare(dialog);
+    actions_->compare_with_file(path);
 }
 
 void EditableSerialViewer::compare_two_files(const QString& a, const QString& b) {
-    QString paths[2] = {a, b};
-    const QString titles[2] = {
-        //% "Compare: First File"
-        qtTrId("compare_first_title"),
-        //% "Compare: Second File"
-        qtTrId("compare_second_title"),
-    };
-    for (int i = 0; i < 2; ++i) {
-        if (paths[i].isEmpty())
-            paths[i] = dialogs_->open_file_name(this, titles[i], qtTrId("file_filter"));
-        if (paths[i].isEmpty())
-            return;
-    }
-    const auto first = files_->read_mapping(paths[0]);
-    if (!first)
-        return;
-    const auto second = files_->read_mapping(paths[1]);
-    if (!second)
-        return;
-    QString a_title = QFileInfo(paths[0]).fileName();
-    QString b_title = QFileInfo(paths[1]).fileName();
-    if (a_title == b_title) { // two folders' files of one name
-        a_title = QDir::toNativeSeparators(paths[0]);
-        b_title = QDir::toNativeSeparators(paths[1]);
-    }
-    CompareDialog dialog(nullptr, *first, *second, a_title, b_title, this);
-    show_compare(dialog);
-}
-
-void EditableSerialViewer::show_compare(CompareDialog& dialog) {
-    if (options_.on_compare)
-        options_.on_compare(dialog); // tests look at it and close it
-    else
-        dialog.exec();
+    actions_->compare_two_files(a, b);
 }
 
 bool EditableSerialViewer::export_sheet(const QString& path) {
-    delegate_->commit();
-    const QString title =
-        files_->path().isEmpty() ? QString() : QFileInfo(files_->path()).fileName();
-    // Beside the mapping's file, named after it.
-    const QFileInfo mapping_file(files_->path());
-    const QString suggested =
-        title.isEmpty()
-            ? u"kestavo-sheet.pdf"_s
-            : mapping_file.dir().filePath(mapping_file.completeBaseName() + u"-sheet.pdf"_s);
-    const QString chosen =
-        !path.isEmpty() ? path
-                        //% "Export Mapping Sheet"
-                        : dialogs_->save_file_name(this, qtTrId("sheet_save_title"), suggested,
-                                                   //% "PDF (*.pdf);;HTML (*.html);;CSV (*.csv)"
-                                                   qtTrId("sheet_filter"));
-    if (chosen.isEmpty())
-        return false;
-    const QString name = QDir::toNativeSeparators(chosen);
-    QString error;
-    if (!MappingSheet(model_->mapping(), title).write(chosen, &error)) {
-        //% "Cannot write the sheet {file}: {reason}"
-        const QString message =
-            fill_placeholders(qtTrId("sheet_error"), {{u"file"_s, name}, {u"reason"_s, error}});
-        log(message, true);
-        dialogs_->error(this, qtTrId("file_error_title"), message);
-        return false;
-    }
-    //% "Mapping sheet written to: {file}"
-    log(fill_placeholders(qtTrId("sheet_written_log"), {{u"file"_s, name}}));
-    return true;
+    return actions_->export_sheet(path);
 }
 
 void EditableSerialViewer::print_sheet() {
-    delegate_->commit();
-    const QString title =
-        files_->path().isEmpty() ? QString() : QFileInfo(files_->path()).fileName();
-    const MappingSheet sheet(model_->mapping(), title);
-    if (dialogs_->print(this, [&sheet](QPagedPaintDevice* device) { sheet.print(device); }))
-        //% "Mapping sheet sent to the printer"
-        log(qtTrId("sheet_printed_log"));
+    actions_->print_sheet();
 }
 
 void EditableSerialViewer::name_preset() {
-    delegate_->commit();
-    const QModelIndex at = table_->currentIndex();
-    const int row = at.isValid() ? at.row() : (model_->rowCount() > 0 ? 0 : -1);
-    if (row < 0) {
-        //% "There is no preset to name yet"
-        log(qtTrId("name_no_preset_log"), true);
-        return;
-    }
-    const std::int64_t preset = model_->row_preset(row);
-    const auto name =
-        dialogs_->ask_text(this,
-                           //% "Name Preset"
-                           qtTrId("name_preset_title"),
-                           //% "Name of P{n} (at most {max} characters; empty: no name):"
-                           fill_placeholders(qtTrId("name_preset_label"),
-                                             {{u"n"_s, QString::number(preset)},
-                                              {u"max"_s, QString::number(MappingFile::MAX_NAME)}}),
-                           model_->store().name({preset, 0}));
-    if (name)
-        model_->commit_name({preset, 0}, *name);
-}
-
-void EditableSerialViewer::log_name_refused(MappingFile::NameCheck problem) {
-    if (problem == MappingFile::NameCheck::LineBreak)
-        //% "Name not changed: a name cannot hold a line break"
-        log(qtTrId("name_break_log"), true);
-    else if (problem == MappingFile::NameCheck::Unwritable)
-        //% "Name not changed: a name cannot hold a NUL character or half of a surrogate pair"
-        log(qtTrId("name_unwritable_log"), true);
-    else
-        //% "Name not changed: a name holds at most {max} characters"
-        log(fill_placeholders(qtTrId("name_long_log"),
-                              {{u"max"_s, QString::number(MappingFile::MAX_NAME)}}),
-            true);
+    actions_->name_preset();
 }
 
 void EditableSerialViewer::update_recent_menu() {
@@ -734,52 +605,6 @@ void EditableSerialViewer::update_undo_texts() {
     redo_action_->setText(named(qtTrId("action_redo"), undo_stack_->redoText()));
 }
 
-void EditableSerialViewer::log_read_back(int presets, const QList<CellChange>& differences) {
-    if (differences.isEmpty()) {
-        //% "Read back: the module holds what was uploaded ({count}/{count} presets)"
-        log(fill_placeholders(qtTrId("read_back_equal_log"),
-                              {{u"count"_s, QString::number(presets)}}));
-        return;
-    }
-    for (const CellChange& d : differences)
-        //% "Read back: {mode} CV{cv} {field} uploaded {uploaded}, module holds {held}"
-        log(fill_placeholders(qtTrId("read_back_diff_log"),
-                              {{u"mode"_s, d.tag},
-                               {u"cv"_s, QString::number(d.cv + 1)},
-                               {u"field"_s, column_text(d.column)},
-                               {u"uploaded"_s, QString::number(d.before)},
-                               {u"held"_s, QString::number(d.after)}}),
-            true);
-}
-
-void EditableSerialViewer::log_batch(const QString& text, int count, MappingModel::Step step) {
-    QString pattern;
-    switch (step) {
-    case MappingModel::Step::Done:
-        //% "{operation}: {count} values changed"
-        pattern = qtTrId("batch_done_log");
-        break;
-    case MappingModel::Step::Undone:
-        //% "Undone: {operation} ({count} values restored)"
-        pattern = qtTrId("batch_undone_log");
-        break;
-    case MappingModel::Step::Redone:
-        //% "Redone: {operation} ({count} values changed)"
-        pattern = qtTrId("batch_redone_log");
-        break;
-    }
-    log(fill_placeholders(pattern, {{u"operation"_s, Language::operation(text)},
-                                    {u"count"_s, QString::number(count)}}));
-}
-
-void EditableSerialViewer::on_preset_replaced(const QString& tag, const QList<CvEntry>&,
-                                              int unsent) {
-    if (unsent > 0)
-        //% "The module's report of {mode} replaced {count} values not on the module; Ctrl+Z restores them"
-        log(fill_placeholders(qtTrId("report_replaced_log"),
-                              {{u"mode"_s, tag}, {u"count"_s, QString::number(unsent)}}));
-}
-
 void EditableSerialViewer::dragEnterEvent(QDragEnterEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.size() == 1 && urls.first().isLocalFile())
@@ -802,6 +627,22 @@ const QString& EditableSerialViewer::current_lang() const {
 
 QWidget* EditableSerialViewer::editor() const {
     return delegate_->open_editor();
+}
+
+bool EditableSerialViewer::is_serial_open() const {
+    return connection_->is_open();
+}
+
+SerialLink* EditableSerialViewer::ser() const {
+    return connection_->link();
+}
+
+QThread* EditableSerialViewer::receive_thread() const {
+    return connection_->receive_thread();
+}
+
+ConnectingDialog* EditableSerialViewer::connecting_dialog() const {
+    return connection_->connecting_dialog();
 }
 
 const ConfigStore& EditableSerialViewer::config_data() const {
@@ -852,33 +693,6 @@ void EditableSerialViewer::update_table(const QString& mode_tag, int len_rows) {
     upload_btn_->setEnabled(true);
 }
 
-QString EditableSerialViewer::describe_param(std::int64_t type, std::int64_t param) const {
-    return midi_meaning(type, param);
-}
-
-void EditableSerialViewer::log_range_warning(int column, const QString& entered) {
-    //% "MIDI channel must be 1-16, original input {old_val} automatically corrected to 1"
-    QString pattern = qtTrId("midi_range_warning");
-    if (column != MappingModel::COL_MIDI_CH)
-        //% "Parameter must be 0-255, original input {old_val} automatically corrected to 1"
-        pattern = qtTrId("param_range_warning");
-    log(fill_placeholders(pattern, {{u"old_val"_s, entered}}), true);
-}
-
-void EditableSerialViewer::log_update(const QString& label, const CvEntry& entry) {
-    //% "Update mapping config: {preset_cv} → {config_data}"
-    log(fill_placeholders(qtTrId("update_config_log"),
-                          {{u"preset_cv"_s, label}, {u"config_data"_s, entry_text(entry)}}));
-}
-
-void EditableSerialViewer::on_close() {
-    uploader_->stop(false); // no frame goes out after the window
-    if (is_serial_open_ && ser_ && ser_->is_open()) {
-        is_serial_open_ = false;
-        ser_->close();
-    }
-}
-
 void EditableSerialViewer::closeEvent(QCloseEvent* event) {
     if (uploader_->running()) {
         // The module is never left half written by a close: the frames still
@@ -906,8 +720,8 @@ void EditableSerialViewer::closeEvent(QCloseEvent* event) {
 // ---- connection, upload and help ----------------------------------------
 
 void EditableSerialViewer::toggle_serial() {
-    if (is_serial_open_) {
-        disconnect_port();
+    if (connection_->is_open()) {
+        connection_->close();
         return;
     }
     const QString port = port_var();
@@ -918,127 +732,22 @@ void EditableSerialViewer::toggle_serial() {
                           qtTrId("connect_warning_text"));
         return;
     }
-
-    //% "Connecting"
-    loading_ = new ConnectingDialog(this, qtTrId("loading_title"),
-                                    //% "Connecting to module..."
-                                    qtTrId("loading_text"));
-    loading_->setAttribute(Qt::WA_DeleteOnClose);
-    loading_->adjustSize();
-    const QRect main = geometry();
-    const int w = loading_->width();
-    const int h = loading_->height();
-    loading_->move(main.width() / 2 + main.x() - w / 2, main.height() / 2 + main.y() - h / 2);
-    loading_->show();
-    QApplication::processEvents(); // draw it before the port is opened
-
-    QString error;
-    SerialLink::OpenFailure failure = SerialLink::OpenFailure::Other;
-    ser_ = SerialLink::open(port, *queue_, &error, &failure);
-    if (!ser_ && failure == SerialLink::OpenFailure::PermissionDenied)
-        //% "No permission to open the port {port}. On Linux, add your user to the dialout group (sudo usermod -aG dialout $USER), then log out and log in again."
-        error = fill_placeholders(qtTrId("port_permission_error"), {{u"port"_s, port}});
-    if (!ser_) {
-        if (loading_)
-            loading_->finish();
-        receive_thread_ = nullptr;
-        is_serial_open_ = false;
-        //% "Connection Failed! Error"
-        dialogs_->error(this, qtTrId("connect_error_title"),
-                        //% "Serial port open failed: "
-                        qtTrId("connect_error_text") + error);
-        //% "Serial port open failed: {reason}"
-        log(fill_placeholders(qtTrId("open_failed_log"), {{u"reason"_s, error}}), true);
-        return;
-    }
-    is_serial_open_ = true;
-    PortInfo identity{port, {}, {}, {}, -1, -1};
-    for (const PortInfo& p : ports_->ports())
-        if (p.name == port)
-            identity = p;
-    watch_->open(identity);
-    //% "Close Serial"
-    serial_btn_->setText(qtTrId("serial_btn_disconnect"));
-    tip_clock_.start();
-    tip_timer_->start(options_.tip_delay_ms);
-    receive_thread_ = ser_->receive_thread();
-}
-
-void EditableSerialViewer::disconnect_port() {
-    // The flag first, so that the receiver does not report the close as a
-    // failure; an upload under way stops before its next frame.
-    is_serial_open_ = false;
-    uploader_->stop(true);
-    // The owner ended the connection: answers are no longer awaited, and no
-    // box blames the module for them; a module that is gone is no longer
-    // waited for.
-    uploader_->stop_listening();
-    watch_->close();
-    ports_->set_awaited(nullptr);
-    // What an earlier upload is read back against belongs to this connection.
-    model_->document().end_read_back();
-    if (ser_ && ser_->is_open())
-        ser_->close();
-    //% "Connect Module"
-    serial_btn_->setText(qtTrId("serial_btn_connect"));
-    upload_btn_->setEnabled(false);
-    //% "Serial port closed"
-    log(qtTrId("serial_closed_log"));
-}
-
-void EditableSerialViewer::reopen(const PortInfo& port, int tries_left) {
-    if (!is_serial_open_ || watch_->state() != ConnectionWatch::State::Lost)
-        return; // disconnected, or reopened already
-    // The lost link is closed first: its receiver has ended with the line.
-    uploader_->stop(true);
-    ser_.reset();
-    receive_thread_ = nullptr;
-    QString error;
-    ser_ = SerialLink::open(port.name, *queue_, &error);
-    if (!ser_) {
-        // A device that has just come may not be ready yet: a few more tries.
-        if (tries_left > 1) {
-            QTimer::singleShot(250, this,
-                               [this, port, tries_left] { reopen(port, tries_left - 1); });
-            return;
-        }
-        //% "The module is back, but the port {port} cannot be opened: {reason}"
-        log(fill_placeholders(qtTrId("connection_reopen_error"),
-                              {{u"port"_s, port.name}, {u"reason"_s, error}}),
-            true);
-        return;
-    }
-    receive_thread_ = ser_->receive_thread();
-    watch_->open(port);
-    // The module's new port is chosen unless the owner has chosen another.
-    const bool follow_choice = ports_->showing_gone();
-    ports_->set_awaited(nullptr);
-    if (follow_choice)
-        ports_->choose(port.name);
-    //% "The module is back: port {port} reopened"
-    log(fill_placeholders(qtTrId("connection_back_log"), {{u"port"_s, port.name}}));
+    connection_->open(port);
 }
 
 void EditableSerialViewer::show_next_tip() {
-    if (loading_)
-        loading_->finish();
-    //% "Notification"
-    dialogs_->information(
-        this, qtTrId("connect_success_title"),
-        //% "Module connected successfully!\nPress and hold the module button until LED flashes to get module data"
-        qtTrId("connect_success_text"));
-    // The keyboard goes back where the user pressed Connect.
-    activateWindow();
-    serial_btn_->setFocus(Qt::OtherFocusReason);
-    //% "Module connected successfully! Serial port opened: {port}"
-    log(fill_placeholders(qtTrId("connected_log"),
-                          {{u"port"_s, ser_ ? ser_->port_name() : port_var()}}));
+    connection_->show_next_tip();
+}
+
+void EditableSerialViewer::on_close() {
+    uploader_->stop(false); // no frame goes out after the window
+    connection_->shut_down();
 }
 
 void EditableSerialViewer::upload_config() {
     if (uploader_->running())
         return;
-    if (!(is_serial_open_ && ser_ && ser_->is_open())) {
+    if (!connection_->usable()) {
         //% "Warning"
         dialogs_->warning(this, qtTrId("upload_warning_title"),
                           //% "Please open the serial port first!"
@@ -1047,7 +756,7 @@ void EditableSerialViewer::upload_config() {
     }
     delegate_->commit();           // an edit still open goes out with the upload
     dispatch_->hold_reports(true); // from the questions to the last frame
-    uploader_->start(ser_.get());
+    uploader_->start(connection_->link());
     if (!uploader_->running())
         dispatch_->hold_reports(false);
 }

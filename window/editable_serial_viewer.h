@@ -41,6 +41,8 @@ class InboundDispatch;
 class Appearance;
 class CompareDialog;
 class Language;
+class MappingActions;
+class ModuleConnection;
 class MappingTableView;
 class MessageLog;
 class PortListControl;
@@ -112,14 +114,14 @@ public:
     // The window's state under its specified names, and the mapping and the
     // upload it wires (widgets are found by their object names).
     const QString& current_lang() const;
-    bool is_serial_open() const { return is_serial_open_; }
-    SerialLink* ser() const { return ser_.get(); }
-    QThread* receive_thread() const { return receive_thread_; }
+    bool is_serial_open() const;
+    SerialLink* ser() const;
+    QThread* receive_thread() const;
     QWidget* editor() const;
     const ConfigStore& config_data() const;
     MappingModel* mapping() const { return model_; }
     QString port_var() const;
-    ConnectingDialog* connecting_dialog() const { return loading_; }
+    ConnectingDialog* connecting_dialog() const;
     bool uploading() const;
 
 protected:
@@ -136,20 +138,10 @@ private:
     QWidget* build_log_frame();
     void set_texts();
     void load_icon();
-    void log_range_warning(int column, const QString& entered);
-    QString describe_param(std::int64_t type, std::int64_t param) const;
-    void log_update(const QString& label, const CvEntry& entry);
-    void disconnect_port();
-    void reopen(const PortInfo& port, int tries_left);
     void build_menus();
     void log_port_change(const QStringList& added, const QStringList& removed);
     void update_recent_menu();
-    void show_compare(CompareDialog& dialog);
     void update_port_description();
-    void log_name_refused(MappingFile::NameCheck problem);
-    void log_batch(const QString& text, int count, MappingModel::Step step);
-    void log_read_back(int presets, const QList<CellChange>& differences);
-    void on_preset_replaced(const QString& tag, const QList<CvEntry>& before, int unsent);
     void update_title();
     void update_undo_texts();
 
@@ -163,9 +155,7 @@ private:
     InboundDispatch* dispatch_ = nullptr;
     Uploader* uploader_ = nullptr;
 
-    std::unique_ptr<SerialLink> ser_;
-    bool is_serial_open_ = false;
-    QThread* receive_thread_ = nullptr;
+    ModuleConnection* connection_ = nullptr;
 
     QGroupBox* control_frame_ = nullptr;
     QComboBox* lang_combo_ = nullptr;
@@ -204,14 +194,11 @@ private:
     QAction* redo_action_ = nullptr;
     QUndoStack* undo_stack_ = nullptr;
     FileActions* files_ = nullptr;
+    MappingActions* actions_ = nullptr;
 
-    QPointer<ConnectingDialog> loading_;
     bool close_after_upload_ = false; // a close waits for the upload's last frame
     QTimer* poll_timer_ = nullptr;
-    QTimer* tip_timer_ = nullptr;
-    QElapsedTimer tip_clock_; // from the open to the tip
     PortListControl* ports_ = nullptr;
-    ConnectionWatch* watch_ = nullptr;
 };
 
 } // namespace kestavo

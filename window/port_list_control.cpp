@@ -205,4 +205,8 @@ QString PortListControl::tooltip(const PortInfo& p) const {
                               {u"usb"_s, usb}});
 }
 
+QString PortListControl::current() const {
+    return combo_.currentText();
+}
+
 } // namespace kestavo

@@ -45,6 +45,8 @@ public:
     // tooltip says it waits), also when another module has come under the
     // same name.
     void set_awaited(const PortInfo* module);
+    // The name the list shows (the chosen port, or one left shown).
+    QString current() const;
     // Whether the chosen entry is a port that is gone (or not the awaited one).
     bool showing_gone() const;
 

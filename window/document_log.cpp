@@ -1,0 +1,95 @@
+#include "document_log.h"
+
+#include "language.h"
+#include "message_log.h"
+
+namespace kestavo {
+
+using namespace Qt::StringLiterals;
+
+DocumentLog::DocumentLog(MappingModel& model, MessageLog& log, QObject* parent)
+    : QObject(parent), log_(log) {
+    const MappingDocument* document = &model.document();
+    connect(&model, &MappingModel::range_warning, this, &DocumentLog::log_range_warning);
+    connect(document, &MappingDocument::entry_updated, this, &DocumentLog::log_update);
+    connect(document, &MappingDocument::batch_applied, this, &DocumentLog::log_batch);
+    connect(document, &MappingDocument::read_back, this, &DocumentLog::log_read_back);
+    connect(document, &MappingDocument::name_refused, this, &DocumentLog::log_name_refused);
+    connect(document, &MappingDocument::preset_replaced, this, &DocumentLog::log_preset_replaced);
+}
+
+void DocumentLog::log_range_warning(int column, const QString& entered) {
+    //% "MIDI channel must be 1-16, original input {old_val} automatically corrected to 1"
+    QString pattern = qtTrId("midi_range_warning");
+    if (column != MappingModel::COL_MIDI_CH)
+        //% "Parameter must be 0-255, original input {old_val} automatically corrected to 1"
+        pattern = qtTrId("param_range_warning");
+    log_.log(fill_placeholders(pattern, {{u"old_val"_s, entered}}), true);
+}
+
+void DocumentLog::log_update(const QString& label, const CvEntry& entry) {
+    //% "Update mapping config: {preset_cv} → {config_data}"
+    log_.log(fill_placeholders(qtTrId("update_config_log"),
+                               {{u"preset_cv"_s, label}, {u"config_data"_s, entry_text(entry)}}));
+}
+
+void DocumentLog::log_batch(const QString& text, int count, MappingDocument::Step step) {
+    QString pattern;
+    switch (step) {
+    case MappingDocument::Step::Done:
+        //% "{operation}: {count} values changed"
+        pattern = qtTrId("batch_done_log");
+        break;
+    case MappingDocument::Step::Undone:
+        //% "Undone: {operation} ({count} values restored)"
+        pattern = qtTrId("batch_undone_log");
+        break;
+    case MappingDocument::Step::Redone:
+        //% "Redone: {operation} ({count} values changed)"
+        pattern = qtTrId("batch_redone_log");
+        break;
+    }
+    log_.log(fill_placeholders(pattern, {{u"operation"_s, Language::operation(text)},
+                                         {u"count"_s, QString::number(count)}}));
+}
+
+void DocumentLog::log_name_refused(MappingFile::NameCheck problem) {
+    if (problem == MappingFile::NameCheck::LineBreak)
+        //% "Name not changed: a name cannot hold a line break"
+        log_.log(qtTrId("name_break_log"), true);
+    else if (problem == MappingFile::NameCheck::Unwritable)
+        //% "Name not changed: a name cannot hold a NUL character or half of a surrogate pair"
+        log_.log(qtTrId("name_unwritable_log"), true);
+    else
+        //% "Name not changed: a name holds at most {max} characters"
+        log_.log(fill_placeholders(qtTrId("name_long_log"),
+                                   {{u"max"_s, QString::number(MappingFile::MAX_NAME)}}),
+                 true);
+}
+
+void DocumentLog::log_preset_replaced(const QString& tag, const QList<CvEntry>&, int unsent) {
+    if (unsent > 0)
+        //% "The module's report of {mode} replaced {count} values not on the module; Ctrl+Z restores them"
+        log_.log(fill_placeholders(qtTrId("report_replaced_log"),
+                                   {{u"mode"_s, tag}, {u"count"_s, QString::number(unsent)}}));
+}
+
+void DocumentLog::log_read_back(int presets, const QList<CellChange>& differences) {
+    if (differences.isEmpty()) {
+        //% "Read back: the module holds what was uploaded ({count}/{count} presets)"
+        log_.log(fill_placeholders(qtTrId("read_back_equal_log"),
+                                   {{u"count"_s, QString::number(presets)}}));
+        return;
+    }
+    for (const CellChange& d : differences)
+        //% "Read back: {mode} CV{cv} {field} uploaded {uploaded}, module holds {held}"
+        log_.log(fill_placeholders(qtTrId("read_back_diff_log"),
+                                   {{u"mode"_s, d.tag},
+                                    {u"cv"_s, QString::number(d.cv + 1)},
+                                    {u"field"_s, column_text(d.column)},
+                                    {u"uploaded"_s, QString::number(d.before)},
+                                    {u"held"_s, QString::number(d.after)}}),
+                 true);
+}
+
+} // namespace kestavo

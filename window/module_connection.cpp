@@ -1,0 +1,173 @@
+#include "module_connection.h"
+
+#include "connection_watch.h"
+#include "dialogs.h"
+#include "message_log.h"
+#include "port_list_control.h"
+#include "serial_link.h"
+#include "texts.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+namespace kestavo {
+
+using namespace Qt::StringLiterals;
+
+ModuleConnection::ModuleConnection(DataQueue& queue, PortListControl& ports, MessageLog& log,
+                                   Dialogs& dialogs, int tip_delay_ms, QWidget* window)
+    : QObject(window), queue_(queue), ports_(ports), log_(log), dialogs_(dialogs), window_(window),
+      tip_delay_ms_(tip_delay_ms) {
+    // The connected module is followed through the port list: gone, and back.
+    watch_ = new ConnectionWatch(this);
+    connect(&ports_, &PortListControl::ports_changed, this,
+            [this] { watch_->ports_changed(ports_.ports()); });
+    connect(watch_, &ConnectionWatch::lost, this, [this](const QString& port) {
+        //% "The module's port {port} is gone: waiting for the module to come back (Close Serial stops waiting)"
+        log_.log(fill_placeholders(qtTrId("connection_lost_log"), {{u"port"_s, port}}));
+        const PortInfo awaited = watch_->port();
+        ports_.set_awaited(&awaited);
+    });
+    connect(watch_, &ConnectionWatch::back, this,
+            [this](const PortInfo& port) { reopen(port, 4); });
+
+    tip_timer_ = new QTimer(this);
+    tip_timer_->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the tip never comes before its
+    // time (and show_next_tip waits out any rest).
+    tip_timer_->setTimerType(Qt::PreciseTimer);
+    connect(tip_timer_, &QTimer::timeout, this, [this] {
+        const qint64 rest = tip_delay_ms_ - tip_clock_.elapsed();
+        if (rest > 0)
+            tip_timer_->start(int(rest));
+        else
+            show_next_tip();
+    });
+}
+
+ModuleConnection::~ModuleConnection() {
+    open_ = false;
+    link_.reset();
+}
+
+bool ModuleConnection::usable() const {
+    return open_ && link_ && link_->is_open();
+}
+
+bool ModuleConnection::open(const QString& port) {
+    //% "Connecting"
+    loading_ = new ConnectingDialog(window_, qtTrId("loading_title"),
+                                    //% "Connecting to module..."
+                                    qtTrId("loading_text"));
+    loading_->setAttribute(Qt::WA_DeleteOnClose);
+    loading_->adjustSize();
+    const QRect main = window_->geometry();
+    const int w = loading_->width();
+    const int h = loading_->height();
+    loading_->move(main.width() / 2 + main.x() - w / 2, main.height() / 2 + main.y() - h / 2);
+    loading_->show();
+    QApplication::processEvents(); // draw it before the port is opened
+
+    QString error;
+    SerialLink::OpenFailure failure = SerialLink::OpenFailure::Other;
+    link_ = SerialLink::open(port, queue_, &error, &failure);
+    if (!link_ && failure == SerialLink::OpenFailure::PermissionDenied)
+        //% "No permission to open the port {port}. On Linux, add your user to the dialout group (sudo usermod -aG dialout $USER), then log out and log in again."
+        error = fill_placeholders(qtTrId("port_permission_error"), {{u"port"_s, port}});
+    if (!link_) {
+        if (loading_)
+            loading_->finish();
+        receive_thread_ = nullptr;
+        open_ = false;
+        //% "Connection Failed! Error"
+        dialogs_.error(window_, qtTrId("connect_error_title"),
+                       //% "Serial port open failed: "
+                       qtTrId("connect_error_text") + error);
+        //% "Serial port open failed: {reason}"
+        log_.log(fill_placeholders(qtTrId("open_failed_log"), {{u"reason"_s, error}}), true);
+        return false;
+    }
+    open_ = true;
+    PortInfo identity{port, {}, {}, {}, -1, -1};
+    for (const PortInfo& p : ports_.ports())
+        if (p.name == port)
+            identity = p;
+    watch_->open(identity);
+    emit opened();
+    tip_clock_.start();
+    tip_timer_->start(tip_delay_ms_);
+    receive_thread_ = link_->receive_thread();
+    return true;
+}
+
+void ModuleConnection::close() {
+    // The flag first, so that the receiver does not report the close as a
+    // failure; what depends on the connection ends before the port.
+    open_ = false;
+    emit closing();
+    // A module that is gone is no longer waited for.
+    watch_->close();
+    ports_.set_awaited(nullptr);
+    if (link_ && link_->is_open())
+        link_->close();
+    emit closed();
+    //% "Serial port closed"
+    log_.log(qtTrId("serial_closed_log"));
+}
+
+void ModuleConnection::shut_down() {
+    if (open_ && link_ && link_->is_open()) {
+        open_ = false;
+        link_->close();
+    }
+}
+
+void ModuleConnection::reopen(const PortInfo& port, int tries_left) {
+    if (!open_ || watch_->state() != ConnectionWatch::State::Lost)
+        return; // disconnected, or reopened already
+    // The lost link is closed first: its receiver has ended with the line.
+    emit link_lost();
+    link_.reset();
+    receive_thread_ = nullptr;
+    QString error;
+    link_ = SerialLink::open(port.name, queue_, &error);
+    if (!link_) {
+        // A device that has just come may not be ready yet: a few more tries.
+        if (tries_left > 1) {
+            QTimer::singleShot(250, this,
+                               [this, port, tries_left] { reopen(port, tries_left - 1); });
+            return;
+        }
+        //% "The module is back, but the port {port} cannot be opened: {reason}"
+        log_.log(fill_placeholders(qtTrId("connection_reopen_error"),
+                                   {{u"port"_s, port.name}, {u"reason"_s, error}}),
+                 true);
+        return;
+    }
+    receive_thread_ = link_->receive_thread();
+    watch_->open(port);
+    // The module's new port is chosen unless the owner has chosen another.
+    const bool follow_choice = ports_.showing_gone();
+    ports_.set_awaited(nullptr);
+    if (follow_choice)
+        ports_.choose(port.name);
+    //% "The module is back: port {port} reopened"
+    log_.log(fill_placeholders(qtTrId("connection_back_log"), {{u"port"_s, port.name}}));
+}
+
+void ModuleConnection::show_next_tip() {
+    if (loading_)
+        loading_->finish();
+    //% "Notification"
+    dialogs_.information(
+        window_, qtTrId("connect_success_title"),
+        //% "Module connected successfully!\nPress and hold the module button until LED flashes to get module data"
+        qtTrId("connect_success_text"));
+    emit tip_shown();
+    //% "Module connected successfully! Serial port opened: {port}"
+    log_.log(fill_placeholders(qtTrId("connected_log"),
+                               {{u"port"_s, link_ ? link_->port_name() : ports_.current()}}));
+}
+
+} // namespace kestavo
