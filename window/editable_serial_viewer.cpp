@@ -21,6 +21,7 @@
 #include "port_list_control.h"
 #include "serial_link.h"
 #include "uploader.h"
+#include "window_menus.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -134,7 +135,7 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     connect(files_, &FileActions::about_to_write, delegate_, &CellEditorDelegate::commit);
     connect(files_, &FileActions::opened, this, &EditableSerialViewer::update_title);
     connect(files_, &FileActions::saved, this, &EditableSerialViewer::update_title);
-    connect(files_, &FileActions::recent_changed, this, &EditableSerialViewer::update_recent_menu);
+    connect(files_, &FileActions::recent_changed, this, [this] { menus_->update_recent(); });
     connect(uploader_, &Uploader::finished, this, [this] {
         dispatch_->hold_reports(false);
         if (close_after_upload_)
@@ -148,7 +149,7 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
         }
     });
     model_->set_param_describer(midi_meaning);
-    build_menus();
+    menus_ = new WindowMenus(*this, *files_, *undo_stack_, *table_, *appearance_);
     set_texts();
     setAcceptDrops(true);
 
@@ -355,20 +356,6 @@ void EditableSerialViewer::set_texts() {
     model_->set_unsent_tooltip(qtTrId("unsent_tooltip"));
     //% "Uploaded {uploaded}, but the module reads back this value"
     model_->set_read_back_tooltip(qtTrId("read_back_tooltip"));
-    //% "&File"
-    file_menu_->setTitle(qtTrId("menu_file"));
-    //% "&Edit"
-    edit_menu_->setTitle(qtTrId("menu_edit"));
-    //% "&Recent Files"
-    recent_menu_->setTitle(qtTrId("menu_recent"));
-    //% "&Open…"
-    open_action_->setText(qtTrId("action_open"));
-    //% "&Save"
-    save_action_->setText(qtTrId("action_save"));
-    //% "Save &As…"
-    save_as_action_->setText(qtTrId("action_save_as"));
-    //% "&Quit"
-    quit_action_->setText(qtTrId("action_quit"));
     // What a screen reader says of the controls that show no name of
     // their own.
     //% "CV mapping table"
@@ -387,30 +374,12 @@ void EditableSerialViewer::set_texts() {
     //% "Messages"
     log_text_->setAccessibleName(qtTrId("a11y_log"));
     update_port_description();
-    //% "&View"
-    view_menu_->setTitle(qtTrId("menu_view"));
-    //% "Follow the &System"
-    appearance_actions_[0]->setText(qtTrId("action_look_system"));
-    //% "&Light"
-    appearance_actions_[1]->setText(qtTrId("action_look_light"));
-    //% "&Dark"
-    appearance_actions_[2]->setText(qtTrId("action_look_dark"));
-    //% "&Compare with File…"
-    compare_action_->setText(qtTrId("action_compare"));
-    //% "Compare Two &Files…"
-    compare_files_action_->setText(qtTrId("action_compare_files"));
-    //% "&Export Sheet…"
-    export_action_->setText(qtTrId("action_export_sheet"));
-    //% "&Print Sheet…"
-    print_action_->setText(qtTrId("action_print"));
-    //% "&Name Preset…"
-    name_preset_action_->setText(qtTrId("action_name_preset"));
-    update_undo_texts();
+    menus_->retranslate();
     table_->retranslate();
 }
 
 void EditableSerialViewer::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange && file_menu_) {
+    if (event->type() == QEvent::LanguageChange && menus_) {
         set_texts();
         ports_->retranslate();
     }
@@ -432,83 +401,6 @@ void EditableSerialViewer::update_title() {
     const QString& path = files_->path();
     setWindowTitle(path.isEmpty() ? title + u"[*]"_s
                                   : QFileInfo(path).fileName() + u"[*] — "_s + title);
-}
-
-void EditableSerialViewer::build_menus() {
-    file_menu_ = menuBar()->addMenu(QString());
-    file_menu_->setObjectName(u"file_menu"_s);
-    open_action_ = file_menu_->addAction(QString(), QKeySequence::Open, this,
-                                         [this] { files_->open_chosen(); });
-    open_action_->setObjectName(u"open_action"_s);
-    save_action_ =
-        file_menu_->addAction(QString(), QKeySequence::Save, this, [this] { save_file(); });
-    save_as_action_ = file_menu_->addAction(QString(), QKeySequence(u"Ctrl+Shift+S"_s), this,
-                                            [this] { save_file_as(); });
-    recent_menu_ = file_menu_->addMenu(QString());
-    recent_menu_->setObjectName(u"recent_menu"_s);
-    file_menu_->addSeparator();
-    compare_action_ = file_menu_->addAction(QString(), this, [this] { compare_with_file(); });
-    compare_action_->setObjectName(u"compare_action"_s);
-    compare_files_action_ = file_menu_->addAction(QString(), this, [this] { compare_two_files(); });
-    compare_files_action_->setObjectName(u"compare_files_action"_s);
-    file_menu_->addSeparator();
-    export_action_ = file_menu_->addAction(QString(), this, [this] { export_sheet(); });
-    export_action_->setObjectName(u"export_action"_s);
-    print_action_ =
-        file_menu_->addAction(QString(), QKeySequence::Print, this, [this] { print_sheet(); });
-    print_action_->setObjectName(u"print_action"_s);
-    file_menu_->addSeparator();
-    quit_action_ =
-        file_menu_->addAction(QString(), QKeySequence(u"Ctrl+Q"_s), this, [this] { close(); });
-
-    edit_menu_ = menuBar()->addMenu(QString());
-    edit_menu_->setObjectName(u"edit_menu"_s);
-    // Undo and redo name the step in the window's language, whichever
-    // language it was made in.
-    undo_action_ = new QAction(this);
-    undo_action_->setShortcuts(QKeySequence::Undo);
-    undo_action_->setEnabled(false);
-    connect(undo_action_, &QAction::triggered, undo_stack_, &QUndoStack::undo);
-    connect(undo_stack_, &QUndoStack::canUndoChanged, undo_action_, &QAction::setEnabled);
-    redo_action_ = new QAction(this);
-    redo_action_->setShortcuts({QKeySequence(u"Ctrl+Shift+Z"_s), QKeySequence(u"Ctrl+Y"_s)});
-    redo_action_->setEnabled(false);
-    connect(redo_action_, &QAction::triggered, undo_stack_, &QUndoStack::redo);
-    connect(undo_stack_, &QUndoStack::canRedoChanged, redo_action_, &QAction::setEnabled);
-    connect(undo_stack_, &QUndoStack::indexChanged, this, &EditableSerialViewer::update_undo_texts);
-    connect(undo_stack_, &QUndoStack::cleanChanged, this, &EditableSerialViewer::update_undo_texts);
-    edit_menu_->addAction(undo_action_);
-    edit_menu_->addAction(redo_action_);
-    edit_menu_->addSeparator();
-    edit_menu_->addActions(table_->edit_actions());
-    edit_menu_->addSeparator();
-    name_preset_action_ = edit_menu_->addAction(QString(), this, [this] { name_preset(); });
-    name_preset_action_->setObjectName(u"name_preset_action"_s);
-    edit_menu_->addSeparator();
-    copy_preset_menu_ = edit_menu_->addMenu(QString());
-    copy_preset_menu_->setObjectName(u"copy_preset_menu"_s);
-    swap_preset_menu_ = edit_menu_->addMenu(QString());
-    swap_preset_menu_->setObjectName(u"swap_preset_menu"_s);
-    connect(edit_menu_, &QMenu::aboutToShow, this, [this] {
-        delegate_->commit();
-        table_->fill_preset_menus(copy_preset_menu_, swap_preset_menu_);
-    });
-    view_menu_ = menuBar()->addMenu(QString());
-    view_menu_->setObjectName(u"view_menu"_s);
-    auto* looks = new QActionGroup(this);
-    for (const Appearance::Choice choice :
-         {Appearance::Choice::System, Appearance::Choice::Light, Appearance::Choice::Dark}) {
-        QAction* a = view_menu_->addAction(QString());
-        a->setCheckable(true);
-        a->setChecked(appearance_->choice() == choice);
-        a->setActionGroup(looks);
-        connect(a, &QAction::triggered, this, [this, choice] { appearance_->set_choice(choice); });
-        appearance_actions_.push_back(a);
-    }
-    appearance_actions_[0]->setObjectName(u"system_look_action"_s);
-    appearance_actions_[1]->setObjectName(u"light_look_action"_s);
-    appearance_actions_[2]->setObjectName(u"dark_look_action"_s);
-    update_recent_menu();
 }
 
 void EditableSerialViewer::load_icon() {
@@ -581,28 +473,6 @@ void EditableSerialViewer::print_sheet() {
 
 void EditableSerialViewer::name_preset() {
     actions_->name_preset();
-}
-
-void EditableSerialViewer::update_recent_menu() {
-    const QStringList recent = files_->recent();
-    recent_menu_->clear();
-    for (int i = 0; i < recent.size(); ++i) {
-        const QString path = recent[i];
-        recent_menu_->addAction(u"&%1 %2"_s.arg(i + 1).arg(QDir::toNativeSeparators(path)), this,
-                                [this, path] { files_->open(path, true); });
-    }
-    recent_menu_->setEnabled(!recent.isEmpty());
-}
-
-void EditableSerialViewer::update_undo_texts() {
-    const auto named = [](const QString& action, const QString& step) {
-        const QString name = Language::operation(step);
-        return action + (name.isEmpty() ? QString() : u" "_s + name);
-    };
-    //% "&Undo"
-    undo_action_->setText(named(qtTrId("action_undo"), undo_stack_->undoText()));
-    //% "&Redo"
-    redo_action_->setText(named(qtTrId("action_redo"), undo_stack_->redoText()));
 }
 
 void EditableSerialViewer::dragEnterEvent(QDragEnterEvent* event) {

@@ -43,6 +43,7 @@ class CompareDialog;
 class Language;
 class MappingActions;
 class ModuleConnection;
+class WindowMenus;
 class MappingTableView;
 class MessageLog;
 class PortListControl;
@@ -138,12 +139,9 @@ private:
     QWidget* build_log_frame();
     void set_texts();
     void load_icon();
-    void build_menus();
     void log_port_change(const QStringList& added, const QStringList& removed);
-    void update_recent_menu();
     void update_port_description();
     void update_title();
-    void update_undo_texts();
 
     ViewerOptions options_;
     std::unique_ptr<Dialogs> own_dialogs_;
@@ -173,25 +171,8 @@ private:
     QGroupBox* log_frame_ = nullptr;
     MessageLog* log_text_ = nullptr;
 
-    QMenu* file_menu_ = nullptr;
-    QMenu* recent_menu_ = nullptr;
-    QMenu* edit_menu_ = nullptr;
-    QMenu* copy_preset_menu_ = nullptr;
-    QMenu* swap_preset_menu_ = nullptr;
-    QAction* open_action_ = nullptr;
-    QAction* save_action_ = nullptr;
-    QAction* save_as_action_ = nullptr;
-    QAction* compare_action_ = nullptr;
-    QAction* compare_files_action_ = nullptr;
-    QAction* export_action_ = nullptr;
-    QAction* print_action_ = nullptr;
-    QAction* name_preset_action_ = nullptr;
-    QMenu* view_menu_ = nullptr;
-    std::vector<QAction*> appearance_actions_; // system, light, dark
     Appearance* appearance_ = nullptr;
-    QAction* quit_action_ = nullptr;
-    QAction* undo_action_ = nullptr;
-    QAction* redo_action_ = nullptr;
+    WindowMenus* menus_ = nullptr;
     QUndoStack* undo_stack_ = nullptr;
     FileActions* files_ = nullptr;
     MappingActions* actions_ = nullptr;

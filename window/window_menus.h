@@ -1,0 +1,60 @@
+// The window's menus: File (open, save, recent files, compare, sheet,
+// quit), Edit (undo and redo named by their step, the table's edits, name,
+// copy and swap presets) and View (light or dark). Each entry calls the
+// window's operation of that name; retranslate() gives them the current
+// language's texts.
+#pragma once
+
+#include <QObject>
+
+#include <vector>
+
+class QAction;
+class QMenu;
+class QUndoStack;
+
+namespace kestavo {
+
+class Appearance;
+class EditableSerialViewer;
+class FileActions;
+class MappingTableView;
+
+class WindowMenus : public QObject {
+    Q_OBJECT
+public:
+    WindowMenus(EditableSerialViewer& window, FileActions& files, QUndoStack& history,
+                MappingTableView& table, Appearance& appearance);
+
+    void retranslate();
+    void update_recent();
+
+private:
+    void update_undo_texts();
+
+    EditableSerialViewer& window_;
+    FileActions& files_;
+    QUndoStack& history_;
+    MappingTableView& table_;
+    Appearance& appearance_;
+    QMenu* file_menu_ = nullptr;
+    QMenu* recent_menu_ = nullptr;
+    QMenu* edit_menu_ = nullptr;
+    QMenu* copy_preset_menu_ = nullptr;
+    QMenu* swap_preset_menu_ = nullptr;
+    QMenu* view_menu_ = nullptr;
+    QAction* open_action_ = nullptr;
+    QAction* save_action_ = nullptr;
+    QAction* save_as_action_ = nullptr;
+    QAction* compare_action_ = nullptr;
+    QAction* compare_files_action_ = nullptr;
+    QAction* export_action_ = nullptr;
+    QAction* print_action_ = nullptr;
+    QAction* name_preset_action_ = nullptr;
+    QAction* quit_action_ = nullptr;
+    QAction* undo_action_ = nullptr;
+    QAction* redo_action_ = nullptr;
+    std::vector<QAction*> appearance_actions_; // system, light, dark
+};
+
+} // namespace kestavo
