@@ -6,6 +6,7 @@
 #include "compare_dialog.h"
 #include "connecting_dialog.h"
 #include "connection_watch.h"
+#include "control_bar.h"
 #include "data_queue.h"
 #include "document_log.h"
 #include "file_actions.h"
@@ -102,7 +103,23 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(with_margins(build_control_bar(), 10, 5, 10, 5), 0);
+    bar_ = new ControlBar(options_.enumerate_ports
+                              ? options_.enumerate_ports
+                              : std::function<QList<PortInfo>()>(enumerate_ports));
+    ports_ = bar_->ports();
+    port_combo_ = bar_->port_combo();
+    lang_combo_ = bar_->lang_combo();
+    refresh_btn_ = bar_->refresh_btn();
+    serial_btn_ = bar_->serial_btn();
+    upload_btn_ = bar_->upload_btn();
+    help_btn_ = bar_->help_btn();
+    connect(ports_, &PortListControl::changed, this, &EditableSerialViewer::log_port_change);
+    connect(refresh_btn_, &QPushButton::clicked, this, &EditableSerialViewer::refresh_serial_ports);
+    connect(serial_btn_, &QPushButton::clicked, this, &EditableSerialViewer::toggle_serial);
+    connect(upload_btn_, &QPushButton::clicked, this, &EditableSerialViewer::upload_config);
+    connect(help_btn_, &QPushButton::clicked, this, &EditableSerialViewer::use_tips);
+    connect(lang_combo_, &QComboBox::activated, this, &EditableSerialViewer::switch_language);
+    column->addWidget(with_margins(bar_, 10, 5, 10, 5), 0);
     column->addWidget(with_margins(build_table_frame(), 10, 10, 10, 10), 1);
     column->addWidget(with_margins(build_log_frame(), 10, 5, 10, 5), 0);
     setCentralWidget(central);
@@ -167,10 +184,7 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     ports_->follow(options_.watch_paths, options_.port_poll_ms);
     connection_ =
         new ModuleConnection(*queue_, *ports_, *log_text_, *dialogs_, options_.tip_delay_ms, this);
-    connect(connection_, &ModuleConnection::opened, this, [this] {
-        //% "Close Serial"
-        serial_btn_->setText(qtTrId("serial_btn_disconnect"));
-    });
+    connect(connection_, &ModuleConnection::opened, this, [this] { bar_->set_connected(true); });
     connect(connection_, &ModuleConnection::closing, this, [this] {
         // An upload under way stops before its next frame; its answers are
         // no longer awaited, and no box blames the module for them. What an
@@ -180,8 +194,7 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
         model_->document().end_read_back();
     });
     connect(connection_, &ModuleConnection::closed, this, [this] {
-        //% "Connect Module"
-        serial_btn_->setText(qtTrId("serial_btn_connect"));
+        bar_->set_connected(false);
         upload_btn_->setEnabled(false);
     });
     connect(connection_, &ModuleConnection::link_lost, this, [this] { uploader_->stop(true); });
@@ -209,81 +222,6 @@ EditableSerialViewer::~EditableSerialViewer() {
 
 // ---- building -----------------------------------------------------------
 
-QWidget* EditableSerialViewer::build_control_bar() {
-    control_frame_ = named(new QGroupBox, u"control_frame"_s);
-    control_frame_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    auto* grid = new QGridLayout(control_frame_);
-    grid->setContentsMargins(5, 5, 5, 5);
-    grid->setHorizontalSpacing(10);
-
-    port_label_ = named(new QLabel, u"port_label"_s);
-    port_combo_ = named(new QComboBox, u"port_combo"_s);
-    port_label_->setBuddy(port_combo_); // a screen reader names the list by it
-    ports_ = new PortListControl(*port_combo_,
-                                 options_.enumerate_ports
-                                     ? options_.enumerate_ports
-                                     : std::function<QList<PortInfo>()>(enumerate_ports),
-                                 this);
-    // Listing the ports is the slowest step of start-up (the platform looks at
-    // every terminal device) and needs nothing from the window, so it runs
-    // while the rest of the window is built; the port list is still filled at
-    // its place in the start-up.
-    ports_->list_ahead();
-    connect(ports_, &PortListControl::changed, this, &EditableSerialViewer::log_port_change);
-    connect(ports_, &PortListControl::changed, this, [this] { update_port_description(); });
-    connect(port_combo_, &QComboBox::currentIndexChanged, this,
-            &EditableSerialViewer::update_port_description);
-    connect(ports_, &PortListControl::ports_changed, this,
-            &EditableSerialViewer::update_port_description);
-    // Read-only for the user, but able to keep showing a name when a refresh
-    // finds no port at all.
-    port_combo_->setEditable(true);
-    port_combo_->lineEdit()->setReadOnly(true);
-    port_combo_->lineEdit()->installEventFilter(this);
-    port_combo_->setInsertPolicy(QComboBox::NoInsert);
-    // Room for a name such as /dev/ttyUSB0 or COM12; longer names show
-    // whole in the open list and in the tooltip.
-    port_combo_->setMinimumContentsLength(12);
-    port_combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    refresh_btn_ = named(new QPushButton, u"refresh_btn"_s);
-    serial_btn_ = named(new QPushButton, u"serial_btn"_s);
-    upload_btn_ = named(new QPushButton, u"upload_btn"_s);
-    upload_btn_->setEnabled(false);
-    help_btn_ = named(new QPushButton, u"help_btn"_s);
-    info_label_ = named(new QLabel, u"info_label"_s);
-    // The label takes the width its text needs; the port list is narrow
-    // enough that the whole bar fits the window's 960 px in both languages.
-    info_label_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-    lang_combo_ = named(new QComboBox, u"lang_combo"_s);
-    lang_combo_->addItems({QString(), QString()}); // 0: zh, 1: en
-    lang_combo_->setMinimumContentsLength(5);
-    lang_combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-
-    grid->addWidget(port_label_, 0, 0, Qt::AlignLeft);
-    grid->addWidget(port_combo_, 0, 1, Qt::AlignLeft);
-    grid->addWidget(refresh_btn_, 0, 2);
-    grid->addWidget(serial_btn_, 0, 3);
-    grid->setColumnMinimumWidth(4, 10);
-    grid->addWidget(upload_btn_, 0, 5);
-    grid->addWidget(help_btn_, 0, 6);
-    grid->addWidget(info_label_, 0, 7, Qt::AlignLeft);
-    grid->addWidget(lang_combo_, 0, 8, Qt::AlignRight);
-    // The list's name for screen readers, as a label of no size: the bar
-    // looks as it always has.
-    lang_label_ = named(new QLabel, u"lang_label"_s);
-    lang_label_->setBuddy(lang_combo_);
-    lang_label_->setFixedSize(0, 0);
-    grid->addWidget(lang_label_, 0, 8, Qt::AlignLeft | Qt::AlignTop);
-    grid->setColumnStretch(7, 1);
-
-    connect(refresh_btn_, &QPushButton::clicked, this, &EditableSerialViewer::refresh_serial_ports);
-    connect(serial_btn_, &QPushButton::clicked, this, &EditableSerialViewer::toggle_serial);
-    connect(upload_btn_, &QPushButton::clicked, this, &EditableSerialViewer::upload_config);
-    connect(help_btn_, &QPushButton::clicked, this, &EditableSerialViewer::use_tips);
-    connect(lang_combo_, &QComboBox::activated, this, &EditableSerialViewer::switch_language);
-    return control_frame_;
-}
-
 QWidget* EditableSerialViewer::build_table_frame() {
     table_frame_ = named(new QGroupBox, u"table_frame"_s);
     auto* layout = new QVBoxLayout(table_frame_);
@@ -306,32 +244,11 @@ QWidget* EditableSerialViewer::build_log_frame() {
 
 void EditableSerialViewer::set_texts() {
     update_title();
-    //% "Module Connection:"
-    control_frame_->setTitle(qtTrId("control_frame_text"));
     //% "CV Mapping Configuration Data"
     table_frame_->setTitle(qtTrId("table_frame_text"));
     //% "Notification"
     log_frame_->setTitle(qtTrId("log_frame_text"));
-    //% "Module Port:"
-    port_label_->setText(qtTrId("port_label"));
-    //% "Refresh Port List"
-    refresh_btn_->setText(qtTrId("refresh_btn"));
-    serial_btn_->setText(connection_ && connection_->is_open()
-                             //% "Close Serial"
-                             ? qtTrId("serial_btn_disconnect")
-                             //% "Connect Module"
-                             : qtTrId("serial_btn_connect"));
-    //% "Upload to Module"
-    upload_btn_->setText(qtTrId("upload_btn"));
-    //% "User Guide"
-    help_btn_->setText(qtTrId("help_btn"));
-    //% "Drovanel Modular"
-    info_label_->setText(qtTrId("info_label"));
-    // Each language by its own name, whatever the current one.
-    //% "Chinese, in Chinese"
-    lang_combo_->setItemText(0, qtTrId("lang_entry_zh"));
-    //% "EN"
-    lang_combo_->setItemText(1, qtTrId("lang_entry_en"));
+    bar_->retranslate(connection_ && connection_->is_open());
     const QString headings[MappingModel::COLUMN_COUNT] = {
         //% "Preset(4 presets switched by button)-CV Channel"
         qtTrId("table_col1"),
@@ -362,18 +279,8 @@ void EditableSerialViewer::set_texts() {
     table_->setAccessibleName(qtTrId("a11y_table"));
     //% "Each row is one CV input of a preset. Arrow keys move, F2 or typing edits, Ctrl+Return fills the selection, Ctrl+C and Ctrl+V copy and paste."
     table_->setAccessibleDescription(qtTrId("a11y_table_description"));
-    //% "Module port"
-    port_combo_->setAccessibleName(qtTrId("a11y_port"));
-    // The keyboard lands in the list's read-only text: it carries the name too.
-    port_combo_->lineEdit()->setAccessibleName(port_combo_->accessibleName());
-    //% "Language"
-    lang_combo_->setAccessibleName(qtTrId("a11y_language"));
-    lang_label_->setText(lang_combo_->accessibleName());
-    // The chosen language, which a reader does not say of the list itself.
-    lang_combo_->setAccessibleDescription(lang_combo_->currentText());
     //% "Messages"
     log_text_->setAccessibleName(qtTrId("a11y_log"));
-    update_port_description();
     menus_->retranslate();
     table_->retranslate();
 }
@@ -384,13 +291,6 @@ void EditableSerialViewer::changeEvent(QEvent* event) {
         ports_->retranslate();
     }
     QMainWindow::changeEvent(event);
-}
-
-void EditableSerialViewer::update_port_description() {
-    // The chosen port's details (description, maker, serial number), as its
-    // tooltip shows them.
-    port_combo_->setAccessibleDescription(
-        port_combo_->itemData(port_combo_->currentIndex(), Qt::ToolTipRole).toString());
 }
 
 void EditableSerialViewer::update_title() {
@@ -531,8 +431,7 @@ bool EditableSerialViewer::uploading() const {
 
 void EditableSerialViewer::refresh_serial_ports() {
     ports_->refresh();
-    if (port_combo_->lineEdit())
-        update_port_description(); // the list was refilled without its signals
+    bar_->update_port_description(); // the list was refilled without its signals
     //% "Serial port list refreshed"
     log(qtTrId("ports_refreshed_log"));
 }
@@ -663,22 +562,13 @@ void EditableSerialViewer::cancel_editor() {
     delegate_->drop();
 }
 
-bool EditableSerialViewer::eventFilter(QObject* watched, QEvent* event) {
-    if (port_combo_ && watched == port_combo_->lineEdit() &&
-        event->type() == QEvent::MouseButtonPress) {
-        port_combo_->showPopup();
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 // ---- language -----------------------------------------------------------
 
 void EditableSerialViewer::switch_language(int index) {
     language_->set_code(index == 0 ? LANG_ZH : LANG_EN);
     set_texts();           // the row labels follow through the model
     ports_->retranslate(); // the list and its selection stay
-    update_port_description();
+    bar_->update_port_description();
     //% "Language switched to {language} successfully"
     log(fill_placeholders(qtTrId("language_switched_log"),
                           //% "English"

@@ -40,6 +40,7 @@ class FileActions;
 class InboundDispatch;
 class Appearance;
 class CompareDialog;
+class ControlBar;
 class Language;
 class MappingActions;
 class ModuleConnection;
@@ -129,18 +130,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // A new translator: every text anew.
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
-    QWidget* build_control_bar();
     QWidget* build_table_frame();
     QWidget* build_log_frame();
     void set_texts();
     void load_icon();
     void log_port_change(const QStringList& added, const QStringList& removed);
-    void update_port_description();
     void update_title();
 
     ViewerOptions options_;
@@ -155,16 +153,13 @@ private:
 
     ModuleConnection* connection_ = nullptr;
 
-    QGroupBox* control_frame_ = nullptr;
+    ControlBar* bar_ = nullptr;
     QComboBox* lang_combo_ = nullptr;
-    QLabel* lang_label_ = nullptr; // the list's name for screen readers
-    QLabel* port_label_ = nullptr;
     QComboBox* port_combo_ = nullptr;
     QPushButton* refresh_btn_ = nullptr;
     QPushButton* serial_btn_ = nullptr;
     QPushButton* upload_btn_ = nullptr;
     QPushButton* help_btn_ = nullptr;
-    QLabel* info_label_ = nullptr;
     QGroupBox* table_frame_ = nullptr;
     MappingTableView* table_ = nullptr;
     CellEditorDelegate* delegate_ = nullptr;

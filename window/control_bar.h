@@ -1,0 +1,58 @@
+// The control bar: the port list (with its label), Refresh, the connect
+// button, Upload, the help button, the info label and the language list, in
+// one row of a grid. It builds them, keeps the port list's details for
+// screen readers and gives them their texts; the window connects the buttons
+// to its operations.
+#pragma once
+
+#include "port_list.h"
+
+#include <QGroupBox>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace kestavo {
+
+class PortListControl;
+
+class ControlBar : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit ControlBar(std::function<QList<PortInfo>()> enumerate, QWidget* parent = nullptr);
+
+    // Every text in the current language; connected: the connect button
+    // reads Close Serial.
+    void retranslate(bool connected);
+    void set_connected(bool connected);
+    // The chosen port's details, as its tooltip shows them, for screen readers.
+    void update_port_description();
+
+    PortListControl* ports() const { return ports_; }
+    QComboBox* port_combo() const { return port_combo_; }
+    QComboBox* lang_combo() const { return lang_combo_; }
+    QPushButton* refresh_btn() const { return refresh_btn_; }
+    QPushButton* serial_btn() const { return serial_btn_; }
+    QPushButton* upload_btn() const { return upload_btn_; }
+    QPushButton* help_btn() const { return help_btn_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    PortListControl* ports_ = nullptr;
+    QLabel* port_label_ = nullptr;
+    QComboBox* port_combo_ = nullptr;
+    QPushButton* refresh_btn_ = nullptr;
+    QPushButton* serial_btn_ = nullptr;
+    QPushButton* upload_btn_ = nullptr;
+    QPushButton* help_btn_ = nullptr;
+    QLabel* info_label_ = nullptr;
+    QComboBox* lang_combo_ = nullptr;
+    QLabel* lang_label_ = nullptr; // the list's name for screen readers
+};
+
+} // namespace kestavo
