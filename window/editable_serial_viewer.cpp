@@ -1,11 +1,7 @@
 #include "editable_serial_viewer.h"
 
-#include "appearance.h"
 #include "bounded_dialogs.h"
 #include "cell_editor_delegate.h"
-#include "compare_dialog.h"
-#include "connecting_dialog.h"
-#include "connection_watch.h"
 #include "control_bar.h"
 #include "data_queue.h"
 #include "document_log.h"
@@ -14,43 +10,26 @@
 #include "language.h"
 #include "mapping_actions.h"
 #include "mapping_model.h"
-#include "mapping_sheet.h"
 #include "mapping_table_view.h"
 #include "message_log.h"
 #include "midi_names.h"
 #include "module_connection.h"
 #include "port_list_control.h"
-#include "serial_link.h"
 #include "uploader.h"
+#include "window_icon.h"
 #include "window_menus.h"
 
-#include <QAction>
-#include <QActionGroup>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
-#include <QIcon>
-#include <QImageReader>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QStyle>
-#include <QTableView>
 #include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace kestavo {
 
@@ -205,7 +184,9 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     });
 
     // 7. the icon
-    load_icon();
+    if (const QString failure = set_window_icon(*this, options_.icon_path); !failure.isEmpty())
+        //% "Window icon load failed (does not affect function): {reason}"
+        log(fill_placeholders(qtTrId("icon_failed_log"), {{u"reason"_s, failure}}), true);
 
     // The keyboard starts at the first control of the bar.
     lang_combo_->setFocus(Qt::OtherFocusReason);
@@ -249,36 +230,6 @@ void EditableSerialViewer::set_texts() {
     //% "Notification"
     log_frame_->setTitle(qtTrId("log_frame_text"));
     bar_->retranslate(connection_ && connection_->is_open());
-    const QString headings[MappingModel::COLUMN_COUNT] = {
-        //% "Preset(4 presets switched by button)-CV Channel"
-        qtTrId("table_col1"),
-        //% "MIDI Channel(1-16)"
-        qtTrId("table_col2"),
-        //% "Message Type"
-        qtTrId("table_col3"),
-        //% "Parameter(CC Channel)(0-255)"
-        qtTrId("table_col4"),
-        //% "Name"
-        qtTrId("table_col_name"),
-    };
-    for (int c = 0; c < MappingModel::COLUMN_COUNT; ++c)
-        model_->setHeaderData(c, Qt::Horizontal, headings[c]);
-    model_->set_prefixes({
-        //% "Preset"
-        qtTrId("preset_prefix"),
-        //% "CV"
-        qtTrId("cv_prefix"),
-    });
-    //% "Not on the module: this value differs from what the module last reported or confirmed"
-    model_->set_unsent_tooltip(qtTrId("unsent_tooltip"));
-    //% "Uploaded {uploaded}, but the module reads back this value"
-    model_->set_read_back_tooltip(qtTrId("read_back_tooltip"));
-    // What a screen reader says of the controls that show no name of
-    // their own.
-    //% "CV mapping table"
-    table_->setAccessibleName(qtTrId("a11y_table"));
-    //% "Each row is one CV input of a preset. Arrow keys move, F2 or typing edits, Ctrl+Return fills the selection, Ctrl+C and Ctrl+V copy and paste."
-    table_->setAccessibleDescription(qtTrId("a11y_table_description"));
     //% "Messages"
     log_text_->setAccessibleName(qtTrId("a11y_log"));
     menus_->retranslate();
@@ -301,35 +252,6 @@ void EditableSerialViewer::update_title() {
     const QString& path = files_->path();
     setWindowTitle(path.isEmpty() ? title + u"[*]"_s
                                   : QFileInfo(path).fileName() + u"[*] — "_s + title);
-}
-
-void EditableSerialViewer::load_icon() {
-    // res/icon.ico beside the program wins; without it, the icon built into
-    // the program is used.
-    QString path = options_.icon_path;
-    if (path.isEmpty()) {
-        path = QDir(QCoreApplication::applicationDirPath()).filePath(u"res/icon.ico"_s);
-        if (!QFileInfo::exists(path))
-            path = u":/icon.ico"_s;
-    }
-    QString failure;
-    if (!QFileInfo::exists(path)) {
-        failure = u"file not found: "_s + path;
-    } else {
-        // Only the header is read here; the icon itself is decoded when the
-        // window system asks for it.
-        QImageReader reader(path);
-        if (!reader.canRead())
-            failure = path + u": "_s + reader.errorString();
-        else
-            setWindowIcon(QIcon(path));
-    }
-    if (!failure.isEmpty()) {
-        //% "Window icon load failed (does not affect function): {reason}"
-        log(fill_placeholders(qtTrId("icon_failed_log"), {{u"reason"_s, failure}}), true);
-        if (options_.icon_path.isEmpty())
-            setWindowIcon(QIcon(u":/icon.ico"_s));
-    }
 }
 
 // ---- mapping files ------------------------------------------------------

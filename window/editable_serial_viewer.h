@@ -1,7 +1,9 @@
 // The editor's one window. It builds the control bar, the mapping table and
-// the message log, wires them to the mapping model, the inbound dispatch and
-// the uploader, and keeps the user's operations as entry points: connecting,
-// uploading, help, the cell editors and language switching.
+// the message log, wires them to the parts that do the work (the document
+// and its model, the connection, the inbound dispatch, the uploader, the
+// file and mapping actions, the menus) and keeps the user's operations as
+// entry points: connecting, uploading, help, the cell editors and language
+// switching.
 #pragma once
 
 #include "connecting_dialog.h"
@@ -10,29 +12,21 @@
 #include "message_log.h"
 #include "port_list.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
-#include <QPointer>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
-class QAction;
 class QComboBox;
-class QMenu;
 class QUndoStack;
 class QGroupBox;
-class QLabel;
 class QPushButton;
-class QTableView;
 class QThread;
 class QTimer;
 
 namespace kestavo {
 
 class CellEditorDelegate;
-class ConnectionWatch;
 class ConfigStore;
 struct CvEntry;
 class DataQueue;
@@ -137,7 +131,6 @@ private:
     QWidget* build_table_frame();
     QWidget* build_log_frame();
     void set_texts();
-    void load_icon();
     void log_port_change(const QStringList& added, const QStringList& removed);
     void update_title();
 

@@ -93,6 +93,36 @@ QList<QAction*> MappingTableView::edit_actions() const {
 }
 
 void MappingTableView::retranslate() {
+    const QString headings[MappingModel::COLUMN_COUNT] = {
+        //% "Preset(4 presets switched by button)-CV Channel"
+        qtTrId("table_col1"),
+        //% "MIDI Channel(1-16)"
+        qtTrId("table_col2"),
+        //% "Message Type"
+        qtTrId("table_col3"),
+        //% "Parameter(CC Channel)(0-255)"
+        qtTrId("table_col4"),
+        //% "Name"
+        qtTrId("table_col_name"),
+    };
+    for (int c = 0; c < MappingModel::COLUMN_COUNT; ++c)
+        model_.setHeaderData(c, Qt::Horizontal, headings[c]);
+    model_.set_prefixes({
+        //% "Preset"
+        qtTrId("preset_prefix"),
+        //% "CV"
+        qtTrId("cv_prefix"),
+    });
+    //% "Not on the module: this value differs from what the module last reported or confirmed"
+    model_.set_unsent_tooltip(qtTrId("unsent_tooltip"));
+    //% "Uploaded {uploaded}, but the module reads back this value"
+    model_.set_read_back_tooltip(qtTrId("read_back_tooltip"));
+    // What a screen reader says of the controls that show no name of
+    // their own.
+    //% "CV mapping table"
+    setAccessibleName(qtTrId("a11y_table"));
+    //% "Each row is one CV input of a preset. Arrow keys move, F2 or typing edits, Ctrl+Return fills the selection, Ctrl+C and Ctrl+V copy and paste."
+    setAccessibleDescription(qtTrId("a11y_table_description"));
     //% "&Copy"
     copy_->setText(qtTrId("action_copy"));
     //% "&Paste"
