@@ -3,7 +3,6 @@
 #include "port_holders.h"
 #include "protocol.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 
@@ -45,6 +44,12 @@ bool PortWorker::open_port(const QString& name, QString* error, bool* permission
     line_timer_->setTimerType(Qt::PreciseTimer);
     line_timer_->setInterval(READ_TIMEOUT_MS);
     connect(line_timer_, &QTimer::timeout, this, &PortWorker::flush_partial_line);
+    if (!write_timer_) {
+        write_timer_ = new QTimer(this);
+        write_timer_->setSingleShot(true);
+        write_timer_->setInterval(WRITE_TIMEOUT_MS);
+        connect(write_timer_, &QTimer::timeout, this, &PortWorker::on_write_timeout);
+    }
 
     port_->setPortName(name);
     port_->setBaudRate(BAUDRATE);
@@ -96,67 +101,76 @@ bool PortWorker::open_port(const QString& name, QString* error, bool* permission
     port_->clearError();
     connect(port_, &QSerialPort::readyRead, this, &PortWorker::on_ready_read);
     connect(port_, &QSerialPort::errorOccurred, this, &PortWorker::on_error);
+    connect(port_, &QSerialPort::bytesWritten, this, &PortWorker::on_bytes_written);
+    connect(port_, &QIODevice::aboutToClose, this, [this] {
+        if (!writes_.empty() && write_timer_->isActive())
+            //% "the port stopped working: %1"
+            finish_write(false, qtTrId("link_port_stopped").arg(describe(failure_)), false);
+    });
     reading_ = true;
     return true;
 }
 
-bool PortWorker::write_bytes(const QByteArray& bytes, QString* error) {
+void PortWorker::write_bytes(const QByteArray& bytes, WriteDone done) {
+    writes_.push_back({bytes, std::move(done)});
+    if (writes_.size() == 1)
+        start_write();
+}
+
+void PortWorker::start_write() {
+    const QByteArray& bytes = writes_.front().bytes;
     if (failed_ || !port_ || !port_->isOpen()) {
-        *error = failed_
-                     //% "the port stopped working: %1"
-                     ? qtTrId("link_port_stopped").arg(describe(failure_))
-                     //% "the port is not open"
-                     : qtTrId("link_not_open");
-        return false;
+        finish_write(false,
+                     failed_
+                         //% "the port stopped working: %1"
+                         ? qtTrId("link_port_stopped").arg(describe(failure_))
+                         //% "the port is not open"
+                         : qtTrId("link_not_open"),
+                     false);
+        return;
     }
     const qint64 n = port_->write(bytes);
     if (n != bytes.size()) {
-        *error = describe(port_->error());
+        finish_write(false, describe(port_->error()), true);
+        return;
+    }
+    // A write is complete once the bytes have left Qt's buffer: bytesWritten
+    // tells it, an error or the port's close ends it, and the timer bounds
+    // it so that a stuck device cannot hold the upload. Nothing waits here:
+    // waitForBytesWritten() would read the port itself and can raise a
+    // spurious read error when the receiver has already taken the bytes.
+    if (port_->bytesToWrite() == 0) {
+        finish_write(true, {}, false);
+        return;
+    }
+    write_timer_->start();
+}
+
+void PortWorker::on_bytes_written() {
+    if (!writes_.empty() && write_timer_->isActive() && port_ && port_->bytesToWrite() == 0)
+        finish_write(true, {}, false);
+}
+
+void PortWorker::on_write_timeout() {
+    if (writes_.empty())
+        return;
+    if (port_ && port_->isOpen() && port_->bytesToWrite() == 0) {
+        finish_write(true, {}, false);
+        return;
+    }
+    //% "the write did not complete within %1 s"
+    finish_write(false, qtTrId("link_write_timeout").arg(WRITE_TIMEOUT_MS / 1000), true);
+}
+
+void PortWorker::finish_write(bool ok, const QString& error, bool discard) {
+    write_timer_->stop();
+    if (discard)
         discard_output();
-        return false;
-    }
-    // A write is complete once the bytes have left Qt's buffer. The wait runs
-    // this thread's event loop rather than waitForBytesWritten(): the latter
-    // reads the port itself and can raise a spurious read error when the
-    // receiver has already taken the bytes. It is bounded so that a stuck
-    // device cannot freeze the window.
-    if (port_->bytesToWrite() == 0)
-        return true;
-    QEventLoop loop;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    QString write_error;
-    connect(port_, &QSerialPort::bytesWritten, &loop, [&] {
-        if (port_->bytesToWrite() == 0)
-            loop.quit();
-    });
-    connect(port_, &QSerialPort::errorOccurred, &loop, [&](QSerialPort::SerialPortError e) {
-        if (e == QSerialPort::WriteError || e == QSerialPort::ResourceError) {
-            write_error = describe(e);
-            loop.quit();
-        }
-    });
-    connect(port_, &QIODevice::aboutToClose, &loop, &QEventLoop::quit);
-    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timeout.start(WRITE_TIMEOUT_MS);
-    loop.exec();
-    if (!write_error.isEmpty()) {
-        *error = write_error;
-        discard_output();
-        return false;
-    }
-    if (failed_ || !port_ || !port_->isOpen()) {
-        //% "the port stopped working: %1"
-        *error = qtTrId("link_port_stopped").arg(describe(failure_));
-        return false;
-    }
-    if (port_->bytesToWrite() > 0) {
-        //% "the write did not complete within %1 s"
-        *error = qtTrId("link_write_timeout").arg(WRITE_TIMEOUT_MS / 1000);
-        discard_output();
-        return false;
-    }
-    return true;
+    const WriteDone done = std::move(writes_.front().done);
+    writes_.pop_front();
+    done(ok, error);
+    if (!writes_.empty())
+        QMetaObject::invokeMethod(this, &PortWorker::start_write, Qt::QueuedConnection);
 }
 
 void PortWorker::discard_output() {
@@ -173,6 +187,15 @@ void PortWorker::close_port() {
     reading_ = false;
     if (line_timer_)
         line_timer_->stop();
+    if (write_timer_)
+        write_timer_->stop();
+    // Writes still waiting are answered: the port is closing.
+    while (!writes_.empty()) {
+        const WriteDone done = std::move(writes_.front().done);
+        writes_.pop_front();
+        //% "the port is closed"
+        done(false, qtTrId("link_closed"));
+    }
     if (port_) {
         port_->disconnect(this);
         port_->close();
@@ -222,6 +245,9 @@ void PortWorker::handle_pieces(const QList<LineCutter::Piece>& pieces) {
 }
 
 void PortWorker::on_error(QSerialPort::SerialPortError error) {
+    if (!writes_.empty() && write_timer_->isActive() &&
+        (error == QSerialPort::WriteError || error == QSerialPort::ResourceError))
+        finish_write(false, describe(error), true); // and a resource error fails below
     switch (error) {
     case QSerialPort::NoError:
     case QSerialPort::TimeoutError:

@@ -11,6 +11,8 @@
 #include <QString>
 
 #include <atomic>
+#include <deque>
+#include <functional>
 
 class QTimer;
 
@@ -23,7 +25,11 @@ public:
 
     // All of these run on the worker's thread.
     bool open_port(const QString& name, QString* error, bool* permission_denied);
-    bool write_bytes(const QByteArray& bytes, QString* error);
+    // Writes the bytes; done(ok, error) runs on this thread once they have
+    // left, failed or timed out (a failed write is taken back from the
+    // output queue). Writes go out one after another.
+    using WriteDone = std::function<void(bool ok, const QString& error)>;
+    void write_bytes(const QByteArray& bytes, WriteDone done);
     void close_port();
     bool reading() const { return reading_.load(); }
 
@@ -33,6 +39,10 @@ private:
     void flush_partial_line();
     void handle_pieces(const QList<LineCutter::Piece>& pieces);
     void discard_output();
+    void start_write();
+    void on_bytes_written();
+    void on_write_timeout();
+    void finish_write(bool ok, const QString& error, bool discard);
     struct Failure {
         QSerialPort::SerialPortError error = QSerialPort::NoError;
         QString detail; // Qt's own text at the time
@@ -47,6 +57,12 @@ private:
     QSerialPort* port_ = nullptr;
     QString name_; // as the caller gave it
     QTimer* line_timer_ = nullptr;
+    QTimer* write_timer_ = nullptr;
+    struct PendingWrite {
+        QByteArray bytes;
+        WriteDone done;
+    };
+    std::deque<PendingWrite> writes_; // the first is under way
     LineCutter cutter_{MAX_LINE_BYTES};
     std::atomic<bool> reading_{false};
     bool failed_ = false;

@@ -2,6 +2,9 @@
 
 #include "thread_handover.h"
 
+#include <future>
+#include <utility>
+
 #include "port_worker.h"
 
 #include <QMetaObject>
@@ -54,10 +57,18 @@ bool SerialLink::write(const QByteArray& bytes, QString* error) {
         *error = qtTrId("link_closed");
         return false;
     }
-    bool ok = false;
-    QString err;
+    // For scripts and tests: the caller waits, the link's thread does not.
+    std::promise<std::pair<bool, QString>> result;
+    std::future<std::pair<bool, QString>> answer = result.get_future();
     PortWorker* w = worker_;
-    run_blocking(w, [&] { ok = w->write_bytes(bytes, &err); });
+    run_queued(w, [w, bytes, &result] {
+        w->write_bytes(bytes, [&result](bool ok, const QString& err) {
+            handover_release(&result);
+            result.set_value({ok, err});
+        });
+    });
+    const auto [ok, err] = answer.get();
+    handover_acquire(&result);
     if (!ok && error)
         *error = err;
     return ok;
@@ -73,9 +84,9 @@ void SerialLink::write_async(const QByteArray& bytes,
     }
     PortWorker* w = worker_;
     run_queued(w, [w, bytes, done = std::move(done), answers] {
-        QString err;
-        const bool ok = w->write_bytes(bytes, &err);
-        run_queued(answers, [done, ok, err] { done(ok, err); });
+        w->write_bytes(bytes, [done, answers](bool ok, const QString& err) {
+            run_queued(answers, [done, ok, err] { done(ok, err); });
+        });
     });
 }
 
