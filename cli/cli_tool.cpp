@@ -325,7 +325,7 @@ int CliTool::write(const QString& port, const QString& file) {
                 loop.quit();
                 return;
             }
-            if (entry->kind == InboundEntry::Line && entry->text.startsWith(u"Recv"_s))
+            if (entry->kind == InboundEntry::Line && is_module_answer(entry->text))
                 upload.take_answer(entry->text);
         }
     });
@@ -346,7 +346,7 @@ int CliTool::write(const QString& port, const QString& file) {
         if (answer.isEmpty())
             //% "%1 (no answer)"
             not_confirmed << qtTrId("cli_no_answer").arg(tag);
-        else if (!answer.startsWith(u"Recv Success"_s))
+        else if (!is_acceptance(answer))
             //% "%1 (refused: %2)"
             not_confirmed << qtTrId("cli_refused").arg(tag, answer);
     }

@@ -108,6 +108,14 @@ bool is_forwarded_line(QStringView line) {
     return !line.isEmpty() && classify_line(line) != LineClass::Other;
 }
 
+bool is_acceptance(QStringView line) {
+    return classify_line(line) == LineClass::Acknowledgement;
+}
+
+bool is_module_answer(QStringView line) {
+    return is_acceptance(line) || line.startsWith(u"Recv Error");
+}
+
 ReportCheck check_report(QStringView line) {
     ReportCheck c;
     if (!starts_with_report_prefix(line) || !line.contains(u','))

@@ -54,6 +54,11 @@ LineClass classify_line(QStringView line);
 // Whether the receiver passes the line on: a preset report, an
 // acknowledgement or another receive notice.
 bool is_forwarded_line(QStringView line);
+// The module's answer to a frame, the one place that recognises it: a line
+// that begins "Recv Success" takes the frame, one that begins "Recv Error"
+// refuses it.
+bool is_acceptance(QStringView line);
+bool is_module_answer(QStringView line);
 
 using ReportValues = std::array<std::int64_t, REPORT_FIELD_COUNT>;
 

@@ -133,7 +133,7 @@ void UploadSequence::take_answer(const QString& line) {
     if (at < 0)
         return;
     answers_[at] = line;
-    if (line.startsWith(u"Recv Success"_s))
+    if (is_acceptance(line))
         emit confirmed(presets()[at]);
     if (next_ == presets().size() && !answers_.contains(QString()))
         wait_over();

@@ -21,6 +21,7 @@ private slots:
     void read_decimal();
     void classify_data();
     void classify();
+    void module_answers();
     void report_check_data();
     void report_check();
     void example_report_values();
@@ -115,6 +116,7 @@ void TestProtocol::classify_data() {
     QTest::newRow("ack") << u"Recv Success P3 ok"_s << LineClass::Acknowledgement << true;
     QTest::newRow("ack lower case") << u"recv success"_s << LineClass::Other << false;
     QTest::newRow("other notice") << u"Recv Fail"_s << LineClass::OtherReceiveNotice << true;
+    QTest::newRow("refusal") << u"Recv Error"_s << LineClass::OtherReceiveNotice << true;
     QTest::newRow("Recv alone") << u"Recv"_s << LineClass::OtherReceiveNotice << true;
     QTest::newRow("noise") << u"hello"_s << LineClass::Other << false;
     QTest::newRow("blank") << QString() << LineClass::Other << false;
@@ -124,6 +126,16 @@ void TestProtocol::classify() {
     QFETCH(QString, line);
     QTEST(classify_line(line), "cls");
     QTEST(is_forwarded_line(line), "forwarded");
+}
+
+void TestProtocol::module_answers() {
+    // An answer to a frame: the acknowledgement takes it, "Recv Error"
+    // refuses it; any other notice answers nothing.
+    for (const QString& taken : {u"Recv Success"_s, u"Recv Success P3 ok"_s})
+        QVERIFY(is_acceptance(taken) && is_module_answer(taken));
+    QVERIFY(!is_acceptance(u"Recv Error"_s) && is_module_answer(u"Recv Error"_s));
+    for (const QString& other : {u"Recv Fail"_s, u"recv success"_s, u"Recv"_s, QString()})
+        QVERIFY(!is_acceptance(other) && !is_module_answer(other));
 }
 
 void TestProtocol::report_check_data() {

@@ -78,7 +78,7 @@ void InboundDispatch::handle(const InboundEntry& entry) {
         emit module_answer(line);
         break;
     case LineClass::OtherReceiveNotice:
-        if (line.startsWith(u"Recv Error"_s))
+        if (is_module_answer(line))
             emit module_answer(line); // not logged here: the uploader names what it refused
         break;
     case LineClass::PresetReport:

@@ -161,7 +161,7 @@ void Uploader::take_answer(const QString& line) {
 }
 
 void Uploader::take_late_answer(const QString& tag, const QString& line) {
-    if (!line.startsWith(u"Recv Success"_s)) {
+    if (!is_acceptance(line)) {
         //% "{mode} was refused by the module: {answer}"
         log_.log(fill_placeholders(qtTrId("upload_refused_error"),
                                    {{u"mode"_s, tag}, {u"answer"_s, line}}),
@@ -179,7 +179,7 @@ void Uploader::report_confirmations(const QStringList& answers) {
     const QStringList& presets = UploadSequence::presets();
     int confirmed = 0;
     for (const QString& a : answers)
-        confirmed += a.startsWith(u"Recv Success"_s);
+        confirmed += is_acceptance(a);
     //% "The module confirmed {count} of {total} presets"
     log_.log(fill_placeholders(
         qtTrId("upload_confirmed_log"),
@@ -193,7 +193,7 @@ void Uploader::report_confirmations(const QStringList& answers) {
                      true);
             //% "{mode} (no answer)"
             items << fill_placeholders(qtTrId("upload_unanswered_item"), {{u"mode"_s, tag}});
-        } else if (!answers[i].startsWith(u"Recv Success"_s)) {
+        } else if (!is_acceptance(answers[i])) {
             //% "{mode} was refused by the module: {answer}"
             log_.log(fill_placeholders(qtTrId("upload_refused_error"),
                                        {{u"mode"_s, tag}, {u"answer"_s, answers[i]}}),
