@@ -1,5 +1,7 @@
 #include "upload_sequence.h"
 
+#include "protocol.h"
+
 #include "serial_link.h"
 
 #include <QRegularExpression>

@@ -117,11 +117,12 @@ void ControlBar::retranslate(bool connected) {
 }
 
 void ControlBar::set_connected(bool connected) {
-    serial_btn_->setText(connected
-                             //% "Close Serial"
-                             ? qtTrId("serial_btn_disconnect")
-                             //% "Connect Module"
-                             : qtTrId("serial_btn_connect"));
+    if (connected)
+        //% "Close Serial"
+        serial_btn_->setText(qtTrId("serial_btn_disconnect"));
+    else
+        //% "Connect Module"
+        serial_btn_->setText(qtTrId("serial_btn_connect"));
 }
 
 void ControlBar::update_port_description() {

@@ -1,5 +1,6 @@
 #include "editable_serial_viewer.h"
 
+#include "appearance.h"
 #include "bounded_dialogs.h"
 #include "cell_editor_delegate.h"
 #include "control_bar.h"
@@ -25,6 +26,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
