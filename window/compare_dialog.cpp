@@ -218,7 +218,7 @@ void CompareDialog::take(const QList<Difference>& wanted, bool whole_presets) {
             ++skipped;
     }
     if (skipped > 0)
-        //% "A line where one side has no such preset is not taken alone: take its preset (Take Preset) to load or empty it"
+        //% "A line where one side has no such preset is not taken alone: \"Take the file's preset\" loads or empties its preset"
         emit note(qtTrId("compare_take_absent_log"));
     QStringList emptied;
     QList<std::pair<QString, QList<CvEntry>>> presets;

@@ -1380,8 +1380,8 @@ Commands:
         <translation>The module sent more reports during the upload than are kept; this one is dropped</translation>
     </message>
     <message id="compare_take_absent_log">
-        <source>A line where one side has no such preset is not taken alone: take its preset (Take Preset) to load or empty it</source>
-        <translation>A line where one side has no such preset is not taken alone: take its preset (Take Preset) to load or empty it</translation>
+        <source>A line where one side has no such preset is not taken alone: &quot;Take the file's preset&quot; loads or empties its preset</source>
+        <translation>A line where one side has no such preset is not taken alone: &quot;Take the file's preset&quot; loads or empties its preset</translation>
     </message>
     <message id="compare_empty_question">
         <source>{presets}: {file} has no such presets. Taking them empties them in the table. Go on?</source>

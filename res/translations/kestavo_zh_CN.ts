@@ -1380,8 +1380,8 @@ Commands:
         <translation>上传期间模块发送的报告过多，此报告已丢弃</translation>
     </message>
     <message id="compare_take_absent_log">
-        <source>A line where one side has no such preset is not taken alone: take its preset (Take Preset) to load or empty it</source>
-        <translation>一侧没有该预设的行不能单独采用：请采用其整个预设（采用预设）以载入或清空它</translation>
+        <source>A line where one side has no such preset is not taken alone: &quot;Take the file's preset&quot; loads or empties its preset</source>
+        <translation>一侧没有该预设的行不能单独采用：请用“采用文件的预设”载入或清空整个预设</translation>
     </message>
     <message id="compare_empty_question">
         <source>{presets}: {file} has no such presets. Taking them empties them in the table. Go on?</source>
