@@ -188,20 +188,16 @@ std::optional<QStringList> CliTool::read_reports(const QString& port, int timeou
     // the range an edit accepts.
     QStringList out;
     for (const auto& [preset, line] : reports) {
-        const ReportCheck c = check_report(line);
-        for (int i = 1; i < REPORT_FIELD_COUNT; ++i) {
-            const FrameField where = frame_field(i);
-            if (!MappingFile::value_in_range(where.field, c.values[size_t(i)])) {
-                //% "the module's %1 holds CV%2 %3 = %4, outside %5: not a backup that can be restored; nothing written"
-                say(qtTrId("cli_report_out_of_range")
-                        .arg(preset_tag(preset))
-                        .arg(where.cv)
-                        .arg(MappingFile::field_text(where.field))
-                        .arg(c.values[size_t(i)])
-                        .arg(MappingFile::range_text(where.field)));
-                *status = MODULE;
-                return std::nullopt;
-            }
+        const MappingFile::Problem p =
+            MappingFile::check_preset(preset, report_entries(check_report(line).values));
+        if (p.kind == MappingFile::Problem::ValueRange) {
+            //% "the module's %1 holds CV%2 %3 = %4, outside %5: not a backup that can be restored; nothing written"
+            say(qtTrId("cli_report_out_of_range")
+                    .arg(preset_tag(preset))
+                    .arg(p.cv)
+                    .arg(fields::text(p.field), p.detail, fields::range_text(p.field)));
+            *status = MODULE;
+            return std::nullopt;
         }
         out << line;
     }

@@ -32,6 +32,13 @@ QString msg_type_name(std::int64_t code) {
     return it != MSG_TYPE_MAP.end() ? it->second : u"Unknown("_s + QString::number(code) + u')';
 }
 
+QList<CvEntry> report_entries(const ReportValues& values) {
+    QList<CvEntry> entries;
+    for (size_t cv = 0; cv < size_t(CV_COUNT); ++cv)
+        entries << CvEntry{values[1 + 3 * cv], values[2 + 3 * cv], values[3 + 3 * cv]};
+    return entries;
+}
+
 QString entry_text(const CvEntry& e) {
     return u"[%1, %2, %3]"_s.arg(e.midi_ch).arg(e.msg_type).arg(e.param);
 }
@@ -147,10 +154,9 @@ ParseResult ConfigStore::parse_data(const QString& raw_data, const LabelPrefixes
 
     const std::int64_t preset = check.values[0];
     result.preset = preset;
-    QList<CvEntry> entries;
+    const QList<CvEntry> entries = report_entries(check.values);
     for (int i = 0; i < CV_COUNT; ++i) {
-        const CvEntry e{check.values[1 + 3 * i], check.values[2 + 3 * i], check.values[3 + 3 * i]};
-        entries << e;
+        const CvEntry& e = entries[i];
         result.rows << TableRow{make_row_label(prefixes, preset, i + 1), e.midi_ch,
                                 msg_type_name(e.msg_type), e.param};
     }

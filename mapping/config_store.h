@@ -54,6 +54,9 @@ std::optional<LabelRef> read_row_label(const QString& label);
 // be read.
 std::optional<QString> relabel(const QString& label, const LabelPrefixes& prefixes);
 
+// The eight entries a report's values carry (after the preset number).
+QList<CvEntry> report_entries(const ReportValues& values);
+
 QString preset_tag(std::int64_t preset); // "P2"
 // The preset number of a tag ("P2" gives 2), or nullopt.
 std::optional<std::int64_t> tag_number(const QString& tag);

@@ -21,10 +21,6 @@ namespace {
 const QString HEADER_START = u"# Kestavo mapping, saved by "_s;
 } // namespace
 
-bool MappingFile::value_in_range(int field, std::int64_t value) {
-    return fields::in_range(field, value);
-}
-
 QByteArray MappingFile::fingerprint(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
@@ -133,11 +129,8 @@ MappingFile::Contents MappingFile::read(const QString& path) {
         }
         const std::int64_t preset = c.values[0];
         const QString tag = u"P"_s + QString::number(preset);
-        QList<CvEntry> entries;
-        for (int cv = 0; cv < CV_COUNT; ++cv)
-            entries << CvEntry{c.values[size_t(1 + cv * 3)], c.values[size_t(2 + cv * 3)],
-                               c.values[size_t(3 + cv * 3)]};
-        if (Problem rule = check_preset(preset, entries); rule.kind != Problem::None) {
+        if (Problem rule = check_preset(preset, report_entries(c.values));
+            rule.kind != Problem::None) {
             p = rule;
             p.line = number;
             p.text = line;
@@ -252,11 +245,7 @@ MappingFile::Mapping MappingFile::mapping_of(const Contents& contents) {
         const ReportCheck c = check_report(report);
         if (c.outcome != ReportCheck::Report)
             continue;
-        QList<CvEntry> entries;
-        for (int cv = 0; cv < CV_COUNT; ++cv)
-            entries << CvEntry{c.values[size_t(1 + cv * 3)], c.values[size_t(2 + cv * 3)],
-                               c.values[size_t(3 + cv * 3)]};
-        out.presets[c.values[0]] = entries;
+        out.presets[c.values[0]] = report_entries(c.values);
     }
     out.names = contents.names;
     return out;
@@ -374,14 +363,6 @@ QString MappingFile::report_line(const ReportValues& values) {
     return line;
 }
 
-QString MappingFile::field_text(int field) {
-    return fields::text(field);
-}
-
-QString MappingFile::range_text(int field) {
-    return fields::range_text(field);
-}
-
 QString MappingFile::reason(const Problem& p) {
     QString reason;
     switch (p.kind) {
@@ -438,9 +419,9 @@ QString MappingFile::reason(const Problem& p) {
         //% "CV{cv} {field} is {value}, outside {range}"
         reason = fill_placeholders(qtTrId("file_reason_value_range"),
                                    {{u"cv"_s, QString::number(p.cv)},
-                                    {u"field"_s, field_text(p.field)},
+                                    {u"field"_s, fields::text(p.field)},
                                     {u"value"_s, p.detail},
-                                    {u"range"_s, range_text(p.field)}});
+                                    {u"range"_s, fields::range_text(p.field)}});
         break;
     }
     case Problem::NameTooLong:

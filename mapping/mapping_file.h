@@ -108,10 +108,6 @@ public:
     // A problem's reason in the current language, without the file's name
     // and line ("CV3 MIDI channel is 17, outside 1-16").
     static QString reason(const Problem& problem);
-    // A field of an entry (0 channel, 1 type, 2 parameter) as a sentence
-    // names it, and its range ("1-16").
-    static QString field_text(int field);
-    static QString range_text(int field);
 
     // Reads and checks a whole file; on any problem nothing is returned but
     // the problem. Only a regular file (or a link to one) is read: a pipe or
@@ -141,9 +137,6 @@ public:
     // admits the line; the first field names the preset).
     static QString report_line(const ReportValues& values);
 
-    // Whether a value lies in the range an edit accepts: channel 1 to 16,
-    // type 0 to 3, parameter 0 to 255 (field 0, 1, 2).
-    static bool value_in_range(int field, std::int64_t value);
     // The rule of what a file may hold for a preset, for reading and for
     // saving alike: presets 1 to 4, eight entries, every value in its range.
     // A problem names the preset (detail: its tag, or the value with cv and

@@ -101,7 +101,7 @@ QString column_text(int column) {
         //% "name"
         return qtTrId("field_name");
     default:
-        return MappingFile::field_text(column - MappingModel::COL_MIDI_CH);
+        return fields::text(fields::field_of(column));
     }
 }
 
