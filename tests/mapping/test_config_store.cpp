@@ -4,6 +4,7 @@
 #include "config_store.h"
 #include "mapping_file.h"
 #include "mapping_model.h"
+#include "report_line.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -21,12 +22,6 @@ const LabelPrefixes EN{u"Preset"_s, u"CV"_s};
 const LabelPrefixes ZH{u"preset"_s, u"CV"_s};
 const QString EXAMPLE = u"P2=2,1,0,74,1,0,71,2,1,60,2,2,100,3,3,0,10,0,7,16,0,1,1,0,255"_s;
 
-QString report(int preset, qint64 ch, qint64 type, qint64 param, const QString& prefix = u"P1="_s) {
-    QString s = prefix + QString::number(preset);
-    for (int i = 0; i < 8; ++i)
-        s += u",%1,%2,%3"_s.arg(ch).arg(type).arg(param);
-    return s;
-}
 } // namespace
 
 class TestConfigStore : public QObject {
@@ -104,7 +99,7 @@ void TestConfigStore::rejected_reports_change_nothing_data() {
 void TestConfigStore::rejected_reports_change_nothing() {
     QFETCH(QString, line);
     ConfigStore store;
-    store.parse_data(report(2, 5, 1, 9), EN);
+    store.parse_data(report_line(2, 5, 1, 9), EN);
     const ParseResult r = store.parse_data(line, EN);
     QTEST(r.outcome, "outcome");
     QTEST(r.field_count, "fields");
@@ -114,7 +109,7 @@ void TestConfigStore::rejected_reports_change_nothing() {
 
 void TestConfigStore::report_values_are_stored_unchecked() {
     ConfigStore store;
-    const ParseResult r = store.parse_data(report(1, 40, 7, 300), EN);
+    const ParseResult r = store.parse_data(report_line(1, 40, 7, 300), EN);
     QCOMPARE(store.entries(u"P1"_s)[0], (CvEntry{40, 7, 300}));
     QCOMPARE(r.rows[0].msg_type, u"Unknown(7)"_s);
     QCOMPARE(r.rows[0].midi_ch, 40);
@@ -122,9 +117,9 @@ void TestConfigStore::report_values_are_stored_unchecked() {
 
 void TestConfigStore::report_prefix_does_not_choose_the_preset() {
     ConfigStore store;
-    QCOMPARE(store.parse_data(report(1, 2, 0, 3, u"P3="_s), EN).mode_tag, u"P1"_s);
+    QCOMPARE(store.parse_data(report_line(1, 2, 0, 3, u"P3="_s), EN).mode_tag, u"P1"_s);
     QVERIFY(store.is_empty(u"P3"_s));
-    const ParseResult p9 = store.parse_data(report(9, 1, 0, 1), EN);
+    const ParseResult p9 = store.parse_data(report_line(9, 1, 0, 1), EN);
     QCOMPARE(p9.mode_tag, u"P9"_s);
     QCOMPARE(p9.rows.last().preset_cv, u"Preset9-CV8"_s);
     QCOMPARE(store.keys().last(), u"P9"_s);
@@ -132,10 +127,10 @@ void TestConfigStore::report_prefix_does_not_choose_the_preset() {
 
 void TestConfigStore::reload_discards_edits_and_keeps_key_order() {
     ConfigStore store;
-    store.parse_data(report(7, 1, 0, 1), EN);
-    store.parse_data(report(5, 1, 0, 1), EN);
+    store.parse_data(report_line(7, 1, 0, 1), EN);
+    store.parse_data(report_line(5, 1, 0, 1), EN);
     QVERIFY(store.update_config_data(u"Preset7-CV2"_s, 3, 99));
-    store.parse_data(report(7, 1, 0, 1), EN);
+    store.parse_data(report_line(7, 1, 0, 1), EN);
     QCOMPARE(store.entries(u"P7"_s)[1].param, 1);
     QCOMPARE(store.keys(), (QStringList{u"P1"_s, u"P2"_s, u"P3"_s, u"P4"_s, u"P7"_s, u"P5"_s}));
 }
@@ -162,7 +157,7 @@ void TestConfigStore::labels_read_back() {
 
 void TestConfigStore::negative_preset_round_trip() {
     ConfigStore store;
-    const ParseResult r = store.parse_data(report(-1, 1, 0, 1), EN);
+    const ParseResult r = store.parse_data(report_line(-1, 1, 0, 1), EN);
     QCOMPARE(r.mode_tag, u"P-1"_s);
     QCOMPARE(r.rows[2].preset_cv, u"Preset-1-CV3"_s);
     const auto zh = relabel(r.rows[2].preset_cv, ZH);
@@ -175,7 +170,7 @@ void TestConfigStore::negative_preset_round_trip() {
 
 void TestConfigStore::update_config_data() {
     ConfigStore store;
-    store.parse_data(report(3, 1, 0, 77), EN);
+    store.parse_data(report_line(3, 1, 0, 77), EN);
     const auto e = store.update_config_data(u"preset3-CV8"_s, 3, 12);
     QVERIFY(e);
     QCOMPARE(entry_text(*e), u"[1, 0, 12]"_s);
@@ -200,7 +195,7 @@ void TestConfigStore::update_refuses_unknown_rows() {
     QFETCH(QString, label);
     QFETCH(int, col);
     ConfigStore store;
-    store.parse_data(report(3, 1, 0, 1), EN);
+    store.parse_data(report_line(3, 1, 0, 1), EN);
     QVERIFY(!store.update_config_data(label, col, 5));
     QCOMPARE(store.keys().size(), 4);
     QCOMPARE(store.entries(u"P3"_s), QList<CvEntry>(8, DEFAULT_ENTRY));
@@ -240,7 +235,7 @@ void load_file(MappingModel& m, const QStringList& reports) {
 void TestConfigStore::marks_clear_only_when_the_module_confirms() {
     MappingModel m;
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    m.document().load_report(report(1, 1, 0, 5));
+    m.document().load_report(report_line(1, 1, 0, 5));
     const QModelIndex cell = m.index(0, MappingModel::COL_PARAM);
     const auto marked = [&] { return cell.data(MappingModel::UnsentRole).toBool(); };
     QVERIFY(!marked());
@@ -257,7 +252,7 @@ void TestConfigStore::marks_clear_only_when_the_module_confirms() {
     // A report after a send: a late answer has nothing to confirm.
     QVERIFY(m.setData(cell, 11));
     m.document().note_sent(u"P1"_s, m.store().entries(u"P1"_s));
-    m.document().load_report(report(1, 1, 0, 5));
+    m.document().load_report(report_line(1, 1, 0, 5));
     QVERIFY(!m.document().confirm_sent(u"P1"_s));
 }
 
@@ -274,13 +269,13 @@ void TestConfigStore::report_counts_the_values_it_replaces() {
     QFETCH(QString, before);
     MappingModel m;
     if (before == u"module"_s || before == u"edit"_s)
-        m.document().load_report(report(1, 1, 0, 5));
+        m.document().load_report(report_line(1, 1, 0, 5));
     if (before == u"edit"_s)
         QVERIFY(m.setData(m.index(3, MappingModel::COL_PARAM), 6));
     if (before == u"file"_s)
-        load_file(m, {report(1, 3, 0, 3)});
+        load_file(m, {report_line(1, 3, 0, 3)});
     QSignalSpy replaced(&m.document(), &MappingDocument::preset_replaced);
-    m.document().load_report(report(1, 2, 0, 4));
+    m.document().load_report(report_line(1, 2, 0, 4));
     QCOMPARE(replaced.size(), 1);
     QTEST(replaced[0][2].toInt(), "unsent");
     QCOMPARE(replaced[0][1].value<QList<CvEntry>>().size(), before == u"none"_s ? 0 : 8);
@@ -290,8 +285,8 @@ void TestConfigStore::a_file_replaces_the_whole_table() {
     MappingModel m;
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
     for (int p : {3, 4, 9})
-        m.document().load_report(report(p, 1, 0, 1));
-    load_file(m, {report(2, 2, 0, 2), report(1, 1, 0, 1)});
+        m.document().load_report(report_line(p, 1, 0, 1));
+    load_file(m, {report_line(2, 2, 0, 2), report_line(1, 1, 0, 1)});
     QCOMPARE(m.loaded_tags(), (QStringList{u"P2"_s, u"P1"_s}));
     QCOMPARE(m.rowCount(), 16);
     for (const QString& tag : {u"P3"_s, u"P4"_s, u"P9"_s})
@@ -305,8 +300,8 @@ void TestConfigStore::file_comments_keep_their_places() {
     const QString path = dir.filePath(u"c.kmap"_s);
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    const QByteArray p1 = report(1, 1, 0, 1, u"P1="_s).toUtf8();
-    const QByteArray p3 = report(3, 1, 0, 3, u"P3="_s).toUtf8();
+    const QByteArray p1 = report_line(1, 1, 0, 1, u"P1="_s).toUtf8();
+    const QByteArray p3 = report_line(3, 1, 0, 3, u"P3="_s).toUtf8();
     f.write("# Kestavo mapping, saved by old on 2026-01-01\n# a\n" + p3 + "\r\n#b\n" + p1 +
             "\n# tail\n");
     f.close();
@@ -318,9 +313,9 @@ void TestConfigStore::file_comments_keep_their_places() {
     // The head stays on top; P1's comment stays with P1 and the new P2 comes
     // after it; the old header is not kept.
     const QByteArray text = MappingFile::compose(
-        {QString::fromUtf8(p1), report(2, 1, 0, 2, u"P2="_s)}, u"t"_s, u"d"_s, c.kept);
+        {QString::fromUtf8(p1), report_line(2, 1, 0, 2, u"P2="_s)}, u"t"_s, u"d"_s, c.kept);
     QCOMPARE(text, "# Kestavo mapping, saved by t on d\n# a\n#b\n" + p1 + "\n" +
-                       report(2, 1, 0, 2, u"P2="_s).toUtf8() + "\n# tail\n");
+                       report_line(2, 1, 0, 2, u"P2="_s).toUtf8() + "\n# tail\n");
 }
 
 namespace {
@@ -569,7 +564,7 @@ void TestConfigStore::read_back_compares_once_all_came() {
     QVERIFY(!m.index(row, 3).data(MappingModel::ReadBackRole).toBool());
     m.document().begin_read_back(uploaded);
     QVERIFY(m.document().reading_back());
-    load_file(m, {report(1, 1, 0, 1, u"P1="_s)});
+    load_file(m, {report_line(1, 1, 0, 1, u"P1="_s)});
     QVERIFY(!m.document().reading_back());
 }
 

@@ -8,6 +8,7 @@
 #include "editable_serial_viewer.h"
 #include "mapping_model.h"
 #include "message_log.h"
+#include "report_line.h"
 #include "virtual_module_registry.h"
 
 #include <QComboBox>
@@ -202,12 +203,4 @@ template <class Module> bool connect_to(ViewerFixture& f, Module& m) {
     f.viewer->toggle_serial();
     return f.viewer->is_serial_open() &&
            QTest::qWaitFor([&] { return f.dialogs.calls.size() > boxes; }, 3000);
-}
-
-inline QString report_line(int preset, qint64 ch, qint64 type, qint64 param,
-                           const QString& prefix = QStringLiteral("P1=")) {
-    QString s = prefix + QString::number(preset);
-    for (int i = 0; i < 8; ++i)
-        s += QStringLiteral(",%1,%2,%3").arg(ch).arg(type).arg(param);
-    return s;
 }

@@ -6,6 +6,7 @@
 #include "mapping_document.h"
 #include "mapping_file.h"
 #include "mapping_model.h"
+#include "report_line.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -17,16 +18,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString report(int preset, qint64 ch, qint64 type, qint64 param) {
-    QString s = u"P1="_s + QString::number(preset);
-    for (int i = 0; i < 8; ++i)
-        s += u",%1,%2,%3"_s.arg(ch).arg(type).arg(param);
-    return s;
-}
-
 void load_four(MappingDocument& d) {
     for (int p = 1; p <= 4; ++p)
-        d.load_report(report(p, p, 0, 10 * p));
+        d.load_report(report_line(p, p, 0, 10 * p));
 }
 
 // What the owner sees: each row's label and values.
@@ -107,22 +101,22 @@ void TestMappingDocument::undo_gives_back_the_table_that_was() {
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
     MappingDocument& d = m.document();
     load_four(d);
-    d.load_report(report(2, 7, 1, 77)); // P2 moves to the end: P1 P3 P4 P2
+    d.load_report(report_line(2, 7, 1, 77)); // P2 moves to the end: P1 P3 P4 P2
     QVERIFY(m.setData(m.index(0, MappingModel::COL_PARAM), 99));
     const QStringList before = table(m);
     const int steps = d.history()->count();
     if (change == u"file"_s) {
-        d.load_file(file_of({report(3, 5, 0, 5), report(1, 6, 0, 6)}), {}, u"open"_s);
+        d.load_file(file_of({report_line(3, 5, 0, 5), report_line(1, 6, 0, 6)}), {}, u"open"_s);
         QCOMPARE(d.loaded_tags(), (QStringList{u"P3"_s, u"P1"_s}));
     } else if (change == u"empty"_s) {
         d.commit(d.plan_presets({{u"P2"_s, {}}, {u"P4"_s, {}}}), u"take"_s);
         QCOMPARE(d.loaded_tags(), (QStringList{u"P1"_s, u"P3"_s}));
     } else if (change == u"report"_s) {
-        d.load_report(report(1, 2, 0, 2)); // the edit of P1 was not on the module
+        d.load_report(report_line(1, 2, 0, 2)); // the edit of P1 was not on the module
         QCOMPARE(d.loaded_tags().last(), u"P1"_s);
     } else if (change == u"many"_s) {
         for (int p = 30; p < 50; ++p)
-            d.load_report(report(p, 1, 0, p));
+            d.load_report(report_line(p, 1, 0, p));
         QVERIFY(m.setData(m.index(0, MappingModel::COL_PARAM), 98)); // before: 20 more presets
         d.history()->undo();
         QCOMPARE(table(m).mid(0, 32), before);
@@ -131,7 +125,7 @@ void TestMappingDocument::undo_gives_back_the_table_that_was() {
         QVERIFY(m.setData(m.index(0, MappingModel::COL_PARAM), 99));
         const QStringList many = table(m);
         const int open_at = d.history()->count();
-        d.load_file(file_of({report(4, 5, 0, 5), report(1, 6, 0, 6)}), {}, u"open"_s);
+        d.load_file(file_of({report_line(4, 5, 0, 5), report_line(1, 6, 0, 6)}), {}, u"open"_s);
         QCOMPARE(d.loaded_tags(), (QStringList{u"P4"_s, u"P1"_s}));
         QCOMPARE(d.history()->count(), open_at + 1);
         d.history()->undo();
@@ -182,7 +176,7 @@ void TestMappingDocument::each_step_counts_what_it_changed() {
     } else if (step == u"name"_s) {
         MappingFile::Contents c = file_of({});
         for (int p = 1; p <= 4; ++p)
-            c.reports << report(p, p, 0, 10 * p);
+            c.reports << report_line(p, p, 0, 10 * p);
         c.names[{2, 3}] = u"Cutoff"_s;
         d.load_file(c, {}, u"open"_s);
         QCOMPARE(spy.size(), 0); // the file's own log line tells it
@@ -228,15 +222,16 @@ void TestMappingDocument::names_go_with_copied_and_swapped_presets() {
 void TestMappingDocument::what_is_saved_opens_again_data() {
     QTest::addColumn<QStringList>("reports"); // from the module, in order
     QTest::addColumn<QString>("refused");     // the value Save names, or empty
-    QTest::newRow("the module's four") << QStringList{report(1, 1, 0, 1), report(2, 16, 3, 255),
-                                                      report(3, 2, 1, 0), report(4, 5, 2, 7)}
-                                       << QString();
+    QTest::newRow("the module's four")
+        << QStringList{report_line(1, 1, 0, 1), report_line(2, 16, 3, 255), report_line(3, 2, 1, 0),
+                       report_line(4, 5, 2, 7)}
+        << QString();
     QTest::newRow("a channel no file holds")
-        << QStringList{report(1, -999999999999999999LL, 0, 1)} << u"-999999999999999999"_s;
-    QTest::newRow("a parameter over 255") << QStringList{report(2, 1, 0, 300)} << u"300"_s;
-    QTest::newRow("a type code 7") << QStringList{report(1, 1, 7, 1)} << u"7"_s;
+        << QStringList{report_line(1, -999999999999999999LL, 0, 1)} << u"-999999999999999999"_s;
+    QTest::newRow("a parameter over 255") << QStringList{report_line(2, 1, 0, 300)} << u"300"_s;
+    QTest::newRow("a type code 7") << QStringList{report_line(1, 1, 7, 1)} << u"7"_s;
     QTest::newRow("preset 9 beside P1")
-        << QStringList{report(9, 1, 0, 1), report(1, 2, 0, 2)} << QString();
+        << QStringList{report_line(9, 1, 0, 1), report_line(1, 2, 0, 2)} << QString();
 }
 
 void TestMappingDocument::what_is_saved_opens_again() {
@@ -287,7 +282,7 @@ void TestMappingDocument::names_a_file_cannot_hold_never_enter() {
     {
         QFile f(big);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        QByteArray text = report(1, 1, 0, 1).toUtf8() + '\n';
+        QByteArray text = report_line(1, 1, 0, 1).toUtf8() + '\n';
         const QByteArray comment = "# " + QByteArray(77, 'c') + '\n';
         while (text.size() + comment.size() <= MappingFile::MAX_BYTES)
             text += comment;
