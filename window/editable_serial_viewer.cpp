@@ -10,7 +10,6 @@
 #include "inbound_dispatch.h"
 #include "language.h"
 #include "mapping_actions.h"
-#include "mapping_model.h"
 #include "mapping_table_view.h"
 #include "message_log.h"
 #include "midi_names.h"
@@ -20,9 +19,7 @@
 #include "window_icon.h"
 #include "window_menus.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGroupBox>
