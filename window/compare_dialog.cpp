@@ -151,8 +151,10 @@ void CompareDialog::refresh() {
             list_->setItem(r, c, item);
         }
     }
-    list_->resizeColumnsToContents();
-    list_->horizontalHeader()->setStretchLastSection(true);
+    // The last column keeps the rest of the width: only the others take
+    // their contents' width (sizing it too would undo the stretch).
+    for (int c = 0; c + 1 < list_->columnCount(); ++c)
+        list_->resizeColumnToContents(c);
     if (differences_.isEmpty()) {
         //% "The mappings are equal."
         summary_->setText(qtTrId("compare_equal"));
