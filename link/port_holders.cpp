@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace kestavo {
 
@@ -41,7 +42,8 @@ QString port_holders(const QString& device) {
             fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
         for (const QString& fd : entries) {
             if (QFile::symLinkTarget(fds.filePath(fd)) == target) {
-                holders << u"%1 (pid %2)"_s.arg(program_of(pid)).arg(pid);
+                //% "%1 (pid %2)"
+                holders << qtTrId("link_holder").arg(program_of(pid)).arg(pid);
                 seen << pid;
                 break;
             }
@@ -58,8 +60,8 @@ QString port_holders(const QString& device) {
         if (!ok || pid <= 0 || pid == self || seen.contains(pid) ||
             !QFileInfo::exists(u"/proc/%1"_s.arg(pid)))
             continue;
-        holders
-            << u"%1 (pid %2, lock file %3)"_s.arg(program_of(pid)).arg(pid).arg(lock.fileName());
+        //% "%1 (pid %2, lock file %3)"
+        holders << qtTrId("link_holder_lock").arg(program_of(pid)).arg(pid).arg(lock.fileName());
         seen << pid;
     }
     return holders.join(u", "_s);

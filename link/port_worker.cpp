@@ -62,10 +62,10 @@ bool PortWorker::open_port(const QString& name, QString* error, bool* permission
     port_->setReadBufferSize(64 * 1024);
     if (!port_->open(QIODevice::ReadWrite)) {
         const QSerialPort::SerialPortError kind = port_->error();
-        *error = describe(kind);
-        if (const QString holders = port_holders(name); !holders.isEmpty())
-            *error += QStringLiteral("; it is held by ") + holders;
-        else if (kind == QSerialPort::PermissionError && access_denied(name))
+        // Who holds the port says more than the system's reason for refusing it.
+        const QString holders = port_holders(name);
+        *error = holders.isEmpty() ? describe(kind) : qtTrId("link_held_by").arg(name, holders);
+        if (holders.isEmpty() && kind == QSerialPort::PermissionError && access_denied(name))
             *permission_denied = true;
         delete port_;
         port_ = nullptr;

@@ -71,7 +71,8 @@ ControlBar::ControlBar(std::function<QList<PortInfo>()> enumerate, QWidget* pare
     grid->addWidget(port_combo_, 0, 1, Qt::AlignLeft);
     grid->addWidget(refresh_btn_, 0, 2);
     grid->addWidget(serial_btn_, 0, 3);
-    grid->setColumnMinimumWidth(4, 10);
+    // Column 4 stays empty: the grid gives an empty column neither width nor
+    // spacing, so the buttons on either side keep the bar's even spacing.
     grid->addWidget(upload_btn_, 0, 5);
     grid->addWidget(help_btn_, 0, 6);
     grid->addWidget(info_label_, 0, 7, Qt::AlignLeft);

@@ -1395,5 +1395,13 @@ Commands:
         <source>The module's report of {mode} came before its upload and no longer says what the module holds: not taken</source>
         <translation>The module's report of {mode} came before its upload and no longer says what the module holds: not taken</translation>
     </message>
+    <message id="link_holder">
+        <source>%1 (pid %2)</source>
+        <translation>%1 (pid %2)</translation>
+    </message>
+    <message id="link_holder_lock">
+        <source>%1 (pid %2, lock file %3)</source>
+        <translation>%1 (pid %2, lock file %3)</translation>
+    </message>
 </context>
 </TS>

@@ -1395,5 +1395,13 @@ Commands:
         <source>The module's report of {mode} came before its upload and no longer says what the module holds: not taken</source>
         <translation>模块的{mode}报告早于该预设的上传，已不代表模块当前保存的内容：未载入</translation>
     </message>
+    <message id="link_holder">
+        <source>%1 (pid %2)</source>
+        <translation>%1（进程号 %2）</translation>
+    </message>
+    <message id="link_holder_lock">
+        <source>%1 (pid %2, lock file %3)</source>
+        <translation>%1（进程号 %2，锁文件 %3）</translation>
+    </message>
 </context>
 </TS>

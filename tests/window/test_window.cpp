@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRawFont>
 #include <QTemporaryDir>
@@ -234,37 +235,59 @@ void TestWindow::connect_without_a_port_warns() {
 }
 
 void TestWindow::connect_failures_data() {
-    QTest::addColumn<bool>("busy");
-    QTest::newRow("busy port") << true;
-    QTest::newRow("missing port") << false;
+    QTest::addColumn<QString>("holder"); // link (this program), program or none
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("reason"); // %1: the other program's pid
+    QTest::newRow("busy port") << u"link"_s << false << u"忙"_s;
+    QTest::newRow("missing port") << u"none"_s << false << u"不存在"_s;
+    QTest::newRow("held by another program")
+        << u"program"_s << false << u"被sleep（进程号 %1）占用"_s;
+    QTest::newRow("held by another program, English")
+        << u"program"_s << true << u"is busy: it is held by sleep (pid %1)"_s;
 }
 
 void TestWindow::connect_failures() {
-    QFETCH(bool, busy);
+    QFETCH(QString, holder);
+    QFETCH(bool, english);
+    QFETCH(QString, reason);
     VirtualModuleProcess module;
     DataQueue other;
     QString error;
-    std::unique_ptr<SerialLink> holder;
-    if (busy) {
-        holder = SerialLink::open(module.device(), other, &error);
-        QVERIFY(holder);
+    std::unique_ptr<SerialLink> link;
+    QProcess program;
+    if (holder == u"link"_s) {
+        link = SerialLink::open(module.device(), other, &error);
+        QVERIFY(link);
+    } else if (holder == u"program"_s) {
+        // A plain open(), as a terminal program does.
+        program.start(u"sh"_s, {u"-c"_s, u"exec 3<>\"$0\"; exec sleep 30"_s, module.device()});
+        QVERIFY(program.waitForStarted());
+        QTest::qWait(200);
+        reason = reason.arg(program.processId());
     }
     ViewerFixture f;
-    f.port_combo()->setEditText(busy ? module.device() : u"/dev/kestavo-gone"_s);
+    if (english)
+        f.viewer->switch_language(1);
+    f.port_combo()->setEditText(holder == u"none"_s ? u"/dev/kestavo-gone"_s : module.device());
     f.viewer->toggle_serial();
+    program.kill();
+    program.waitForFinished();
     QCOMPARE(f.dialogs.calls.size(), size_t(1));
     const BoxCall& box = f.dialogs.calls[0];
     QCOMPARE(box.kind, u"error"_s);
-    QCOMPARE(box.title, u"连接模块失败！错误"_s);
-    QVERIFY(box.text.startsWith(u"端口打开失败："_s));
-    QVERIFY(box.text.size() > u"端口打开失败："_s.size());
-    const QString description = box.text.sliced(u"端口打开失败："_s.size());
+    const QString lead = english ? u"Serial port open failed: "_s : u"端口打开失败："_s;
+    QCOMPARE(box.title, english ? u"Connection Failed! Error"_s : u"连接模块失败！错误"_s);
+    QVERIFY2(box.text.startsWith(lead), qPrintable(box.text));
+    const QString description = box.text.sliced(lead.size());
     QCOMPARE(f.log_lines().last(), u"[Helper] [ERROR] Serial port open failed: "_s + description);
-    // The link's reason reads in the window's language.
-    QVERIFY2(description.contains(busy ? u"忙"_s : u"不存在"_s), qPrintable(description));
+    // The link's reason, the holder's part too, reads in the window's language.
+    QVERIFY2(description.contains(reason), qPrintable(description));
+    if (!english)
+        QVERIFY2(!description.contains(u"held"_s) && !description.contains(u"pid"_s),
+                 qPrintable(description));
     QVERIFY(!f.viewer->is_serial_open());
     QVERIFY(!f.viewer->ser());
-    QCOMPARE(f.serial_btn()->text(), u"连接模块"_s);
+    QCOMPARE(f.serial_btn()->text(), english ? u"Connect Module"_s : u"连接模块"_s);
     QTRY_VERIFY(!f.viewer->connecting_dialog());
 }
 
@@ -971,6 +994,13 @@ void TestWindow::control_bar_is_never_clipped() {
         QVERIFY2(b->sizeHint().width() <= b->width(), qPrintable(b->text()));
     for (QComboBox* c : {f.port_combo(), f.lang_combo()})
         QVERIFY2(c->minimumSizeHint().width() <= c->width(), qPrintable(c->objectName()));
+    // The bar's items stand evenly apart; the empty column between the
+    // connect and Upload buttons adds no gap of its own.
+    const auto gap = [](QWidget* left, QWidget* right) {
+        return right->geometry().left() - left->geometry().right() - 1;
+    };
+    QCOMPARE(gap(f.serial_btn(), f.upload_btn()), gap(f.refresh_btn(), f.serial_btn()));
+    QCOMPARE(gap(f.upload_btn(), f.help_btn()), gap(f.refresh_btn(), f.serial_btn()));
 }
 
 void TestWindow::state_and_language_never_resize_the_window() {
