@@ -5,6 +5,7 @@
 #include "mapping_sheet.h"
 #include "port_holders.h"
 #include "port_list.h"
+#include "safe_file.h"
 #include "serial_link.h"
 #include "texts.h"
 #include "upload_sequence.h"
@@ -62,7 +63,9 @@ QJsonObject difference_json(const Difference& d) {
 CliTool::CliTool(bool json, QObject* parent) : QObject(parent), json_(json) {}
 
 void CliTool::say(const QString& text) const {
-    std::fprintf(stderr, "kestavo-cli: %s\n", text.toLocal8Bit().constData());
+    // Messages carry lines of files, a module's answers and ports' names:
+    // their control characters are shown, never acted on by the terminal.
+    std::fprintf(stderr, "kestavo-cli: %s\n", visible_controls(text).toLocal8Bit().constData());
 }
 
 bool CliTool::print(const QByteArray& bytes) const {
@@ -76,8 +79,9 @@ bool CliTool::print(const QByteArray& bytes) const {
 }
 
 QString CliTool::problem_line(const QString& path, const MappingFile::Problem& p) {
-    return p.line ? path + u':' + QString::number(p.line) + u": "_s + MappingFile::reason(p)
-                  : path + u": "_s + MappingFile::reason(p);
+    return visible_controls(p.line ? path + u':' + QString::number(p.line) + u": "_s +
+                                         MappingFile::reason(p)
+                                   : path + u": "_s + MappingFile::reason(p));
 }
 
 // ---- ports -----------------------------------------------------------
@@ -109,6 +113,8 @@ int CliTool::ports() {
         fields << (p.vendor_id < 0 ? u"-"_s : hex4(p.vendor_id) + u':' + hex4(p.product_id));
         //% "busy: %1"
         fields << (holders.isEmpty() ? u"-"_s : qtTrId("cli_port_busy").arg(holders));
+        for (QString& field : fields)
+            field = visible_controls(field); // a device's own texts, shown as text
         text += fields.join(u'\t').toUtf8() + '\n';
     }
     if (!json_ && ports.isEmpty()) {
@@ -207,13 +213,19 @@ std::optional<QStringList> CliTool::read_reports(const QString& port, int timeou
 int CliTool::read(const QString& port, const QString& output, int timeout_s) {
     // The output's folder is checked before the owner holds the button.
     if (!output.isEmpty() && output != u"-"_s) {
-        const QFileInfo target(output);
+        QString why;
+        const QString resolved = SafeFile::write_target(output, &why);
+        const QFileInfo target(resolved);
         const QFileInfo folder(target.absolutePath());
-        //% "its folder is missing or cannot be written"
-        QString why = qtTrId("cli_folder_unwritable");
-        if (target.exists() && !target.isFile())
+        if (resolved.isEmpty()) {
+            // why: the link that is not followed
+        } else if (target.exists() && !target.isFile()) {
             why = qtTrId("file_reason_not_regular");
-        if ((target.exists() && !target.isFile()) || !folder.isDir() || !folder.isWritable()) {
+        } else if (!folder.isDir() || !folder.isWritable()) {
+            //% "its folder is missing or cannot be written"
+            why = qtTrId("cli_folder_unwritable");
+        }
+        if (!why.isEmpty()) {
             say(qtTrId("cli_write_failed").arg(output, why));
             return TROUBLE;
         }

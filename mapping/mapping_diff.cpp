@@ -1,5 +1,7 @@
 #include "mapping_diff.h"
 
+#include "texts.h"
+
 #include <set>
 
 namespace kestavo {
@@ -70,7 +72,14 @@ QString MappingDiff::field_name(Difference::Field field) {
 QString MappingDiff::side_text(const Difference& d, bool b_side) {
     if (d.field == Difference::Name) {
         const QString& name = b_side ? d.b_name : d.a_name;
-        return name.isEmpty() ? u"-"_s : u'"' + name + u'"';
+        if (name.isEmpty())
+            return u"-"_s;
+        // Quoted as a C string is, so that no name can pass for the line's
+        // own " -> " or closing quote, and no control character reaches the
+        // screen.
+        QString quoted = name;
+        quoted.replace(u'\\', u"\\\\"_s).replace(u'"', u"\\\""_s);
+        return u'"' + visible_controls(quoted) + u'"';
     }
     const std::optional<qint64>& v = b_side ? d.b_value : d.a_value;
     if (!v)

@@ -213,7 +213,7 @@ bool MappingDocument::commit_name(const NameKey& key, const QString& given) {
     // Only spaces: no name.
     const QString name = given.trimmed().isEmpty() ? QString() : given;
     if (const auto problem = MappingFile::check_name(name); problem != MappingFile::NameCheck::Ok) {
-        emit name_refused(problem);
+        emit name_refused(key, problem);
         return false;
     }
     const QString before = store_.name(key);

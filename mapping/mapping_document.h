@@ -142,7 +142,7 @@ signals:
     void preset_replaced(const QString& tag, const QList<kestavo::CvEntry>& before, int unsent);
     // Every uploaded preset has been reported back.
     void read_back(int presets, const QList<kestavo::CellChange>& differences);
-    void name_refused(kestavo::MappingFile::NameCheck problem);
+    void name_refused(const kestavo::NameKey& key, kestavo::MappingFile::NameCheck problem);
     void name_changed(const kestavo::NameKey& key, const QString& name);
 
 private:

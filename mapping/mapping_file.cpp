@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringConverter>
 
+#include "safe_file.h"
 #include "texts.h"
 
 #include <set>
@@ -26,10 +26,9 @@ QByteArray MappingFile::fingerprint(const QByteArray& bytes) {
 }
 
 QByteArray MappingFile::fingerprint_of(const QString& path) {
-    if (!QFileInfo(path).isFile())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    QString error;
+    if (SafeFile::open_for_reading(file, path, &error) != SafeFile::Opened::Ok)
         return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(&file);
@@ -39,15 +38,17 @@ QByteArray MappingFile::fingerprint_of(const QString& path) {
 MappingFile::Contents MappingFile::read(const QString& path) {
     Contents out;
     Problem& p = out.problem;
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
+    QFile file;
+    QString error;
+    switch (SafeFile::open_for_reading(file, path, &error)) {
+    case SafeFile::Opened::NotRegular:
         p.kind = Problem::NotRegular;
         return out;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        p = {Problem::Unreadable, 0, 0, file.errorString(), {}};
+    case SafeFile::Opened::Failed:
+        p = {Problem::Unreadable, 0, 0, error, {}};
         return out;
+    case SafeFile::Opened::Ok:
+        break;
     }
     if (file.size() > MAX_BYTES + TOOL_BYTES) {
         p = {Problem::TooBig, 0, 0, QString::number(file.size()), {}};
@@ -70,6 +71,7 @@ MappingFile::Contents MappingFile::read(const QString& path) {
         return out;
     }
     QHash<QString, int> seen;
+    std::map<NameKey, qsizetype> name_lines; // each place's name line, in out.kept
     QList<QByteArray> lines = bytes.split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast(); // the line feed that ends the last line
@@ -95,14 +97,18 @@ MappingFile::Contents MappingFile::read(const QString& path) {
                 case NameCheck::Unwritable: // a text file never holds one
                     p = {Problem::Binary, i + 1, 0, {}, line};
                     return out;
+                case NameCheck::Control:
+                    p = {Problem::NameControl, i + 1, 0,
+                         code_point(named->second[first_control(named->second)]), line};
+                    return out;
                 case NameCheck::Ok:
                     break;
                 }
                 // The last line of a place is its name; an earlier one stays
                 // in the file as the comment it now is.
-                for (KeptLine& earlier : out.kept)
-                    if (earlier.name == named->first)
-                        earlier.name.reset();
+                if (const auto it = name_lines.find(named->first); it != name_lines.end())
+                    out.kept[it->second].name.reset();
+                name_lines[named->first] = out.kept.size();
                 kept.name = named->first;
                 out.names[named->first] = named->second;
             }
@@ -201,8 +207,25 @@ MappingFile::NameCheck MappingFile::check_name(const QString& name) {
         if (c.isSurrogate())
             return NameCheck::Unwritable;
     }
+    // A tab would split the row on its way through the clipboard; an escape
+    // or any other control would reach terminals and sheets as a command.
+    if (first_control(name) >= 0)
+        return NameCheck::Control;
     // Characters as the owner counts them: a letter outside the BMP is one.
     return name.toUcs4().size() > MAX_NAME ? NameCheck::TooLong : NameCheck::Ok;
+}
+
+qsizetype MappingFile::first_control(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
+            return i;
+    }
+    return -1;
+}
+
+QString MappingFile::code_point(QChar c) {
+    return u"U+%1"_s.arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
 }
 
 QString MappingFile::name_line(const NameKey& key, const QString& name) {
@@ -323,33 +346,18 @@ QByteArray MappingFile::compose(const QStringList& reports, const QString& progr
 }
 
 bool MappingFile::write(const QString& path, const QByteArray& bytes, QString* error) {
-    // A device, a pipe or a folder of that name is never replaced by a file.
-    if (const QFileInfo target(path); target.exists() && !target.isFile()) {
-        //% "not a regular file (a folder, pipe or device)"
-        *error = qtTrId("file_reason_not_regular");
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    // The buffer is flushed and checked before the commit: a write cut short
-    // (a full disk, a size limit) must never replace the old file, and
-    // commit() alone has been seen to accept a short write.
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
-        *error = file.error() != QFileDevice::NoError && !file.errorString().isEmpty()
-                     ? file.errorString()
-                     //% "the file could not be written in full"
-                     : qtTrId("file_short_write");
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return SafeFile::write(
+        path,
+        [&](QIODevice& file) {
+            // Checked before the new file takes the old one's place: a write
+            // cut short (a full disk, a size limit) must never replace it.
+            if (file.write(bytes) == bytes.size() && file.size() == bytes.size())
+                return true;
+            //% "the file could not be written in full"
+            *error = file.errorString().isEmpty() ? qtTrId("file_short_write") : file.errorString();
+            return false;
+        },
+        error);
 }
 
 QString MappingFile::report_line(const ReportValues& values) {
@@ -432,6 +440,10 @@ QString MappingFile::reason(const Problem& p) {
     case Problem::NameLineBreak:
         //% "the name holds a line break"
         reason = qtTrId("file_reason_name_break");
+        break;
+    case Problem::NameControl:
+        //% "the name holds a control character ({code})"
+        reason = fill_placeholders(qtTrId("file_reason_name_control"), {{u"code"_s, p.detail}});
         break;
     case Problem::None:
         break;

@@ -52,6 +52,7 @@ public:
                             // 1 type, 2 parameter)
             NameTooLong,    // line: a name line whose name is longer than MAX_NAME
             NameLineBreak,  // line: a name line holding a line break character
+            NameControl,    // line, detail: the control character, as U+XXXX
         };
         Kind kind = None;
         int line = 0;
@@ -92,8 +93,12 @@ public:
     static constexpr int MAX_NAME = 40;
     // Unwritable: a NUL character or half of a surrogate pair, which a file
     // cannot hold as text.
-    enum class NameCheck { Ok, TooLong, LineBreak, Unwritable };
+    enum class NameCheck { Ok, TooLong, LineBreak, Unwritable, Control };
     static NameCheck check_name(const QString& name);
+    // Where the first control character (C0, DEL, C1) of a text is; -1: none.
+    static qsizetype first_control(QStringView text);
+    // "U+001B": a character as the owner's messages name it.
+    static QString code_point(QChar c);
     static QString name_line(const NameKey& key, const QString& name);
     // The place and name of a name line, or nullopt for any other line.
     static std::optional<std::pair<NameKey, QString>> read_name_line(const QString& line);

@@ -100,7 +100,7 @@ void MappingModel::commit(const QList<CellChange>& changes,
     edit.cells = changes;
     for (const auto& [key, name] : names) {
         if (MappingFile::check_name(name) != MappingFile::NameCheck::Ok) {
-            emit document_->name_refused(MappingFile::check_name(name));
+            emit document_->name_refused(key, MappingFile::check_name(name));
             return; // all or nothing
         }
         const QString before = store().name(key);

@@ -1,6 +1,7 @@
 #include "mapping_sheet.h"
 
 #include "midi_names.h"
+#include "safe_file.h"
 #include "texts.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -9,7 +10,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 
 namespace kestavo {
@@ -18,11 +18,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString csv_field(const QString& text) {
+QString csv_field(const QString& given) {
+    // A spreadsheet takes a cell that begins with one of these for a formula
+    // (=HYPERLINK(...), =cmd|...): a quote in front makes it text.
+    QString text = given;
+    if (!text.isEmpty() && QStringView(u"=+-@\t\r").contains(text.front()))
+        text.prepend(u'\'');
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
         !text.contains(u'\r'))
         return text;
-    return u'"' + QString(text).replace(u"\""_s, u"\"\""_s) + u'"';
+    return u'"' + text.replace(u"\""_s, u"\"\""_s) + u'"';
 }
 
 QString name_of(const MappingFile::Mapping& m, std::int64_t preset, int cv) {
@@ -160,26 +165,20 @@ bool MappingSheet::write(const QString& path, QString* error) const {
     case Format::Pdf:
         break;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    {
-        QPdfWriter pdf(&file);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        pdf.setResolution(300);
-        //% "Kestavo mapping sheet"
-        pdf.setTitle(qtTrId("sheet_title"));
-        pdf.setCreator(u"kestavo"_s);
-        print(&pdf);
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return SafeFile::write(
+        path,
+        [&](QIODevice& file) {
+            QPdfWriter pdf(&file);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+            pdf.setResolution(300);
+            //% "Kestavo mapping sheet"
+            pdf.setTitle(qtTrId("sheet_title"));
+            pdf.setCreator(u"kestavo"_s);
+            print(&pdf);
+            return true;
+        },
+        error);
 }
 
 } // namespace kestavo

@@ -53,18 +53,32 @@ void DocumentLog::log_batch(const QString& text, int count, MappingDocument::Ste
                                          {u"count"_s, QString::number(count)}}));
 }
 
-void DocumentLog::log_name_refused(MappingFile::NameCheck problem) {
-    if (problem == MappingFile::NameCheck::LineBreak)
-        //% "Name not changed: a name cannot hold a line break"
-        log_.log(qtTrId("name_break_log"), true);
-    else if (problem == MappingFile::NameCheck::Unwritable)
-        //% "Name not changed: a name cannot hold a NUL character or half of a surrogate pair"
-        log_.log(qtTrId("name_unwritable_log"), true);
-    else
-        //% "Name not changed: a name holds at most {max} characters"
-        log_.log(fill_placeholders(qtTrId("name_long_log"),
-                                   {{u"max"_s, QString::number(MappingFile::MAX_NAME)}}),
-                 true);
+void DocumentLog::log_name_refused(const NameKey& key, MappingFile::NameCheck problem) {
+    QString pattern;
+    switch (problem) {
+    case MappingFile::NameCheck::LineBreak:
+        //% "Name of {place} not changed: a name cannot hold a line break"
+        pattern = qtTrId("name_break_log");
+        break;
+    case MappingFile::NameCheck::Unwritable:
+        //% "Name of {place} not changed: a name cannot hold a NUL character or half of a surrogate pair"
+        pattern = qtTrId("name_unwritable_log");
+        break;
+    case MappingFile::NameCheck::Control:
+        //% "Name of {place} not changed: a name cannot hold a tab, an escape or another control character"
+        pattern = qtTrId("name_control_log");
+        break;
+    case MappingFile::NameCheck::TooLong:
+    case MappingFile::NameCheck::Ok:
+        //% "Name of {place} not changed: a name holds at most {max} characters"
+        pattern = qtTrId("name_long_log");
+        break;
+    }
+    const QString place = u"P"_s + QString::number(key.preset) +
+                          (key.cv > 0 ? u" CV"_s + QString::number(key.cv) : QString());
+    log_.log(fill_placeholders(pattern, {{u"place"_s, place},
+                                         {u"max"_s, QString::number(MappingFile::MAX_NAME)}}),
+             true);
 }
 
 void DocumentLog::log_preset_replaced(const QString& tag, const QList<CvEntry>&, int unsent) {

@@ -21,7 +21,7 @@ private:
     void log_range_warning(int column, const QString& entered);
     void log_update(const QString& label, const CvEntry& entry);
     void log_batch(const QString& text, int count, MappingDocument::Step step);
-    void log_name_refused(MappingFile::NameCheck problem);
+    void log_name_refused(const NameKey& key, MappingFile::NameCheck problem);
     void log_preset_replaced(const QString& tag, const QList<CvEntry>& before, int unsent);
     void log_read_back(int presets, const QList<CellChange>& differences);
 

@@ -5,6 +5,7 @@
 #include "language.h"
 #include "mapping_model.h"
 #include "message_log.h"
+#include "safe_file.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -106,7 +107,7 @@ bool FileActions::save() {
     // overwritten without a word.
     const QByteArray now = MappingFile::fingerprint_of(path_);
     if (!now.isEmpty() && now != document_.fingerprint()) {
-        const QString name = QDir::toNativeSeparators(path_);
+        const QString name = written_name(path_);
         //% "File Changed on Disk"
         if (!dialogs_.question(
                 box_parent_, qtTrId("file_changed_title"),
@@ -134,11 +135,11 @@ bool FileActions::save_as() {
         path += u".kmap"_s;
         if (QFileInfo::exists(path) &&
             //% "Save Mapping File"
-            !dialogs_.question(box_parent_, qtTrId("file_save_title"),
-                               //% "{file} already exists. Overwrite it?"
-                               fill_placeholders(qtTrId("file_exists_text"),
-                                                 {{u"file"_s, QDir::toNativeSeparators(path)}}),
-                               false))
+            !dialogs_.question(
+                box_parent_, qtTrId("file_save_title"),
+                //% "{file} already exists. Overwrite it?"
+                fill_placeholders(qtTrId("file_exists_text"), {{u"file"_s, written_name(path)}}),
+                false))
             return false;
     }
     return write(path);
@@ -146,7 +147,7 @@ bool FileActions::save_as() {
 
 bool FileActions::write(const QString& path) {
     emit about_to_write(); // an edit still open is saved with the rest
-    const QString name = QDir::toNativeSeparators(path);
+    const QString name = written_name(path);
     // A file holds the module's four presets; a report of any other preset
     // stays in the table only.
     QStringList reports;
@@ -207,6 +208,18 @@ bool FileActions::write(const QString& path) {
     emit saved();
     remember(path);
     return true;
+}
+
+QString FileActions::written_name(const QString& path) {
+    const QString name = QDir::toNativeSeparators(path);
+    QString ignored;
+    const QString target = SafeFile::write_target(path, &ignored);
+    if (target.isEmpty() || target == QDir::cleanPath(QFileInfo(path).absoluteFilePath()))
+        return name;
+    // The file a link leads to is the one replaced: the owner sees which.
+    //% "{file} (a link to {target})"
+    return fill_placeholders(qtTrId("file_link_name"),
+                             {{u"file"_s, name}, {u"target"_s, QDir::toNativeSeparators(target)}});
 }
 
 void FileActions::fail(const QString& message) {

@@ -59,6 +59,8 @@ private:
     bool write(const QString& path);
     QString problem_text(const QString& name, const MappingFile::Problem& p) const;
     void fail(const QString& message);
+    // The path as the owner's boxes and log name it; a link with its target.
+    static QString written_name(const QString& path);
     void remember(const QString& path);
     void forget(const QString& path);
 

@@ -1132,12 +1132,12 @@ It may not hold them. Check the module&apos;s connection, then upload again.</tr
         <translation>Name of P{n} (at most {max} characters; empty: no name):</translation>
     </message>
     <message id="name_break_log">
-        <source>Name not changed: a name cannot hold a line break</source>
-        <translation>Name not changed: a name cannot hold a line break</translation>
+        <source>Name of {place} not changed: a name cannot hold a line break</source>
+        <translation>Name of {place} not changed: a name cannot hold a line break</translation>
     </message>
     <message id="name_long_log">
-        <source>Name not changed: a name holds at most {max} characters</source>
-        <translation>Name not changed: a name holds at most {max} characters</translation>
+        <source>Name of {place} not changed: a name holds at most {max} characters</source>
+        <translation>Name of {place} not changed: a name holds at most {max} characters</translation>
     </message>
     <message id="file_reason_name_long">
         <source>the name is longer than {max} characters</source>
@@ -1360,8 +1360,8 @@ Commands:
         <translation>, </translation>
     </message>
     <message id="name_unwritable_log">
-        <source>Name not changed: a name cannot hold a NUL character or half of a surrogate pair</source>
-        <translation>Name not changed: a name cannot hold a NUL character or half of a surrogate pair</translation>
+        <source>Name of {place} not changed: a name cannot hold a NUL character or half of a surrogate pair</source>
+        <translation>Name of {place} not changed: a name cannot hold a NUL character or half of a surrogate pair</translation>
     </message>
     <message id="file_save_value_error">
         <source>{mode} CV{cv} {field} is {value}, outside {range}: a mapping file cannot hold it; nothing was saved</source>
@@ -1402,6 +1402,22 @@ Commands:
     <message id="link_holder_lock">
         <source>%1 (pid %2, lock file %3)</source>
         <translation>%1 (pid %2, lock file %3)</translation>
+    </message>
+    <message id="file_reason_name_control">
+        <source>the name holds a control character ({code})</source>
+        <translation>the name holds a control character ({code})</translation>
+    </message>
+    <message id="name_control_log">
+        <source>Name of {place} not changed: a name cannot hold a tab, an escape or another control character</source>
+        <translation>Name of {place} not changed: a name cannot hold a tab, an escape or another control character</translation>
+    </message>
+    <message id="file_foreign_link">
+        <source>%1 is a link in the shared folder %2 that belongs to another user; it is not followed</source>
+        <translation>%1 is a link in the shared folder %2 that belongs to another user; it is not followed</translation>
+    </message>
+    <message id="file_link_name">
+        <source>{file} (a link to {target})</source>
+        <translation>{file} (a link to {target})</translation>
     </message>
 </context>
 </TS>

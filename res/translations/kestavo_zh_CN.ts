@@ -1132,12 +1132,12 @@ It may not hold them. Check the module&apos;s connection, then upload again.</so
         <translation>P{n}的名称（最多{max}个字符；留空则无名称）：</translation>
     </message>
     <message id="name_break_log">
-        <source>Name not changed: a name cannot hold a line break</source>
-        <translation>名称未更改：名称不能包含换行</translation>
+        <source>Name of {place} not changed: a name cannot hold a line break</source>
+        <translation>{place}的名称未更改：名称不能包含换行</translation>
     </message>
     <message id="name_long_log">
-        <source>Name not changed: a name holds at most {max} characters</source>
-        <translation>名称未更改：名称最多{max}个字符</translation>
+        <source>Name of {place} not changed: a name holds at most {max} characters</source>
+        <translation>{place}的名称未更改：名称最多{max}个字符</translation>
     </message>
     <message id="file_reason_name_long">
         <source>the name is longer than {max} characters</source>
@@ -1360,8 +1360,8 @@ Commands:
         <translation>，</translation>
     </message>
     <message id="name_unwritable_log">
-        <source>Name not changed: a name cannot hold a NUL character or half of a surrogate pair</source>
-        <translation>名称未更改：名称不能包含 NUL 字符或不成对的代理字符</translation>
+        <source>Name of {place} not changed: a name cannot hold a NUL character or half of a surrogate pair</source>
+        <translation>{place}的名称未更改：名称不能包含 NUL 字符或不成对的代理字符</translation>
     </message>
     <message id="file_save_value_error">
         <source>{mode} CV{cv} {field} is {value}, outside {range}: a mapping file cannot hold it; nothing was saved</source>
@@ -1402,6 +1402,22 @@ Commands:
     <message id="link_holder_lock">
         <source>%1 (pid %2, lock file %3)</source>
         <translation>%1（进程号 %2，锁文件 %3）</translation>
+    </message>
+    <message id="file_reason_name_control">
+        <source>the name holds a control character ({code})</source>
+        <translation>名称含有控制字符（{code}）</translation>
+    </message>
+    <message id="name_control_log">
+        <source>Name of {place} not changed: a name cannot hold a tab, an escape or another control character</source>
+        <translation>{place}的名称未更改：名称不能包含制表符、转义符或其他控制字符</translation>
+    </message>
+    <message id="file_foreign_link">
+        <source>%1 is a link in the shared folder %2 that belongs to another user; it is not followed</source>
+        <translation>%1 是共享文件夹 %2 中属于其他用户的链接，不会跟随它</translation>
+    </message>
+    <message id="file_link_name">
+        <source>{file} (a link to {target})</source>
+        <translation>{file}（指向 {target} 的链接）</translation>
     </message>
 </context>
 </TS>

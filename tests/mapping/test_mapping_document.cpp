@@ -264,13 +264,30 @@ void TestMappingDocument::names_a_file_cannot_hold_never_enter() {
     load_four(d);
     QSignalSpy refused(&d, &MappingDocument::name_refused);
     const int steps = d.history()->count();
-    for (const QString& bad :
-         {u"a\0b"_s, QString(QChar(0xd800)) + u"x"_s, u"a\nb"_s, QString(41, u'x')}) {
-        QVERIFY(!m.setData(m.index(0, MappingModel::COL_NAME), bad));
+    using Check = MappingFile::NameCheck;
+    const std::pair<QString, Check> bad_names[] = {
+        {u"a\0b"_s, Check::Unwritable},
+        {QString(QChar(0xd800)) + u"x"_s, Check::Unwritable},
+        {u"a\nb"_s, Check::LineBreak},
+        {u"a\rb"_s, Check::LineBreak},
+        {QString(41, u'x'), Check::TooLong},
+        {u"Lead\tsynth"_s, Check::Control},     // splits a copied row
+        {u"x\x1b[2K\x1b[1A"_s, Check::Control}, // erases a terminal's line
+        {u"bell\x07"_s, Check::Control},
+        {u"del\x7f"_s, Check::Control},
+        {u"csi"_s + QChar(0x9b) + u"2J"_s, Check::Control}, // C1
+    };
+    for (const auto& [bad, check] : bad_names) {
+        refused.clear();
+        QVERIFY(!m.setData(m.index(9, MappingModel::COL_NAME), bad)); // P2 CV2
         QVERIFY(!d.commit_name({2, 0}, bad));
+        QCOMPARE(refused.size(), 2);
+        // Each refusal names the place and the kind.
+        QCOMPARE(refused[0][0].value<NameKey>(), (NameKey{2, 2}));
+        QCOMPARE(refused[1][0].value<NameKey>(), (NameKey{2, 0}));
+        QCOMPARE(refused[0][1].value<Check>(), check);
+        QCOMPARE(refused[1][1].value<Check>(), check);
     }
-    QCOMPARE(refused.size(), 8);
-    QCOMPARE(refused[0][0].value<MappingFile::NameCheck>(), MappingFile::NameCheck::Unwritable);
     QCOMPARE(d.history()->count(), steps);
     QVERIFY(d.store().names().empty());
     // A letter outside the BMP is one character, and a file holds it.

@@ -1,0 +1,199 @@
+#include "safe_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+#include <QTemporaryFile>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace kestavo {
+
+using namespace Qt::StringLiterals;
+
+#ifdef Q_OS_UNIX
+
+SafeFile::Opened SafeFile::open_for_reading(QFile& file, const QString& path, QString* error) {
+    // Without O_NONBLOCK a FIFO put in the file's place after any check
+    // would hold the open until a writer came; the check is made on what
+    // was opened, so nothing can be swapped in between.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = qt_error_string(errno);
+        return Opened::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Opened::NotRegular;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        *error = file.errorString();
+        ::close(fd);
+        return Opened::Failed;
+    }
+    return Opened::Ok;
+}
+
+namespace {
+
+QString folder_of(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash <= 0 ? u"/"_s : path.left(slash);
+}
+
+} // namespace
+
+QString SafeFile::write_target(const QString& path, QString* error) {
+    // Followed here, one part of the path after another, and not left to
+    // the system: the tool must know the file it will write before it asks
+    // or writes, and it applies the system's rule for links in shared
+    // folders (fs.protected_symlinks) to every link itself, because a rename
+    // in the link's target folder would never meet that rule.
+    QStringList rest = QDir::cleanPath(QFileInfo(path).absoluteFilePath()).split(u'/');
+    QString current = u"/"_s;
+    int links = 0;
+    while (!rest.isEmpty()) {
+        const QString part = rest.takeFirst();
+        if (part.isEmpty() || part == u"."_s)
+            continue;
+        if (part == u".."_s) {
+            current = folder_of(current);
+            continue;
+        }
+        const QString next = current == u"/"_s ? u"/"_s + part : current + u'/' + part;
+        struct stat link {};
+        if (::lstat(QFile::encodeName(next).constData(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+            current = next; // a file, a folder, or nothing yet: as it is
+            continue;
+        }
+        if (++links > 40) {
+            *error = qt_error_string(ELOOP);
+            return {};
+        }
+        struct stat folder {};
+        if (::stat(QFile::encodeName(current).constData(), &folder) == 0 &&
+            (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH) &&
+            link.st_uid != ::geteuid() && link.st_uid != folder.st_uid) {
+            //% "%1 is a link in the shared folder %2 that belongs to another user; it is not followed"
+            *error = qtTrId("file_foreign_link").arg(next, current);
+            return {};
+        }
+        QByteArray buffer(4096, '\0');
+        const ssize_t length =
+            ::readlink(QFile::encodeName(next).constData(), buffer.data(), size_t(buffer.size()));
+        if (length <= 0 || length >= buffer.size()) {
+            *error = qt_error_string(length < 0 ? errno : ENAMETOOLONG);
+            return {};
+        }
+        const QString target = QFile::decodeName(buffer.left(length));
+        if (target.startsWith(u'/'))
+            current = u"/"_s;
+        rest = target.split(u'/') + rest;
+    }
+    return current;
+}
+
+bool SafeFile::write(const QString& path, const std::function<bool(QIODevice&)>& produce,
+                     QString* error) {
+    const QString target = write_target(path, error);
+    if (target.isEmpty())
+        return false;
+    struct stat old {};
+    const bool exists = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        // A device, a pipe or a folder of that name is never replaced.
+        *error = qtTrId("file_reason_not_regular");
+        return false;
+    }
+    // QSaveFile would follow the target's name again when it opens; a link
+    // planted there in between would lead it elsewhere. The new file is made
+    // here (a name of its own, created exclusively) and renamed over the
+    // target: rename() replaces the name itself and follows no link.
+    QTemporaryFile file(folder_of(target) + u"/."_s + QFileInfo(target).fileName() + u".XXXXXX"_s);
+    if (!file.open()) {
+        *error = file.errorString();
+        return false;
+    }
+    if (!produce(file)) {
+        if (error->isEmpty())
+            *error = file.errorString();
+        return false;
+    }
+    mode_t mode = 0666;
+    if (exists) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode &= ~mask;
+    }
+    if (!file.flush() || ::fchmod(file.handle(), mode) != 0 || ::fsync(file.handle()) != 0) {
+        *error = qt_error_string(errno);
+        return false;
+    }
+    if (::rename(QFile::encodeName(file.fileName()).constData(),
+                 QFile::encodeName(target).constData()) != 0) {
+        *error = qt_error_string(errno);
+        return false;
+    }
+    file.setAutoRemove(false);
+    return true;
+}
+
+#else
+
+SafeFile::Opened SafeFile::open_for_reading(QFile& file, const QString& path, QString* error) {
+    if (const QFileInfo info(path); info.exists() && !info.isFile())
+        return Opened::NotRegular;
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return Opened::Failed;
+    }
+    return Opened::Ok;
+}
+
+QString SafeFile::write_target(const QString& path, QString*) {
+    QFileInfo info(path);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.absoluteFilePath();
+}
+
+bool SafeFile::write(const QString& path, const std::function<bool(QIODevice&)>& produce,
+                     QString* error) {
+    if (const QFileInfo target(path); target.exists() && !target.isFile()) {
+        *error = qtTrId("file_reason_not_regular");
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    if (!produce(file)) {
+        if (error->isEmpty())
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+#endif
+
+} // namespace kestavo

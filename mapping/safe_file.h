@@ -1,0 +1,39 @@
+// Reading and writing the owner's files so that nothing reaches past the file
+// the owner named: a read never blocks on a pipe or a device swapped in for
+// a file, and a write never goes through a link that another user planted
+// in a shared folder, nor leaves a half-written file behind.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QFile;
+class QIODevice;
+
+namespace kestavo {
+
+class SafeFile {
+public:
+    enum class Opened { Ok, NotRegular, Failed };
+
+    // Opens path for reading, without blocking whatever it is, and checks
+    // what was opened: only a regular file is kept open. On Failed, *error
+    // holds the system's reason.
+    static Opened open_for_reading(QFile& file, const QString& path, QString* error);
+
+    // The file a write to path would replace or create: path with every link
+    // on the way followed. Empty, with *error naming it, when a link on the
+    // way is one the system itself would not follow for this user (a link
+    // in a sticky, world-writable folder such as /tmp, owned neither by this
+    // user nor by the folder's owner), or when the links loop.
+    static QString write_target(const QString& path, QString* error);
+
+    // Writes the file whole or not at all: produce fills a new file beside
+    // the target, which then takes the target's place; the target's mode is
+    // kept. A failing produce or write leaves the old file as it was.
+    static bool write(const QString& path, const std::function<bool(QIODevice&)>& produce,
+                      QString* error);
+};
+
+} // namespace kestavo
