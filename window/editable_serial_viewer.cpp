@@ -14,6 +14,7 @@
 #include "message_log.h"
 #include "midi_names.h"
 #include "module_connection.h"
+#include "plain_tool_tips.h"
 #include "port_list_control.h"
 #include "uploader.h"
 #include "window_icon.h"
@@ -69,6 +70,7 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     }
     bounded_dialogs_ = std::make_unique<BoundedDialogs>(*options_.dialogs);
     dialogs_ = bounded_dialogs_.get();
+    PlainToolTips::install(); // names and ports' texts come from others
     resize(960, 720);
 
     // 2. no connection, no editor (the members start empty)

@@ -22,6 +22,8 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QUndoStack>
 #include <QUrl>
 
@@ -721,15 +723,35 @@ void TestFiles::name_edits_obey_the_rules() {
     MappingModel* m = f.model();
     const QModelIndex name = m->index(1, MappingModel::COL_NAME); // P1 CV2
     QCOMPARE(name.data().toString(), u"old"_s);
-    // A line break or 41 characters: refused with a warning line, nothing changes.
-    for (const QString& bad : {u"two\nlines"_s, u"a\u2028b"_s, QString(41, u'x')}) {
+    // A line break, a control or 41 characters: refused with a warning line
+    // naming the cell, nothing changes.
+    for (const QString& bad : {u"two\nlines"_s, u"a\u2028b"_s, QString(41, u'x'), u"tab\there"_s,
+                               u"x\x1b[2K\x1b[1A"_s, u"c1\u009b"_s}) {
         const int lines = f.log_lines().size();
         QVERIFY(!m->setData(name, bad));
         QCOMPARE(name.data().toString(), u"old"_s);
         QCOMPARE(f.log_lines().size(), lines + 1);
         QVERIFY(f.log_lines().last().contains(u"[ERROR]"_s));
+        QVERIFY2(f.log_lines().last().contains(u"P1 CV2"_s), qPrintable(f.log_lines().last()));
         QVERIFY(!f.viewer->isWindowModified());
     }
+    // A name that looks like markup shows as the text it is, in the name's
+    // and the row label's tooltips.
+    const QString markup = u"<h1><font color=red>big</font></h1>"_s;
+    QVERIFY(m->setData(name, markup));
+    f.viewer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.viewer.get()));
+    QWidget* viewport = f.table()->viewport();
+    for (int column : {int(MappingModel::COL_PRESET_CV), int(MappingModel::COL_NAME)}) {
+        QToolTip::hideText();
+        const QPoint at = f.table()->visualRect(m->index(1, column)).center();
+        QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &help);
+        QVERIFY2(QToolTip::text().contains(u"&lt;h1&gt;&lt;font color=red&gt;big"_s),
+                 qPrintable(QToolTip::text()));
+    }
+    QToolTip::hideText();
+    f.viewer->undo_stack()->undo();
     // A good name is one undo step; it is saved in its line's place, a new
     // one just before its preset's report, and never sent.
     QVERIFY(m->setData(name, u"Filter env"_s));
