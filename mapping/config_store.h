@@ -85,6 +85,7 @@ struct ParseResult {
     std::int64_t preset = 0;
     QList<TableRow> rows;
     QList<CvEntry> replaced; // what the preset held before (empty: nothing)
+    bool over_limit = false; // a report of a preset past the table's bound, not taken
 };
 
 class ConfigStore {
@@ -96,6 +97,8 @@ public:
     // The entries of a preset (empty list for an empty or unknown preset).
     QList<CvEntry> entries(const QString& tag) const;
     bool is_empty(const QString& tag) const;
+    bool contains(const QString& tag) const { return index_.contains(tag); }
+    qsizetype size() const { return qsizetype(presets_.size()); }
 
     // Checks a report line and, when it is one, replaces its preset's
     // entries and yields the eight table rows.

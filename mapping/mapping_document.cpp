@@ -234,6 +234,10 @@ ParseResult MappingDocument::load_report(const QString& line) {
     if (result.outcome != ReportCheck::Report)
         return result;
     const QString& tag = result.mode_tag;
+    if (!store_.contains(tag) && store_.size() >= MAX_PRESETS) {
+        result.over_limit = true;
+        return result;
+    }
     const QList<CvEntry> after = scratch.entries(tag);
     const QList<CvEntry> before = store_.entries(tag);
     result.replaced = before;

@@ -92,8 +92,12 @@ public:
     // Checks a report from the module and, when it is one, stores it and
     // puts that preset's rows at the end. Values the owner had that the
     // module did not hold make it one step of the history (Ctrl+Z gives them
-    // back); otherwise the module's report is no edit.
+    // back); otherwise the module's report is no edit. A report of a new
+    // preset when the table holds MAX_PRESETS is not taken (over_limit).
     ParseResult load_report(const QString& line);
+    // More distinct presets than a module has (four) by far, and few enough
+    // that a stream of made-up preset numbers keeps the table small.
+    static constexpr qsizetype MAX_PRESETS = 256;
 
     // A file's mapping in place of the table, as one step: its presets in
     // its order, the others empty; its names. Its path, kept lines and

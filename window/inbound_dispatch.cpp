@@ -124,7 +124,16 @@ void InboundDispatch::handle_report(const QString& line) {
                  true);
         break;
     case ReportCheck::Report:
-        emit report_loaded(result.mode_tag, CV_COUNT);
+        if (!result.over_limit) {
+            emit report_loaded(result.mode_tag, CV_COUNT);
+        } else if (!warned_over_limit_) {
+            warned_over_limit_ = true; // one line, however long the stream
+            //% "The table holds {max} presets at most: reports of further presets are not taken ({mode} and any after it)"
+            log_.log(fill_placeholders(qtTrId("presets_over_limit_error"),
+                                       {{u"max"_s, QString::number(MappingDocument::MAX_PRESETS)},
+                                        {u"mode"_s, result.mode_tag}}),
+                     true);
+        }
         break;
     case ReportCheck::NotReport:
         break;

@@ -53,6 +53,7 @@ private:
     MappingModel& model_;
     MessageLog& log_;
     bool holding_ = false;
+    bool warned_over_limit_ = false;
     QList<std::pair<QString, int>> held_; // each line, and the frames sent when it came
     std::function<int()> frames_sent_;
 };

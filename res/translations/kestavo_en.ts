@@ -1419,5 +1419,9 @@ Commands:
         <source>{file} (a link to {target})</source>
         <translation>{file} (a link to {target})</translation>
     </message>
+    <message id="presets_over_limit_error">
+        <source>The table holds {max} presets at most: reports of further presets are not taken ({mode} and any after it)</source>
+        <translation>The table holds {max} presets at most: reports of further presets are not taken ({mode} and any after it)</translation>
+    </message>
 </context>
 </TS>

@@ -1419,5 +1419,9 @@ Commands:
         <source>{file} (a link to {target})</source>
         <translation>{file}（指向 {target} 的链接）</translation>
     </message>
+    <message id="presets_over_limit_error">
+        <source>The table holds {max} presets at most: reports of further presets are not taken ({mode} and any after it)</source>
+        <translation>表格最多容纳{max}个预设：其他预设的报告不予接收（{mode}及其后的预设）</translation>
+    </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #include "appearance.h"
 #include "dialogs.h"
 #include "language.h"
+#include "mapping_document.h"
 #include "private_runtime_dir.h"
 #include "serial_link.h"
 #include "uploader.h"
@@ -69,6 +70,7 @@ private slots:
     void connect_failures();
     void connect_success_and_disconnect();
     void reports_load_in_arrival_order();
+    void presets_past_the_bound_are_refused_once();
     void rejected_reports_are_logged_after_receipt_data();
     void rejected_reports_are_logged_after_receipt();
     void log_shows_module_text_literally();
@@ -383,6 +385,27 @@ void TestWindow::reports_load_in_arrival_order() {
     QCOMPARE(f.cell(23, 0), u"preset9-CV8"_s);
     QCOMPARE(f.cell(23, 2), u"Unknown(7)"_s);
     QTRY_COMPARE(f.log_texts().last(), u"[Module] [..] 模块接收：Recv Success P9"_s);
+}
+
+void TestWindow::presets_past_the_bound_are_refused_once() {
+    VirtualModuleProcess module;
+    ViewerFixture f;
+    QVERIFY(connect_to(f, module));
+    module.command("distinct 400"); // presets 10 to 409
+    const int bound = int(MappingDocument::MAX_PRESETS);
+    // P1 to P4 are the store's from the start; 252 more fit.
+    QVERIFY(QTest::qWaitFor(
+        [&] { return f.log_texts().filter(u"Helper received"_s).size() +
+                         f.log_texts().filter(u"助手接收"_s).size() >= 400; },
+        20000));
+    QTest::qWait(300);
+    QCOMPARE(f.rows(), (bound - 4) * 8);
+    QCOMPARE(f.cell(f.rows() - 1, 0), u"preset%1-CV8"_s.arg(10 + bound - 5));
+    QCOMPARE(f.log_texts().filter(u"最多容纳%1个预设"_s.arg(bound)).size(), 1);
+    // A preset the table holds still takes its reports.
+    module.command("send " + report_line(12, 3, 1, 5).toUtf8());
+    QVERIFY(QTest::qWaitFor([&] { return f.cell(f.rows() - 1, 0) == u"preset12-CV8"_s; }, 5000));
+    QCOMPARE(f.rows(), (bound - 4) * 8);
 }
 
 void TestWindow::rejected_reports_are_logged_after_receipt_data() {
