@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <climits>
 
 namespace kestavo {
 
@@ -174,8 +175,23 @@ bool BatchEdits::read_cell(int column, const QString& text, qint64* value,
     return true;
 }
 
+bool BatchEdits::paste_fits(qsizetype size, qsizetype line_feeds) const {
+    const qsizetype rows = qsizetype(model_.rowCount()) + 1; // a last line feed, or one row
+    return line_feeds <= rows && size <= rows * MappingModel::COLUMN_COUNT * (MAX_PASTE_CELL + 2);
+}
+
+BatchPlan BatchEdits::too_large(qsizetype size, qsizetype line_feeds) const {
+    BatchPlan plan;
+    plan.problem = BatchPlan::TooLarge;
+    plan.text = QString::number(size);
+    plan.row = int(std::min<qsizetype>(line_feeds + 1, INT_MAX));
+    return plan;
+}
+
 BatchPlan BatchEdits::paste(const QModelIndex& at, const QModelIndexList& cells,
                             const QString& text) const {
+    if (const qsizetype feeds = text.count(u'\n'); !paste_fits(text.size(), feeds))
+        return too_large(text.size(), feeds);
     BatchPlan plan;
     QString body = text;
     body.replace(u"\r\n"_s, u"\n"_s);

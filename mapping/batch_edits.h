@@ -23,6 +23,8 @@ struct BatchPlan {
         BeyondTable, // row or column past the table's end
         NothingToDo, // the plan changes no value
         BadName,     // text: a name the rules refuse (too long, a line break)
+        TooLarge,    // a clipboard larger than the table could take; text: its
+                     // size in bytes, row: its line count
     };
     Problem problem = None;
     int row = -1;    // the cell that refuses: its table row
@@ -55,6 +57,13 @@ public:
     // editor) with its top left cell at `at`; a single value fills every
     // selected cell. A type is taken by its name or its code.
     BatchPlan paste(const QModelIndex& at, const QModelIndexList& cells, const QString& text) const;
+    // Whether a clipboard of this many bytes (or characters) and line feeds
+    // could fit the table at all: every row, every column, cells of at most
+    // MAX_PASTE_CELL characters. Anything larger is refused before it is
+    // taken apart, so that a huge clipboard costs neither time nor memory.
+    bool paste_fits(qsizetype size, qsizetype line_feeds) const;
+    BatchPlan too_large(qsizetype size, qsizetype line_feeds) const;
+    static constexpr qsizetype MAX_PASTE_CELL = 256;
 
     // The presets that hold eight entries, in table order.
     QStringList full_presets() const;

@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -330,7 +331,19 @@ void MappingTableView::copy_selection() {
 
 void MappingTableView::paste() {
     delegate_->commit();
-    const QString text = QGuiApplication::clipboard()->text();
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime || !mime->hasText())
+        return;
+    const BatchEdits edits(model_);
+    // Sized on the clipboard's bytes, before a text (twice their size) and
+    // its cells are made of them.
+    if (const QByteArray raw = mime->data(u"text/plain"_s);
+        !edits.paste_fits(raw.size(), raw.count('\n'))) {
+        run(edits.too_large(raw.size(), raw.count('\n')),
+            Language::operation_id(QT_TRID_NOOP("op_paste")), true);
+        return;
+    }
+    const QString text = mime->text();
     if (text.isEmpty())
         return;
     // A block goes to the top left cell of the selected range that holds
@@ -342,7 +355,7 @@ void MappingTableView::paste() {
             at = range.topLeft();
             break;
         }
-    run(BatchEdits(model_).paste(at, cells, text),
+    run(edits.paste(at, cells, text),
         //% "Paste"
         Language::operation_id(QT_TRID_NOOP("op_paste")), true);
 }
@@ -424,6 +437,12 @@ void MappingTableView::run(const BatchPlan& plan, const QString& operation, bool
 }
 
 QString MappingTableView::refusal_text(const BatchPlan& plan) const {
+    if (plan.problem == BatchPlan::TooLarge)
+        //% "the clipboard holds {size} bytes in {lines} lines, more than the table's {rows} rows can take"
+        return fill_placeholders(qtTrId("reason_paste_too_large"),
+                                 {{u"size"_s, plan.text},
+                                  {u"lines"_s, QString::number(plan.row)},
+                                  {u"rows"_s, QString::number(model_.rowCount())}});
     const QString row =
         plan.row < model_.rowCount()
             ? model_.row_label(plan.row)

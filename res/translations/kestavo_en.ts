@@ -1423,5 +1423,9 @@ Commands:
         <source>The table holds {max} presets at most: reports of further presets are not taken ({mode} and any after it)</source>
         <translation>The table holds {max} presets at most: reports of further presets are not taken ({mode} and any after it)</translation>
     </message>
+    <message id="reason_paste_too_large">
+        <source>the clipboard holds {size} bytes in {lines} lines, more than the table's {rows} rows can take</source>
+        <translation>the clipboard holds {size} bytes in {lines} lines, more than the table's {rows} rows can take</translation>
+    </message>
 </context>
 </TS>

@@ -1423,5 +1423,9 @@ Commands:
         <source>The table holds {max} presets at most: reports of further presets are not taken ({mode} and any after it)</source>
         <translation>表格最多容纳{max}个预设：其他预设的报告不予接收（{mode}及其后的预设）</translation>
     </message>
+    <message id="reason_paste_too_large">
+        <source>the clipboard holds {size} bytes in {lines} lines, more than the table's {rows} rows can take</source>
+        <translation>剪贴板含{size}字节、{lines}行，超出表格{rows}行所能容纳</translation>
+    </message>
 </context>
 </TS>

@@ -435,6 +435,15 @@ void TestConfigStore::paste_data() {
         << 0 << 4 << u"\t2"_s << QStringList{} << int(BatchPlan::BeyondTable) << 0 << 5;
     QTest::newRow("past the last row")
         << 31 << 1 << u"2\n2"_s << QStringList{} << int(BatchPlan::BeyondTable) << 32 << 1;
+    // Larger than the whole table could take: refused before it is split.
+    QTest::newRow("more lines than the table has rows")
+        << 0 << 1 << u"\t\t\n"_s.repeated(40) << QStringList{} << int(BatchPlan::TooLarge) << 41
+        << -1;
+    QTest::newRow("a huge blank block")
+        << 0 << 1 << QString(1 << 20, u' ') << QStringList{} << int(BatchPlan::TooLarge) << 1 << -1;
+    QTest::newRow("a block the size of the table fits")
+        << 0 << 1 << u"\t\t\t\t\n"_s.repeated(32) << QStringList{} << int(BatchPlan::NothingToDo)
+        << -1 << -1;
 }
 
 void TestConfigStore::paste() {
@@ -448,7 +457,7 @@ void TestConfigStore::paste() {
     const BatchPlan plan = BatchEdits(m).paste(m.index(row, column), {m.index(row, column)}, text);
     QCOMPARE(int(plan.problem), problem);
     QCOMPARE(described(m, plan), changes);
-    if (!plan.ok()) {
+    if (!plan.ok() && plan.problem != BatchPlan::NothingToDo) {
         QTEST(plan.row, "bad_row");
         QTEST(plan.column, "bad_column");
     }

@@ -698,6 +698,15 @@ void TestEditors::clipboard_blocks_and_refusals() {
     QCOMPARE(f.dialogs.calls[0].text,
              u"粘贴未执行，没有任何改动：preset2-CV4，消息类型：“NOTE_OFF”不是有效的值"_s);
     QCOMPARE(f.viewer->config_data().entries(u"P2"_s)[2], (CvEntry{2, 1, 60}));
+    // 20 MB of blank cells: refused at once with one box, nothing changed.
+    QGuiApplication::clipboard()->setText(u"\t\t\t\n"_s.repeated(5 << 20));
+    f.dialogs.calls.clear();
+    const int before = f.viewer->undo_stack()->count();
+    QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.dialogs.kinds(), QStringList{u"warning"_s});
+    QVERIFY2(f.dialogs.calls[0].text.contains(u"剪贴板含20971520字节、5242881行"_s),
+             qPrintable(f.dialogs.calls[0].text));
+    QCOMPARE(f.viewer->undo_stack()->count(), before);
     // One value onto a selection fills it; a type may come as its code.
     QGuiApplication::clipboard()->setText(u"2"_s);
     t->setCurrentIndex(f.model()->index(8, 2));
