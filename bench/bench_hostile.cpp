@@ -14,12 +14,16 @@ int hostile_child(const QString& name) {
     const Case cases[] = {
         {"line-1mb", "long", 3000, 0},
         {"nolf-5mb", "nolf 5000000", 3000, 0},
-        {"distinct-3000", "distinct 3000", 120000, 3000 * 8 + 32},
+        // Made-up preset numbers without end: the table stops at its bound.
+        {"distinct-100000", "distinct 100000", 20000, int(MappingDocument::MAX_PRESETS - 4) * 8 + 32},
         {"wire-flood-60s", "flood 48 60", 61000, 0},
         {"flood-10k-10s", "flood 10000 10", 12000, 0},
-        // A 1 MiB file (four presets, the rest comments) opened over a table
-        // loaded with 3,000 presets; "took" is the open's time.
-        {"open-1mib", "distinct 3000", 120000, 3000 * 8 + 32},
+        // A 1 MiB file (four presets; name lines of every place, comments,
+        // blank lines, CR LF ends) opened over a full table; "took" is the
+        // open's time.
+        {"open-1mib", "distinct 300", 20000, int(MappingDocument::MAX_PRESETS - 4) * 8 + 32},
+        // 20 MB of blank tab-separated cells pasted into the table.
+        {"paste-20mb", "", 0, 0},
         // The module stops reading and its line buffer is full; an upload
         // waits for its first write (5 s) while the stall is measured.
         {"stalled-upload", "", 7000, 0},
@@ -36,6 +40,13 @@ int hostile_child(const QString& name) {
     link.command("hold");
     run_until([&] { return link.viewer->mapping()->rowCount() == 32; }, 5000);
     run_for(500);
+    if (name == u"paste-20mb"_s) {
+        QGuiApplication::clipboard()->setText(u"\t\t\t\n"_s.repeated(5 << 20));
+        run_for(200);
+        // The clipboard's own 20 MB are not the paste's: the peak is
+        // counted from here.
+        reset_peak_rss();
+    }
     const long peak0 = peak_rss_kib();
     StallMeter meter;
     QElapsedTimer t;
@@ -66,14 +77,7 @@ int hostile_child(const QString& name) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return 1;
-        QByteArray text;
-        for (int p = 1; p <= 4; ++p) {
-            text += "P" + QByteArray::number(p) + "=" + QByteArray::number(p);
-            text += QByteArray(",1,0,1").repeated(8) + "\n";
-        }
-        const QByteArray comment = "# " + QByteArray(76, 'x') + "\n";
-        while (text.size() + comment.size() <= MappingFile::MAX_BYTES)
-            text += comment;
+        const QByteArray text = mixed_mapping_file();
         file.write(text);
         file.close();
         QElapsedTimer open_clock;
@@ -82,6 +86,13 @@ int hostile_child(const QString& name) {
         took = double(open_clock.nsecsElapsed()) / 1e9;
         if (!opened || link.viewer->mapping()->rowCount() != 32)
             return 1;
+    } else if (name == u"paste-20mb"_s) {
+        auto* table = link.viewer->findChild<MappingTableView*>();
+        QElapsedTimer paste_clock;
+        paste_clock.start();
+        table->setCurrentIndex(table->model()->index(0, 1));
+        table->paste();
+        took = double(paste_clock.nsecsElapsed()) / 1e9;
     }
     run_for(500); // what is left of the work after the stream
     std::printf("result %.1f %ld %ld %.3f %d\n", meter.worst, peak_rss_kib() - peak0, rss_kib(),
@@ -94,10 +105,11 @@ int bench_hostile(const QString& self, const QStringList& only) {
     const char* const names[][2] = {
         {"line-1mb", "one 1 MB line (goal: stall <= 200 ms)"},
         {"nolf-5mb", "5 MB without a line feed (goal <= 200 ms)"},
-        {"distinct-3000", "3,000 distinct presets"},
+        {"distinct-100000", "100,000 distinct presets (bound 256)"},
         {"wire-flood-60s", "48 reports/s for 60 s (goal <= 100 ms)"},
         {"flood-10k-10s", "10,000 reports/s for 10 s"},
-        {"open-1mib", "1 MiB file over 3,000 presets (goal open <= 1 s)"},
+        {"open-1mib", "1 MiB mixed file over 256 presets (goal <= 200 ms)"},
+        {"paste-20mb", "20 MB paste of blank cells (goal <= 200 ms)"},
         {"stalled-upload", "upload to a stopped module, buffer full (goal <= 100 ms)"},
     };
     for (const auto& [name, label] : names) {

@@ -47,6 +47,39 @@ int bench_core() {
     return 0;
 }
 
+// A 1 MiB file of every kind of line: read and checked, composed again with
+// its kept lines and names, and written (the median of runs each).
+int bench_file(int runs) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"mixed.kmap"_s);
+    const QByteArray text = mixed_mapping_file();
+    QString error;
+    if (!MappingFile::write(path, text, &error))
+        return 1;
+    std::vector<double> read_ms, compose_ms, write_ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const MappingFile::Contents c = MappingFile::read(path);
+        read_ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (c.problem.kind != MappingFile::Problem::None)
+            return 1;
+        t.restart();
+        const QByteArray again =
+            MappingFile::compose(c.reports, u"bench"_s, u"2026-01-01"_s, c.kept, c.names);
+        compose_ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        if (!MappingFile::write(dir.filePath(u"again.kmap"_s), again, &error))
+            return 1;
+        write_ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    const QString size = u"%1 KiB, goal <= 200 ms"_s.arg(text.size() / 1024);
+    row("1 MiB mixed file read and checked (median)", percentile(read_ms, 50), "ms", size);
+    row("the same composed for a save (median)", percentile(compose_ms, 50), "ms", size);
+    row("the same written, atomically (median)", percentile(write_ms, 50), "ms", size);
+    return 0;
+}
+
 // The child of the start-up benchmark: builds its window, waits until it is
 // shown, and prints the time since the process started and its peak memory.
 int startup_child(const QString& kind, qint64 spawn_ms) {
@@ -334,6 +367,8 @@ int main(int argc, char** argv) {
         return bench_batch(n ? n : 21);
     if (what == u"cli"_s)
         return bench_cli(n ? n : 5);
+    if (what == u"file"_s)
+        return bench_file(n ? n : 11);
     if (what == u"sheet"_s)
         return bench_sheet(n ? n : 21);
     if (what == u"soak"_s)

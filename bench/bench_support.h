@@ -8,6 +8,7 @@
 #include "data_queue.h"
 #include "editable_serial_viewer.h"
 #include "mapping_diff.h"
+#include "mapping_document.h"
 #include "mapping_file.h"
 #include "mapping_model.h"
 #include "mapping_sheet.h"
@@ -104,6 +105,43 @@ inline long status_kib(const QByteArray& field) {
 
 inline long peak_rss_kib() {
     return status_kib("VmHWM");
+}
+
+// Starts the peak over from what is resident now (Linux: clear_refs 5).
+inline bool reset_peak_rss() {
+    QFile f(u"/proc/self/clear_refs"_s);
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+// A mapping file of 1 MiB and every kind of line: the four presets, name
+// lines of every place again and again (the last wins), comments, blank
+// lines, CR LF ends.
+inline QByteArray mixed_mapping_file() {
+    QByteArray text;
+    int i = 0;
+    for (int p = 1; p <= 4; ++p) {
+        for (int k = 0; text.size() < (MappingFile::MAX_BYTES - 4096) * p / 4; ++k, ++i) {
+            const int preset = 1 + i % 4;
+            switch (k % 4) {
+            case 0:
+                text += "#@name P" + QByteArray::number(preset) + " CV" +
+                        QByteArray::number(1 + i % 8) + " = Name " + QByteArray::number(i) + "\r\n";
+                break;
+            case 1:
+                text += "# comment " + QByteArray::number(i) + " " + QByteArray(40, 'c') + "\r\n";
+                break;
+            case 2:
+                text += "\r\n";
+                break;
+            default:
+                text += "#@name P" + QByteArray::number(preset) + " = Set " +
+                        QByteArray::number(i) + "\r\n";
+            }
+        }
+        text += "P" + QByteArray::number(p) + "=" + QByteArray::number(p) +
+                QByteArray(",1,0,1").repeated(8) + "\r\n";
+    }
+    return text;
 }
 
 inline void row(const char* name, double value, const char* unit, const QString& against = {}) {
