@@ -219,6 +219,7 @@ BatchPlan BatchEdits::paste(const QModelIndex& at, const QModelIndexList& cells,
                 plan.row = i.row();
                 plan.column = i.column();
                 plan.changes.clear(); // all or nothing
+                plan.names.clear();
                 return plan;
             }
             add(plan, i.row(), i.column(), v);
@@ -255,6 +256,7 @@ BatchPlan BatchEdits::paste(const QModelIndex& at, const QModelIndexList& cells,
                 plan.row = row;
                 plan.column = column;
                 plan.changes.clear(); // all or nothing
+                plan.names.clear();
                 return plan;
             }
             add(plan, row, column, v);

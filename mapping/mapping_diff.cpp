@@ -95,4 +95,38 @@ QString MappingDiff::line(const Difference& d) {
            side_text(d, true);
 }
 
+MappingDiff::Take MappingDiff::plan_take(const MappingDocument& document,
+                                         const QList<Difference>& wanted,
+                                         const MappingFile::Mapping& b, bool whole_presets) {
+    Take take;
+    QList<CellChange> changes;
+    QList<std::pair<NameKey, QString>> names;
+    std::set<std::int64_t> whole;
+    for (const Difference& d : wanted) {
+        if (d.field == Difference::Name)
+            names.append({NameKey{d.preset, d.cv}, d.b_name});
+        else if (d.a_value && d.b_value)
+            changes << CellChange{preset_tag(d.preset), d.cv - 1, fields::column_of(d.field),
+                                  *d.a_value, *d.b_value};
+        else if (whole_presets)
+            whole.insert(d.preset);
+        else
+            ++take.skipped;
+    }
+    QList<std::pair<QString, QList<CvEntry>>> presets;
+    for (const std::int64_t preset : whole) {
+        const auto it = b.presets.find(preset);
+        presets.append(
+            {preset_tag(preset), it == b.presets.end() ? QList<CvEntry>() : it->second});
+        if (it == b.presets.end())
+            take.emptied << preset_tag(preset);
+    }
+    take.edit = document.plan_presets(presets);
+    take.edit.cells = changes;
+    for (const auto& [key, name] : names)
+        if (document.store().name(key) != name)
+            take.edit.names << NameChange{key, document.store().name(key), name};
+    return take;
+}
+
 } // namespace kestavo

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "fields.h"
+#include "mapping_document.h"
 #include "mapping_file.h"
 
 #include <QList>
@@ -41,6 +42,17 @@ public:
     static QString side_text(const Difference& d, bool b_side);
     // "P2 CV3 param: 40 -> 41"; "P1 name: \"Live A\" -> \"Live B\"".
     static QString line(const Difference& d);
+
+    // What taking differences from b into the document changes: a line its
+    // own value or name; a value of a preset one side lacks only with
+    // whole_presets, its preset taken whole (b's entries, or none: emptied).
+    struct Take {
+        MappingEdit edit;
+        int skipped = 0;    // lines not taken alone
+        QStringList emptied; // presets the take empties, for the owner's word first
+    };
+    static Take plan_take(const MappingDocument& document, const QList<Difference>& wanted,
+                          const MappingFile::Mapping& b, bool whole_presets);
 };
 
 } // namespace kestavo

@@ -54,8 +54,14 @@ MappingFile::Contents MappingFile::read(const QString& path) {
         p = {Problem::TooBig, 0, 0, QString::number(file.size()), {}};
         return out;
     }
-    QByteArray bytes = file.read(MAX_BYTES + TOOL_BYTES + 1);
-    if (bytes.size() > MAX_BYTES + TOOL_BYTES) { // a file that grew
+    // A file that grew since its size was read is caught by parse().
+    return parse(file.read(MAX_BYTES + TOOL_BYTES + 1));
+}
+
+MappingFile::Contents MappingFile::parse(QByteArray bytes) {
+    Contents out;
+    Problem& p = out.problem;
+    if (bytes.size() > MAX_BYTES + TOOL_BYTES) {
         p = {Problem::TooBig, 0, 0, QString::number(bytes.size()), {}};
         return out;
     }
@@ -82,7 +88,9 @@ MappingFile::Contents MappingFile::read(const QString& path) {
             if (i == 0 && line.startsWith(HEADER_START))
                 continue; // written anew by every save
             QByteArray raw = lines[i];
-            if (raw.endsWith('\r'))
+            // Every CR at the end goes with the line's end: a save writes LF
+            // ends, and a CR left there would be read as one the next time.
+            while (raw.endsWith('\r'))
                 raw.chop(1);
             // A comment is kept byte for byte, not trimmed.
             KeptLine kept{line.isEmpty() ? QString() : QString::fromUtf8(raw), 0, {}};

@@ -118,6 +118,8 @@ public:
     // the problem. Only a regular file (or a link to one) is read: a pipe or
     // a device could make the read wait for ever.
     static Contents read(const QString& path);
+    // The same for a file's bytes as read.
+    static Contents parse(QByteArray bytes);
 
     // The text of a file holding these reports (presets 1 to 4, in that
     // order), after a comment naming the program and the date, with the kept

@@ -18,16 +18,18 @@ fi
 cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DKESTAVO_BUILD_FUZZ=ON -DKESTAVO_BUILD_TESTS=OFF -DKESTAVO_BUILD_BENCH=OFF \
       -DKESTAVO_SANITIZE=address,undefined >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target fuzz_report fuzz_label fuzz_cutter
-for t in report label cutter; do
+# FUZZ_TARGETS names some of them; the slowest run half as many inputs.
+targets=(${FUZZ_TARGETS:-report label cutter file paste compare sheet cli_args})
+cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
+for t in "${targets[@]}"; do
     work="$(mktemp -d)"
     cp tools/fuzz/corpus/"$t"/* "$work"/
     if [ -n "${runs:-}" ]; then
-        n="$runs"; [ "$t" = label ] && n=$((runs / 2))
+        n="$runs"; case "$t" in label|compare) n=$((runs / 2));; esac
         limit=(-runs="$n")
     fi
     echo "== fuzz_$t ${limit[*]}"
     build-fuzz/tools/fuzz/fuzz_"$t" "${limit[@]}" -max_len=4096 -print_final_stats=1 \
-        "$work" 2>&1 | grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+ *DONE)|ERROR|SUMMARY|crash-" || true
+        "$work" 2>&1 | grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+ *DONE)|ERROR|SUMMARY|crash-|deadly" || true
     rm -rf "$work"
 done

@@ -201,49 +201,19 @@ void CompareDialog::take_all() {
 void CompareDialog::take(const QList<Difference>& wanted, bool whole_presets) {
     if (!model_)
         return;
-    // A line takes its own value or name. A value of a preset one side lacks
-    // is no value to take alone: only its preset, taken whole (the file's
-    // entries, or none), changes it, and emptying one is asked first.
-    QList<CellChange> changes;
-    QList<std::pair<NameKey, QString>> names;
-    std::set<std::int64_t> whole;
-    int skipped = 0;
-    for (const Difference& d : wanted) {
-        if (d.field == Difference::Name)
-            names.append({NameKey{d.preset, d.cv}, d.b_name});
-        else if (d.a_value && d.b_value)
-            changes << CellChange{preset_tag(d.preset), d.cv - 1, fields::column_of(d.field),
-                                  *d.a_value, *d.b_value};
-        else if (whole_presets)
-            whole.insert(d.preset);
-        else
-            ++skipped;
-    }
-    if (skipped > 0)
+    MappingDocument& document = model_->document();
+    const MappingDiff::Take plan = MappingDiff::plan_take(document, wanted, b_, whole_presets);
+    if (plan.skipped > 0)
         //% "A line where one side has no such preset is not taken alone: \"Take the file's preset\" loads or empties its preset"
         emit note(qtTrId("compare_take_absent_log"));
-    QStringList emptied;
-    QList<std::pair<QString, QList<CvEntry>>> presets;
-    for (const std::int64_t preset : whole) {
-        const auto it = b_.presets.find(preset);
-        presets.append(
-            {preset_tag(preset), it == b_.presets.end() ? QList<CvEntry>() : it->second});
-        if (it == b_.presets.end())
-            emptied << preset_tag(preset);
-    }
     //% "{presets}: {file} has no such presets. Taking them empties them in the table. Go on?"
-    if (!emptied.isEmpty() && confirm_ &&
+    if (!plan.emptied.isEmpty() && confirm_ &&
         !confirm_(fill_placeholders(
             qtTrId("compare_empty_question"),
             //% ", "
-            {{u"presets"_s, emptied.join(qtTrId("list_separator"))}, {u"file"_s, b_title_}})))
+            {{u"presets"_s, plan.emptied.join(qtTrId("list_separator"))}, {u"file"_s, b_title_}})))
         return;
-    MappingDocument& document = model_->document();
-    MappingEdit edit = document.plan_presets(presets);
-    edit.cells = changes;
-    for (const auto& [key, name] : names)
-        if (document.store().name(key) != name)
-            edit.names << NameChange{key, document.store().name(key), name};
+    const MappingEdit& edit = plan.edit;
     const int count = edit.count();
     //% "take from {file}"
     const QString text =

@@ -6,6 +6,7 @@
 #include "line_cutter.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 using namespace kestavo;

@@ -3,6 +3,7 @@
 #include "config_store.h"
 
 #include <cstdint>
+#include <cstdio>
 
 using namespace kestavo;
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 using namespace kestavo;
@@ -15,8 +16,8 @@ using namespace kestavo;
 namespace {
 
 [[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "finding: %s\n", what);
     __builtin_trap();
-    (void)what;
 }
 
 // An independent reading of the grammar: prefix, at least one comma, 25
