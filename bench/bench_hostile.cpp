@@ -15,7 +15,8 @@ int hostile_child(const QString& name) {
         {"line-1mb", "long", 3000, 0},
         {"nolf-5mb", "nolf 5000000", 3000, 0},
         // Made-up preset numbers without end: the table stops at its bound.
-        {"distinct-100000", "distinct 100000", 20000, int(MappingDocument::MAX_PRESETS - 4) * 8 + 32},
+        {"distinct-100000", "distinct 100000", 20000,
+         int(MappingDocument::MAX_PRESETS - 4) * 8 + 32},
         {"wire-flood-60s", "flood 48 60", 61000, 0},
         {"flood-10k-10s", "flood 10000 10", 12000, 0},
         // A 1 MiB file (four presets; name lines of every place, comments,

@@ -116,8 +116,7 @@ MappingDiff::Take MappingDiff::plan_take(const MappingDocument& document,
     QList<std::pair<QString, QList<CvEntry>>> presets;
     for (const std::int64_t preset : whole) {
         const auto it = b.presets.find(preset);
-        presets.append(
-            {preset_tag(preset), it == b.presets.end() ? QList<CvEntry>() : it->second});
+        presets.append({preset_tag(preset), it == b.presets.end() ? QList<CvEntry>() : it->second});
         if (it == b.presets.end())
             take.emptied << preset_tag(preset);
     }

@@ -48,7 +48,7 @@ public:
     // whole_presets, its preset taken whole (b's entries, or none: emptied).
     struct Take {
         MappingEdit edit;
-        int skipped = 0;    // lines not taken alone
+        int skipped = 0;     // lines not taken alone
         QStringList emptied; // presets the take empties, for the owner's word first
     };
     static Take plan_take(const MappingDocument& document, const QList<Difference>& wanted,

@@ -3,14 +3,17 @@
 #include "private_runtime_dir.h"
 #include "virtual_module_process.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -83,6 +86,8 @@ private slots:
     void diff_against_the_module();
     void check_names_file_and_line();
     void export_and_usage();
+    void hostile_texts_reach_the_terminal_as_text();
+    void output_never_follows_a_foreign_link();
 
 private:
     QString file(const QString& name, const QByteArray& bytes) {
@@ -288,6 +293,59 @@ void TestCli::export_and_usage() {
     r = cli({u"--version"_s});
     QCOMPARE(r.status, 0);
     QVERIFY(r.out.startsWith(u"kestavo-cli "_s));
+}
+
+void TestCli::hostile_texts_reach_the_terminal_as_text() {
+    // A report line that erases the terminal's line and moves up: shown
+    // escaped in check's plain output, as JSON escapes it in --json.
+    const QString erasing = file(
+        u"erasing.kmap"_s, "P1=1,1,0,1\x1b[2K\x1b[1A,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1\n");
+    Run r = cli({u"check"_s, erasing});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(!r.out.contains(QChar(0x1b)), qPrintable(r.out));
+    QVERIFY2(r.out.contains(u"1\\x1b[2K\\x1b[1A,1"_s), qPrintable(r.out));
+    r = cli({u"check"_s, u"--json"_s, erasing});
+    QVERIFY(QJsonDocument::fromJson(r.out.toUtf8())
+                .array()
+                .at(0)
+                .toObject()[u"reason"_s]
+                .toString()
+                .contains(QChar(0x1b)));
+    // A name that holds the line's own " -> " and quotes stays one side.
+    const QByteArray body = read_file(QStringLiteral(KESTAVO_SAMPLE));
+    const QString a = file(u"named-a.kmap"_s, "#@name P1 = x\" -> \"y\n" + body);
+    const QString b = file(u"named-b.kmap"_s, "#@name P1 = z\n" + body);
+    r = cli({u"diff"_s, a, b});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.out, u"P1 name: \"x\\\" -> \\\"y\" -> \"z\"\n"_s);
+}
+
+void TestCli::output_never_follows_a_foreign_link() {
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(u"setpriv"_s).isEmpty())
+        QSKIP("a link of another user needs root and setpriv");
+    QTemporaryDir dir;
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner | QFileDevice::ExeOther));
+    const QString shared = dir.filePath(u"shared"_s);
+    QVERIFY(QDir().mkdir(shared));
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+    const QString victim = dir.filePath(u"victim.csv"_s);
+    const QString planted = shared + u"/nightly.csv"_s;
+    QCOMPARE(
+        QProcess::execute(u"setpriv"_s, {u"--reuid=nobody"_s, u"--regid=nogroup"_s,
+                                         u"--clear-groups"_s, u"ln"_s, u"-s"_s, victim, planted}),
+        0);
+    for (const QString& command : {u"export"_s, u"read"_s}) {
+        const QStringList args =
+            command == u"export"_s
+                ? QStringList{command, QStringLiteral(KESTAVO_SAMPLE), u"-o"_s, planted}
+                : QStringList{command, u"/dev/kestavo-none"_s, u"-o"_s, planted};
+        const Run r = cli(args);
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains(planted) && r.err.contains(u"another user"_s), qPrintable(r.err));
+        QVERIFY(!r.err.contains(u"hold the button"_s)); // found before the module is asked
+        QVERIFY(!QFileInfo::exists(victim));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -435,6 +435,8 @@ void TestConfigStore::paste_data() {
         << 0 << 4 << u"\t2"_s << QStringList{} << int(BatchPlan::BeyondTable) << 0 << 5;
     QTest::newRow("past the last row")
         << 31 << 1 << u"2\n2"_s << QStringList{} << int(BatchPlan::BeyondTable) << 32 << 1;
+    QTest::newRow("a name, then a value out of range: nothing at all")
+        << 0 << 3 << u"5\tBass\n300"_s << QStringList{} << int(BatchPlan::OutOfRange) << 1 << 3;
     // Larger than the whole table could take: refused before it is split.
     QTest::newRow("more lines than the table has rows")
         << 0 << 1 << u"\t\t\n"_s.repeated(40) << QStringList{} << int(BatchPlan::TooLarge) << 41
@@ -457,6 +459,8 @@ void TestConfigStore::paste() {
     const BatchPlan plan = BatchEdits(m).paste(m.index(row, column), {m.index(row, column)}, text);
     QCOMPARE(int(plan.problem), problem);
     QCOMPARE(described(m, plan), changes);
+    if (!plan.ok())
+        QVERIFY(plan.names.isEmpty()); // all or nothing
     if (!plan.ok() && plan.problem != BatchPlan::NothingToDo) {
         QTEST(plan.row, "bad_row");
         QTEST(plan.column, "bad_column");

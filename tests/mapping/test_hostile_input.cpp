@@ -55,6 +55,7 @@ private slots:
     void initTestCase();
     void name_lines_with_controls_are_refused_data();
     void name_lines_with_controls_are_refused();
+    void saved_files_read_back_the_same();
     void reading_never_blocks_on_what_is_not_a_file();
     void writes_follow_only_links_the_system_would_data();
     void writes_follow_only_links_the_system_would();
@@ -102,6 +103,29 @@ void TestHostileInput::name_lines_with_controls_are_refused() {
     if (!detail.isEmpty())
         QVERIFY2(MappingFile::reason(c.problem).contains(detail),
                  qPrintable(MappingFile::reason(c.problem)));
+}
+
+void TestHostileInput::saved_files_read_back_the_same() {
+    // Comments ending in extra CRs, a CR inside one, a BOM, CR LF ends,
+    // name lines of one place twice, comments before a preset that comes
+    // first once presets are in order: what a save writes reads back the
+    // same, and a second save writes the same bytes.
+    const QByteArray file = "\xef\xbb\xbf# head\r\r\n#@name P1 = Old\r\n#@name P1 = Live\r\n" +
+                            report_line(2, 2, 1, 60).toUtf8() + "\r\n# before P1\ra\r\r\r\n" +
+                            report_line(1, 1, 0, 10).toUtf8() + "\r\n# tail\r\r\n";
+    const MappingFile::Contents first = MappingFile::parse(file);
+    QCOMPARE(first.problem.kind, MappingFile::Problem::None);
+    const QByteArray saved =
+        MappingFile::compose(first.reports, u"t"_s, u"d"_s, first.kept, first.names);
+    const MappingFile::Contents again = MappingFile::parse(saved);
+    QCOMPARE(again.problem.kind, MappingFile::Problem::None);
+    QCOMPARE(MappingFile::mapping_of(again).presets, MappingFile::mapping_of(first).presets);
+    QCOMPARE(again.names, first.names);
+    QCOMPARE(again.names.at({1, 0}), u"Live"_s);
+    QCOMPARE(MappingFile::compose(again.reports, u"t"_s, u"d"_s, again.kept, again.names), saved);
+    QVERIFY2(saved.contains("# head\n") && saved.contains("# before P1\ra\n") &&
+                 saved.endsWith("# tail\n"),
+             saved.constData());
 }
 
 void TestHostileInput::reading_never_blocks_on_what_is_not_a_file() {

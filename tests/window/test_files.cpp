@@ -14,6 +14,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
@@ -22,7 +23,6 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QHelpEvent>
 #include <QToolTip>
 #include <QUndoStack>
 #include <QUrl>
@@ -564,6 +564,24 @@ void TestFiles::save_over_a_file_changed_on_disk_asks() {
     QVERIFY(f.model()->setData(f.model()->index(0, 3), 10));
     QVERIFY(f.viewer->save_file());
     QVERIFY(f.dialogs.calls.empty());
+    // The file replaced by a link to another one: the question and the log
+    // name the file that a save would write.
+    const QString other = files_.filePath(u"other.kmap"_s);
+    write_file(other, theirs);
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::link(other, path));
+    QVERIFY(f.model()->setData(f.model()->index(0, 3), 11));
+    f.dialogs.answers = {false};
+    QVERIFY(!f.viewer->save_file());
+    const QString named = path + u"（指向 "_s + other + u" 的链接）"_s;
+    QCOMPARE(f.dialogs.calls.back().text,
+             named + u" 在打开或上次保存之后已被其他程序修改。仍要覆盖它吗？"_s);
+    QCOMPARE(read_file(other), theirs);
+    f.dialogs.answers = {true};
+    QVERIFY(f.viewer->save_file());
+    QVERIFY(read_file(other).contains(",1,0,11"));
+    QVERIFY(QFileInfo(path).isSymLink()); // the link stays, as editors keep it
+    QCOMPARE(f.log_texts().last(), u"[Helper] [..] 映射已保存到："_s + named);
 }
 
 void TestFiles::title_names_the_file_and_follows_the_history() {

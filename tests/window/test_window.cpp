@@ -395,8 +395,11 @@ void TestWindow::presets_past_the_bound_are_refused_once() {
     const int bound = int(MappingDocument::MAX_PRESETS);
     // P1 to P4 are the store's from the start; 252 more fit.
     QVERIFY(QTest::qWaitFor(
-        [&] { return f.log_texts().filter(u"Helper received"_s).size() +
-                         f.log_texts().filter(u"助手接收"_s).size() >= 400; },
+        [&] {
+            return f.log_texts().filter(u"Helper received"_s).size() +
+                       f.log_texts().filter(u"助手接收"_s).size() >=
+                   400;
+        },
         20000));
     QTest::qWait(300);
     QCOMPARE(f.rows(), (bound - 4) * 8);

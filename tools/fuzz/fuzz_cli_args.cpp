@@ -46,8 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const qsizetype n = a.rest.size();
         const QString& c = a.command;
         const bool fits = (c == u"ports" && n == 0) || (c == u"read" && n == 1) ||
-                          ((c == u"write" || c == u"diff") && n == 2) ||
-                          (c == u"check" && n > 0) ||
+                          ((c == u"write" || c == u"diff") && n == 2) || (c == u"check" && n > 0) ||
                           (c == u"export" && n == 1);
         if (!fits)
             fail("a command runs with arguments it does not take");

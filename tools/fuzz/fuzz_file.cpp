@@ -5,9 +5,9 @@
 // and a name the reader took is one the name rule takes.
 #include "mapping_file.h"
 
-#include <cstdint>
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 
 using namespace kestavo;

@@ -5,7 +5,6 @@
 #include "mapping_file.h"
 #include "mapping_sheet.h"
 
-
 #include <cstdint>
 #include <cstdio>
 
