@@ -5,10 +5,12 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace kestavo {
@@ -29,6 +31,7 @@ ControlBar::ControlBar(std::function<QList<PortInfo>()> enumerate, QWidget* pare
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(5, 5, 5, 5);
     grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(10); // a second row as far from the first as items are apart
 
     port_label_ = named(new QLabel, u"port_label"_s);
     port_combo_ = named(new QComboBox, u"port_combo"_s);
@@ -67,23 +70,92 @@ ControlBar::ControlBar(std::function<QList<PortInfo>()> enumerate, QWidget* pare
     lang_combo_->setMinimumContentsLength(5);
     lang_combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
+    grid_ = grid;
+    second_row_ = new QHBoxLayout;
+    second_row_->setSpacing(10);
     grid->addWidget(port_label_, 0, 0, Qt::AlignLeft);
     grid->addWidget(port_combo_, 0, 1, Qt::AlignLeft);
     grid->addWidget(refresh_btn_, 0, 2);
     grid->addWidget(serial_btn_, 0, 3);
     // Column 4 stays empty: the grid gives an empty column neither width nor
     // spacing, so the buttons on either side keep the bar's even spacing.
-    grid->addWidget(upload_btn_, 0, 5);
-    grid->addWidget(help_btn_, 0, 6);
-    grid->addWidget(info_label_, 0, 7, Qt::AlignLeft);
-    grid->addWidget(lang_combo_, 0, 8, Qt::AlignRight);
     // The list's name for screen readers, as a label of no size: the bar
     // looks as it always has.
     lang_label_ = named(new QLabel, u"lang_label"_s);
     lang_label_->setBuddy(lang_combo_);
     lang_label_->setFixedSize(0, 0);
-    grid->addWidget(lang_label_, 0, 8, Qt::AlignLeft | Qt::AlignTop);
-    grid->setColumnStretch(7, 1);
+    arrange(false);
+}
+
+void ControlBar::arrange(bool two_rows) {
+    two_rows_ = two_rows;
+    QWidget* const moving[] = {upload_btn_, help_btn_, info_label_, lang_combo_, lang_label_};
+    for (QWidget* w : moving) {
+        grid_->removeWidget(w);
+        second_row_->removeWidget(w);
+    }
+    grid_->removeItem(second_row_);
+    while (QLayoutItem* spacer = second_row_->takeAt(0))
+        delete spacer;
+    if (!two_rows) {
+        grid_->addWidget(upload_btn_, 0, 5);
+        grid_->addWidget(help_btn_, 0, 6);
+        grid_->addWidget(info_label_, 0, 7, Qt::AlignLeft);
+        grid_->addWidget(lang_combo_, 0, 8, Qt::AlignRight);
+        grid_->addWidget(lang_label_, 0, 8, Qt::AlignLeft | Qt::AlignTop);
+        grid_->setColumnStretch(7, 1);
+        grid_->setColumnStretch(4, 0);
+        return;
+    }
+    // The second row under the first, its items as far apart as the first's.
+    second_row_->addWidget(upload_btn_);
+    second_row_->addWidget(help_btn_);
+    second_row_->addWidget(info_label_, 1, Qt::AlignLeft);
+    second_row_->addWidget(lang_label_, 0, Qt::AlignLeft | Qt::AlignTop);
+    second_row_->addWidget(lang_combo_, 0, Qt::AlignRight);
+    grid_->setColumnStretch(7, 0);
+    grid_->setColumnStretch(4, 1);
+    grid_->addLayout(second_row_, 1, 0, 1, 9);
+}
+
+int ControlBar::one_row_width() const {
+    int width = 0;
+    for (QWidget* w : {static_cast<QWidget*>(port_label_), static_cast<QWidget*>(port_combo_),
+                       static_cast<QWidget*>(refresh_btn_), static_cast<QWidget*>(serial_btn_),
+                       static_cast<QWidget*>(upload_btn_), static_cast<QWidget*>(help_btn_),
+                       static_cast<QWidget*>(info_label_), static_cast<QWidget*>(lang_combo_)})
+        width += w->sizeHint().width();
+    const QMargins frame = contentsMargins();
+    return width + 7 * grid_->horizontalSpacing() + frame.left() + frame.right() + 10;
+}
+
+int ControlBar::two_row_width() const {
+    const int first = port_label_->sizeHint().width() + port_combo_->sizeHint().width() +
+                      refresh_btn_->sizeHint().width() + serial_btn_->sizeHint().width() +
+                      3 * grid_->horizontalSpacing();
+    const int second = upload_btn_->sizeHint().width() + help_btn_->sizeHint().width() +
+                       info_label_->sizeHint().width() + lang_combo_->sizeHint().width() +
+                       3 * second_row_->spacing();
+    const QMargins frame = contentsMargins();
+    return std::max(first, second) + frame.left() + frame.right() + 10;
+}
+
+QSize ControlBar::minimumSizeHint() const {
+    // As narrow as two rows allow: the bar takes its second row when the
+    // window is narrower than one row, instead of holding the window wide.
+    QSize size = QGroupBox::minimumSizeHint();
+    size.setWidth(two_row_width());
+    return size;
+}
+
+void ControlBar::fit() {
+    if (const bool two = width() < one_row_width(); two != two_rows_)
+        arrange(two);
+}
+
+void ControlBar::resizeEvent(QResizeEvent* event) {
+    QGroupBox::resizeEvent(event);
+    fit();
 }
 
 void ControlBar::retranslate(bool connected) {
@@ -115,6 +187,8 @@ void ControlBar::retranslate(bool connected) {
     // The chosen language, which a reader does not say of the list itself.
     lang_combo_->setAccessibleDescription(lang_combo_->currentText());
     update_port_description();
+    setMinimumWidth(two_row_width()); // the layout's own minimum is one row's
+    fit();
 }
 
 void ControlBar::set_connected(bool connected) {
@@ -124,6 +198,10 @@ void ControlBar::set_connected(bool connected) {
     else
         //% "Connect Module"
         serial_btn_->setText(qtTrId("serial_btn_connect"));
+    if (grid_) {
+        setMinimumWidth(two_row_width());
+        fit();
+    }
 }
 
 void ControlBar::update_port_description() {

@@ -1,8 +1,9 @@
 // The control bar: the port list (with its label), Refresh, the connect
 // button, Upload, the help button, the info label and the language list, in
-// one row of a grid. It builds them, keeps the port list's details for
-// screen readers and gives them their texts; the window connects the buttons
-// to its operations.
+// one row of a grid; where the window is too narrow for that row, Upload,
+// the help button, the info label and the language list take a second row.
+// It builds them, keeps the port list's details for screen readers and gives
+// them their texts; the window connects the buttons to its operations.
 #pragma once
 
 #include "port_list.h"
@@ -12,6 +13,8 @@
 #include <functional>
 
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -38,9 +41,13 @@ public:
     QPushButton* serial_btn() const { return serial_btn_; }
     QPushButton* upload_btn() const { return upload_btn_; }
     QPushButton* help_btn() const { return help_btn_; }
+    bool two_rows() const { return two_rows_; }
+
+    QSize minimumSizeHint() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     PortListControl* ports_ = nullptr;
@@ -53,6 +60,15 @@ private:
     QLabel* info_label_ = nullptr;
     QComboBox* lang_combo_ = nullptr;
     QLabel* lang_label_ = nullptr; // the list's name for screen readers
+    QGridLayout* grid_ = nullptr;
+    QHBoxLayout* second_row_ = nullptr;
+    bool two_rows_ = false;
+
+    // The widths the bar needs in one row and in two, from its items' texts.
+    int one_row_width() const;
+    int two_row_width() const;
+    void arrange(bool two_rows);
+    void fit(); // one row where the width allows
 };
 
 } // namespace kestavo

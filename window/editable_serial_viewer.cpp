@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -102,7 +103,15 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     column->addWidget(with_margins(bar_, 10, 5, 10, 5), 0);
     column->addWidget(with_margins(build_table_frame(), 10, 10, 10, 10), 1);
     column->addWidget(with_margins(build_log_frame(), 10, 5, 10, 5), 0);
-    setCentralWidget(central);
+    // On a screen too small for the frames at their least, the window
+    // scrolls, and every control can still be reached.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(u"window_scroll"_s);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus); // no stop of its own in the Tab order
+    scroll->setWidget(central);
+    setCentralWidget(scroll);
 
     setTabOrder(lang_combo_, port_combo_);
     setTabOrder(port_combo_, refresh_btn_);

@@ -4,10 +4,12 @@
 #include "language.h"
 #include "port_list.h"
 #include "virtual_module_registry.h"
+#include "window_placement.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -131,7 +133,10 @@ int main(int argc, char** argv) {
     options.watch_paths = {QStringLiteral("/dev"), registry, QFileInfo(registry).path()};
 #endif
     kestavo::EditableSerialViewer window(options);
+    kestavo::place_on_screen(window);
     window.show();
+    // Once framed, placed again with the frame's real size.
+    QTimer::singleShot(300, &window, [&window] { kestavo::place_on_screen(window); });
     window.open_arguments(QStringList{QCoreApplication::applicationFilePath()} +
                           files); // kestavo-editor FILE
 

@@ -93,6 +93,14 @@ QList<QAction*> MappingTableView::edit_actions() const {
     return {copy_, paste_, fill_down_, fill_series_};
 }
 
+QSize MappingTableView::minimumSizeHint() const {
+    QSize size = QTableView::minimumSizeHint();
+    size.setHeight(horizontalHeader()->sizeHint().height() +
+                   3 * verticalHeader()->defaultSectionSize() +
+                   horizontalScrollBar()->sizeHint().height() + 2 * frameWidth());
+    return size;
+}
+
 void MappingTableView::retranslate() {
     const QString headings[MappingModel::COLUMN_COUNT] = {
         //% "Preset(4 presets switched by button)-CV Channel"
@@ -108,6 +116,7 @@ void MappingTableView::retranslate() {
     };
     for (int c = 0; c < MappingModel::COLUMN_COUNT; ++c)
         model_.setHeaderData(c, Qt::Horizontal, headings[c]);
+    updateGeometry(); // the headings' height is part of the least height
     model_.set_prefixes({
         //% "Preset"
         qtTrId("preset_prefix"),

@@ -53,6 +53,9 @@ public:
     // The preset submenus for the current cell's preset.
     void fill_preset_menus(QMenu* copy_onto, QMenu* swap_with);
     void retranslate();
+    // At least three rows in view under the headings (and a scroll bar):
+    // on a short screen the log gives up lines before the table does.
+    QSize minimumSizeHint() const override;
     void fit_columns();
 
 signals:

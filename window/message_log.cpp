@@ -25,7 +25,15 @@ MessageLog::MessageLog(QWidget* parent) : QPlainTextEdit(parent) {
     document()->setUndoRedoEnabled(false);
     const QFontMetrics fm(font());
     const int margins = int(document()->documentMargin() * 2) + frameWidth() * 2;
-    setFixedHeight(fm.lineSpacing() * 8 + margins);
+    // Eight lines; on a short screen it gives up to five of them to the
+    // table, and the window scrolls below that.
+    setMinimumHeight(fm.lineSpacing() * 3 + margins);
+    setMaximumHeight(fm.lineSpacing() * 8 + margins);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+QSize MessageLog::sizeHint() const {
+    return {QPlainTextEdit::sizeHint().width(), maximumHeight()};
 }
 
 QString MessageLog::escaped(QStringView text) {

@@ -31,6 +31,7 @@ public:
     // The text as shown: the characters that could break or disguise a line
     // written as \uXXXX.
     static QString escaped(QStringView text);
+    QSize sizeHint() const override; // eight lines high
 
 protected:
     void changeEvent(QEvent* event) override;
