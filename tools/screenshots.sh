@@ -60,3 +60,39 @@ shoot dark-zh 1 zh 2
 shoot dark-en 1 en 2
 shoot dark-scale-2-en 2 en 2
 rm -rf "$config"
+kill $xvfb 2>/dev/null || true
+
+# The whole screen as an owner sees it, with a window manager's frame: a
+# 1366x768 laptop at 100 % and a 2560x1600 screen at 200 %, the window as it
+# opens, the sample presets open.
+bash tools/install-missing.sh openbox
+screen() { # name WxH scale lang
+    local display=":$((90 + RANDOM % 100))"
+    Xvfb "$display" -screen 0 "$2x24" -nolisten tcp >/dev/null 2>&1 &
+    local xvfb=$!
+    sleep 1
+    DISPLAY="$display" openbox >/dev/null 2>&1 &
+    local wm=$!
+    sleep 1
+    DISPLAY="$display" XDG_RUNTIME_DIR="$runtime" QT_SCALE_FACTOR="$3" QT_QPA_PLATFORM=xcb \
+        build/kestavo-editor res/sample.kmap >/dev/null 2>&1 &
+    local editor=$!
+    local window
+    window=$(DISPLAY="$display" xdotool search --sync --pid "$editor" --onlyvisible | head -1)
+    sleep 2
+    if [ "$4" = en ]; then
+        DISPLAY="$display" xdotool key --window "$window" Down Return
+        sleep 1
+    fi
+    DISPLAY="$display" import -window root "$out/$1.png"
+    echo "$out/$1.png"
+    kill "$editor" "$wm" "$xvfb" 2>/dev/null || true
+    wait "$editor" 2>/dev/null || true
+}
+screen screen-1366x768 1366x768 1 en
+screen screen-1366x768-zh 1366x768 1 zh
+screen screen-2560x1600-200 2560x1600 2 en
+screen screen-2560x1600-200-zh 2560x1600 2 zh
+screen screen-1024x600 1024x600 1 en
+screen screen-800x480 800x480 1 en
+screen screen-1920x1080-150 1920x1080 1.5 zh
