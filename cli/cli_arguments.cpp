@@ -28,7 +28,9 @@ CliArguments CliArguments::parse(const QStringList& arguments) {
     parser.addOptions({json, output, timeout, lang_option});
     parser.addPositionalArgument(u"command"_s,
                                  //% "ports, read, write, diff, check or export"
-                                 qtTrId("cli_argument_command"), u"command [arguments]"_s);
+                                 qtTrId("cli_argument_command"),
+                                 //% "command [arguments]"
+                                 qtTrId("cli_command_syntax"));
     if (!parser.parse(arguments)) {
         out.error = parser.errorText();
         return out;

@@ -101,8 +101,8 @@ int CliTool::ports() {
                                     {u"description"_s, or_null(p.description)},
                                     {u"manufacturer"_s, or_null(p.manufacturer)},
                                     {u"serial_number"_s, or_null(p.serial_number)},
-                                    {u"vid"_s, or_null(hex4(p.vendor_id))},
-                                    {u"pid"_s, or_null(hex4(p.product_id))},
+                                    {u"usb_vendor_id"_s, or_null(hex4(p.vendor_id))},
+                                    {u"usb_product_id"_s, or_null(hex4(p.product_id))},
                                     {u"held_by"_s, or_null(holders)}});
             continue;
         }
@@ -130,6 +130,11 @@ int CliTool::ports() {
 std::unique_ptr<SerialLink> CliTool::open_port(const QString& port) {
     SerialLink::OpenFailure failure = SerialLink::OpenFailure::Other;
     open_error_.clear();
+    if (QFileInfo(port).isFile()) {
+        //% "%1 is a file, not a serial port: the port comes first (kestavo-cli write PORT FILE)"
+        open_error_ = qtTrId("cli_file_not_port").arg(port);
+        return nullptr;
+    }
     std::unique_ptr<SerialLink> link = SerialLink::open(port, queue_, &open_error_, &failure);
     if (!link && failure == SerialLink::OpenFailure::PermissionDenied)
         // The window's advice: the dialout group.
@@ -428,12 +433,15 @@ int CliTool::check(const QStringList& files) {
     QJsonArray list;
     QByteArray text;
     bool problems = false;
+    bool trouble = false; // a file that could not be read at all
     for (const QString& path : files) {
         const MappingFile::Contents contents = MappingFile::read(path);
         const MappingFile::Problem& p = contents.problem;
         if (p.kind == MappingFile::Problem::None)
             continue;
         problems = true;
+        trouble = trouble || p.kind == MappingFile::Problem::Unreadable ||
+                  p.kind == MappingFile::Problem::NotRegular;
         if (json_) {
             QJsonObject o{{u"file"_s, path}, {u"reason"_s, MappingFile::reason(p)}};
             if (p.line)
@@ -443,7 +451,7 @@ int CliTool::check(const QStringList& files) {
             text += problem_line(path, p).toUtf8() + '\n';
         }
     }
-    if (!print(json_ ? QJsonDocument(list).toJson() : text))
+    if (!print(json_ ? QJsonDocument(list).toJson() : text) || trouble)
         return TROUBLE;
     return problems ? DIFFERENT : OK;
 }

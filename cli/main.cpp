@@ -20,14 +20,17 @@ using kestavo::CliTool;
 
 namespace {
 
-// The language of the messages: --lang, else the system's (zh or en).
+// The language of the messages: the last --lang, else the system's (zh or en).
 QString language(int argc, char** argv) {
+    QString chosen;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--lang=", 7) == 0)
-            return QString::fromLocal8Bit(argv[i] + 7);
-        if (std::strcmp(argv[i], "--lang") == 0 && i + 1 < argc)
-            return QString::fromLocal8Bit(argv[i + 1]);
+            chosen = QString::fromLocal8Bit(argv[i] + 7);
+        else if (std::strcmp(argv[i], "--lang") == 0 && i + 1 < argc)
+            chosen = QString::fromLocal8Bit(argv[++i]);
     }
+    if (!chosen.isNull())
+        return chosen;
     return QLocale::system().language() == QLocale::Chinese ? u"zh"_s : u"en"_s;
 }
 

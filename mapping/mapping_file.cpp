@@ -40,6 +40,13 @@ MappingFile::Contents MappingFile::read(const QString& path) {
     Problem& p = out.problem;
     QFile file;
     QString error;
+    // A name the system's encoding (UTF-8) cannot spell arrives with U+FFFD
+    // in place of its bytes, and no file has that name.
+    if (path.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path)) {
+        //% "the file's name is not valid UTF-8, so it cannot be opened by name; rename it"
+        p = {Problem::Unreadable, 0, 0, qtTrId("file_reason_name_not_utf8"), {}};
+        return out;
+    }
     switch (SafeFile::open_for_reading(file, path, &error)) {
     case SafeFile::Opened::NotRegular:
         p.kind = Problem::NotRegular;
@@ -422,7 +429,7 @@ QString MappingFile::reason(const Problem& p) {
                                     {u"raw_data"_s, p.text}});
         break;
     case Problem::RepeatedPreset:
-        //% "{mode} appears again (first on line {first})"
+        //% "{mode} appears again (first on line {first}; a report's first number names its preset)"
         reason =
             fill_placeholders(qtTrId("file_reason_repeated"),
                               {{u"mode"_s, p.detail}, {u"first"_s, QString::number(p.first_line)}});

@@ -11,6 +11,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTextDocument>
+#include <QTextOption>
 
 namespace kestavo {
 
@@ -132,6 +133,11 @@ void MappingSheet::print(QPagedPaintDevice* device) const {
     QFont font = document.defaultFont();
     font.setPointSizeF(7.5);
     document.setDefaultFont(font);
+    // Lines break between words only: a heading such as "Parameter" never
+    // breaks inside itself, its column takes the word's width instead.
+    QTextOption words = document.defaultTextOption();
+    words.setWrapMode(QTextOption::WordWrap);
+    document.setDefaultTextOption(words);
     document.setDocumentMargin(0);
     // Small enough that 32 inputs with names of 40 wide (CJK) characters,
     // wrapped once, fit one A4 page.

@@ -121,7 +121,10 @@ bool SafeFile::write(const QString& path, const std::function<bool(QIODevice&)>&
     // target: rename() replaces the name itself and follows no link.
     QTemporaryFile file(folder_of(target) + u"/."_s + QFileInfo(target).fileName() + u".XXXXXX"_s);
     if (!file.open()) {
-        *error = file.errorString();
+        // The new file is made in the folder: its permissions are what
+        // refuses, even where the old file itself could be written.
+        //% "the folder %1 cannot be written (%2)"
+        *error = qtTrId("file_folder_unwritable").arg(folder_of(target), file.errorString());
         return false;
     }
     if (!produce(file)) {

@@ -106,7 +106,9 @@ void WindowMenus::update_recent() {
     recent_menu_->clear();
     for (int i = 0; i < recent.size(); ++i) {
         const QString path = recent[i];
-        recent_menu_->addAction(u"&%1 %2"_s.arg(i + 1).arg(QDir::toNativeSeparators(path)), this,
+        // A '&' in a name is shown, not taken for a shortcut's mark.
+        const QString shown = QDir::toNativeSeparators(path).replace(u'&', u"&&"_s);
+        recent_menu_->addAction(u"&%1 %2"_s.arg(i + 1).arg(shown), this,
                                 [this, path] { files_.open(path, true); });
     }
     recent_menu_->setEnabled(!recent.isEmpty());

@@ -650,8 +650,8 @@ Press and hold the module button until LED flashes to get module data</translati
         <translation>Data range error: number {field} ({value}) does not fit in a 64-bit integer → {raw_data}</translation>
     </message>
     <message id="file_reason_repeated">
-        <source>{mode} appears again (first on line {first})</source>
-        <translation>{mode} appears again (first on line {first})</translation>
+        <source>{mode} appears again (first on line {first}; a report's first number names its preset)</source>
+        <translation>{mode} appears again (first on line {first}; a report's first number names its preset)</translation>
     </message>
     <message id="file_reason_preset_number">
         <source>{mode} is not P1 to P4: a mapping file holds the module&apos;s four presets only</source>
@@ -1426,6 +1426,22 @@ Commands:
     <message id="reason_paste_too_large">
         <source>the clipboard holds {size} bytes in {lines} lines, more than the table's {rows} rows can take</source>
         <translation>the clipboard holds {size} bytes in {lines} lines, more than the table's {rows} rows can take</translation>
+    </message>
+    <message id="cli_file_not_port">
+        <source>%1 is a file, not a serial port: the port comes first (kestavo-cli write PORT FILE)</source>
+        <translation>%1 is a file, not a serial port: the port comes first (kestavo-cli write PORT FILE)</translation>
+    </message>
+    <message id="cli_command_syntax">
+        <source>command [arguments]</source>
+        <translation>command [arguments]</translation>
+    </message>
+    <message id="file_folder_unwritable">
+        <source>the folder %1 cannot be written (%2)</source>
+        <translation>the folder %1 cannot be written (%2)</translation>
+    </message>
+    <message id="file_reason_name_not_utf8">
+        <source>the file's name is not valid UTF-8, so it cannot be opened by name; rename it</source>
+        <translation>the file's name is not valid UTF-8, so it cannot be opened by name; rename it</translation>
     </message>
 </context>
 </TS>

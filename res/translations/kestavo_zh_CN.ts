@@ -650,8 +650,8 @@ Press and hold the module button until LED flashes to get module data</source>
         <translation>数据范围错误：第{field}个数字{value}超出64位整数范围 → {raw_data}</translation>
     </message>
     <message id="file_reason_repeated">
-        <source>{mode} appears again (first on line {first})</source>
-        <translation>{mode}重复出现（第{first}行已有）</translation>
+        <source>{mode} appears again (first on line {first}; a report's first number names its preset)</source>
+        <translation>{mode}重复出现（第{first}行已有；报告的第一个数字即其预设）</translation>
     </message>
     <message id="file_reason_preset_number">
         <source>{mode} is not P1 to P4: a mapping file holds the module&apos;s four presets only</source>
@@ -1426,6 +1426,22 @@ Commands:
     <message id="reason_paste_too_large">
         <source>the clipboard holds {size} bytes in {lines} lines, more than the table's {rows} rows can take</source>
         <translation>剪贴板含{size}字节、{lines}行，超出表格{rows}行所能容纳</translation>
+    </message>
+    <message id="cli_file_not_port">
+        <source>%1 is a file, not a serial port: the port comes first (kestavo-cli write PORT FILE)</source>
+        <translation>%1 是文件而不是串口：端口在前（kestavo-cli write 端口 文件）</translation>
+    </message>
+    <message id="cli_command_syntax">
+        <source>command [arguments]</source>
+        <translation>命令 [参数]</translation>
+    </message>
+    <message id="file_folder_unwritable">
+        <source>the folder %1 cannot be written (%2)</source>
+        <translation>无法写入文件夹 %1（%2）</translation>
+    </message>
+    <message id="file_reason_name_not_utf8">
+        <source>the file's name is not valid UTF-8, so it cannot be opened by name; rename it</source>
+        <translation>文件名不是有效的 UTF-8，无法按名称打开；请重命名该文件</translation>
     </message>
 </context>
 </TS>

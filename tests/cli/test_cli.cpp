@@ -87,6 +87,8 @@ private slots:
     void check_names_file_and_line();
     void export_and_usage();
     void hostile_texts_reach_the_terminal_as_text();
+    void statuses_and_messages_data();
+    void statuses_and_messages();
     void output_never_follows_a_foreign_link();
 
 private:
@@ -261,11 +263,11 @@ void TestCli::check_names_file_and_line() {
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, QString());
     r = cli({u"check"_s, good, range, twice, files_.filePath(u"absent.kmap"_s)});
-    QCOMPARE(r.status, 1);
+    QCOMPARE(r.status, 2); // a file that cannot be read is trouble, not a problem found
     const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0], range + u":2: CV1 MIDI channel is 17, outside 1-16"_s);
-    QCOMPARE(lines[1], twice + u":2: P1 appears again (first on line 1)"_s);
+    QCOMPARE(lines[1], twice + u":2: P1 appears again (first on line 1; a report's first number names its preset)"_s);
     QVERIFY(lines[2].startsWith(files_.filePath(u"absent.kmap"_s) + u": "_s));
     r = cli({u"check"_s, u"--json"_s, range});
     const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).array().at(0).toObject();
@@ -293,6 +295,45 @@ void TestCli::export_and_usage() {
     r = cli({u"--version"_s});
     QCOMPARE(r.status, 0);
     QVERIFY(r.out.startsWith(u"kestavo-cli "_s));
+}
+
+void TestCli::statuses_and_messages_data() {
+    QTest::addColumn<QStringList>("args"); // %S: the sample file, %D: this test's folder
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message"); // in standard output or error
+    QTest::newRow("check of a missing file")
+        << QStringList{u"check"_s, u"%D/absent.kmap"_s} << 2 << u"%D/absent.kmap: "_s;
+    QTest::newRow("write with the file where the port belongs")
+        << QStringList{u"write"_s, u"%S"_s, u"%S"_s} << 3
+        << u"%S is a file, not a serial port: the port comes first"_s;
+    QTest::newRow("read from a file")
+        << QStringList{u"read"_s, u"%S"_s} << 3 << u"%S is a file, not a serial port"_s;
+    QTest::newRow("read into a missing folder, before the button")
+        << QStringList{u"read"_s, u"/dev/kestavo-none"_s, u"-o"_s, u"%D/none/b.kmap"_s} << 2
+        << u"its folder is missing or cannot be written"_s;
+    QTest::newRow("export into a folder that cannot be written")
+        << QStringList{u"export"_s, u"%S"_s, u"-o"_s, u"/proc/sheet.csv"_s} << 2
+        << u"the folder /proc cannot be written"_s;
+    QTest::newRow("help in Chinese") << QStringList{u"--lang=zh"_s, u"--help"_s} << 0
+                                     << u"命令 [参数]"_s;
+    QTest::newRow("a timeout out of range")
+        << QStringList{u"--timeout=0"_s, u"ports"_s} << 2 << u"--timeout takes"_s;
+}
+
+void TestCli::statuses_and_messages() {
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const QString sample = QStringLiteral(KESTAVO_SAMPLE);
+    const auto fill = [&](QString text) {
+        return text.replace(u"%S"_s, sample).replace(u"%D"_s, files_.path());
+    };
+    for (QString& a : args)
+        a = fill(a);
+    const Run r = cli(args);
+    QCOMPARE(r.status, status);
+    QVERIFY2((r.out + r.err).contains(fill(message)), qPrintable(r.out + r.err));
+    QVERIFY(!r.err.contains(u"hold the button"_s));
 }
 
 void TestCli::hostile_texts_reach_the_terminal_as_text() {

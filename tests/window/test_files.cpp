@@ -916,7 +916,9 @@ void TestFiles::sheet_in_both_languages() {
     QVERIFY(f.viewer->open_file(path));
     for (const auto& [lang, expected] :
          {std::pair{1, QStringList{u"Kestavo mapping sheet"_s, u"Live set A"_s, u"Filter env"_s,
-                                   u"Brightness (Cutoff)"_s, u"60 = C4"_s}},
+                                   u"Brightness (Cutoff)"_s, u"60 = C4"_s,
+                                   // headings never break inside a word
+                                   u"Parameter"_s, u"Channel"_s, u"Meaning"_s}},
           std::pair{0, QStringList{u"Kestavo 映射表单"_s, u"Live set A"_s, u"亮度（截止频率）"_s,
                                    u"60 = C4"_s, u"通道"_s}}}) {
         f.lang_combo()->setCurrentIndex(lang);
