@@ -18,8 +18,10 @@ Uploader::Uploader(MappingModel& model, MessageLog& log, Dialogs& dialogs, QWidg
     connect(&sequence_, &UploadSequence::failed, this, &Uploader::failed);
     connect(&sequence_, &UploadSequence::all_sent, this, &Uploader::all_sent);
     connect(&sequence_, &UploadSequence::finished, this, &Uploader::finished);
-    connect(&sequence_, &UploadSequence::confirmed, this,
-            [this](const QString& tag) { model_.document().confirm_sent(tag); });
+    connect(&sequence_, &UploadSequence::confirmed, this, [this](const QString& tag) {
+        confirmed_ << tag;
+        model_.document().confirm_sent(tag);
+    });
     connect(&sequence_, &UploadSequence::answered, this, &Uploader::report_confirmations);
     connect(&sequence_, &UploadSequence::late_answer, this, &Uploader::take_late_answer);
 }
@@ -46,6 +48,7 @@ void Uploader::start(SerialLink* link) {
     model_.document().forget_sent();
     model_.document().end_read_back(); // a new upload: the module will hold this one
     uploaded_.clear();
+    confirmed_.clear();
     sending_ = true;
     sequence_.start(link, [this](const QString& tag) -> std::optional<QByteArray> {
         QByteArray frame;
@@ -95,12 +98,15 @@ bool Uploader::frame_fits(const QString& tag, QByteArray* frame) {
 
 void Uploader::failed(const QString& tag, const QString& error) {
     //% "{mode} send failed: "
+    // What the module took before the failure is said with it: the owner
+    // knows which presets are new on the module and which may be old.
     const QString message =
         fill_placeholders(qtTrId("send_error_text"), {{u"mode"_s, tag}}) + error;
-    log_.log(message, true);
+    log_.log(message + u' ' + confirmed_text(), true);
     if (!quiet_)
         //% "Error"
-        dialogs_.error(box_parent_, qtTrId("send_error_title"), message);
+        dialogs_.error(box_parent_, qtTrId("send_error_title"),
+                       message + u'\n' + confirmed_text());
 }
 
 void Uploader::written(const QString& tag, const QByteArray& frame) {
@@ -170,9 +176,19 @@ void Uploader::take_late_answer(const QString& tag, const QString& line) {
     }
     // Nothing to confirm when a report of the preset came in the meantime:
     // the report says what the module holds.
+    confirmed_ << tag;
     if (model_.document().confirm_sent(tag))
         //% "The module confirmed {mode} late: its values are now on the module"
         log_.log(fill_placeholders(qtTrId("upload_late_confirmed_log"), {{u"mode"_s, tag}}));
+}
+
+QString Uploader::confirmed_text() const {
+    if (confirmed_.isEmpty())
+        //% "The module has confirmed none of the presets."
+        return qtTrId("upload_confirmed_none");
+    //% "The module has confirmed {presets}."
+    return fill_placeholders(qtTrId("upload_confirmed_these"),
+                             {{u"presets"_s, confirmed_.join(qtTrId("list_separator"))}});
 }
 
 void Uploader::report_confirmations(const QStringList& answers) {
@@ -208,7 +224,8 @@ void Uploader::report_confirmations(const QStringList& answers) {
     //% "The module did not confirm these presets: {presets}\nIt may not hold them. Check the module's connection, then upload again."
     pending_warning_ = fill_placeholders(qtTrId("upload_unconfirmed_text"),
                                          //% ", "
-                                         {{u"presets"_s, items.join(qtTrId("list_separator"))}});
+                                         {{u"presets"_s, items.join(qtTrId("list_separator"))}}) +
+                       u"\n"_s + confirmed_text();
     show_pending_warning();
 }
 

@@ -62,6 +62,8 @@ private:
     void failed(const QString& tag, const QString& error);
     void all_sent();
     void report_confirmations(const QStringList& answers);
+    // "The module has confirmed P1, P2." (or none), for every box after an upload.
+    QString confirmed_text() const;
     void show_pending_warning();
     void take_late_answer(const QString& tag, const QString& line);
 
@@ -74,6 +76,7 @@ private:
     bool sending_ = false;                    // the last upload got past its questions
     QHash<QString, QList<CvEntry>> snapshot_; // the table when Upload was pressed
     QHash<QString, QList<CvEntry>> uploaded_; // the frames written, for the read-back
+    QStringList confirmed_;                   // the presets the module confirmed, in order
     bool box_open_ = false;                   // the success box is shown
     QString pending_warning_;                 // shown once the success box has closed
 };

@@ -1443,5 +1443,13 @@ Commands:
         <source>the file's name is not valid UTF-8, so it cannot be opened by name; rename it</source>
         <translation>the file's name is not valid UTF-8, so it cannot be opened by name; rename it</translation>
     </message>
+    <message id="upload_confirmed_none">
+        <source>The module has confirmed none of the presets.</source>
+        <translation>The module has confirmed none of the presets.</translation>
+    </message>
+    <message id="upload_confirmed_these">
+        <source>The module has confirmed {presets}.</source>
+        <translation>The module has confirmed {presets}.</translation>
+    </message>
 </context>
 </TS>

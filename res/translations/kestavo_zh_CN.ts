@@ -1443,5 +1443,13 @@ Commands:
         <source>the file's name is not valid UTF-8, so it cannot be opened by name; rename it</source>
         <translation>文件名不是有效的 UTF-8，无法按名称打开；请重命名该文件</translation>
     </message>
+    <message id="upload_confirmed_none">
+        <source>The module has confirmed none of the presets.</source>
+        <translation>模块尚未确认任何预设。</translation>
+    </message>
+    <message id="upload_confirmed_these">
+        <source>The module has confirmed {presets}.</source>
+        <translation>模块已确认{presets}。</translation>
+    </message>
 </context>
 </TS>

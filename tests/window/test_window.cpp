@@ -640,7 +640,11 @@ void TestWindow::upload_after_hangup_fails_at_first_write() {
     QCOMPARE(f.dialogs.kinds(), QStringList{u"error"_s});
     QCOMPARE(f.dialogs.calls[0].title, u"错误"_s);
     QVERIFY(f.dialogs.calls[0].text.startsWith(u"发送P1失败："_s));
-    QCOMPARE(f.log_texts().last(), u"[Helper] [ERROR] "_s + f.dialogs.calls[0].text);
+    // The box says what the module confirmed before the failure: nothing.
+    QVERIFY2(f.dialogs.calls[0].text.endsWith(u"\n模块尚未确认任何预设。"_s),
+             qPrintable(f.dialogs.calls[0].text));
+    QCOMPARE(f.log_texts().last(),
+             u"[Helper] [ERROR] "_s + f.dialogs.calls[0].text.replace(u'\n', u' '));
     for (const QString& l : f.log_texts())
         QVERIFY(!l.contains(u"已发送"_s));
 }
@@ -1156,7 +1160,9 @@ void TestWindow::upload_confirmations_data() {
         << QByteArray("refuse 1")
         << QStringList{u"[Helper] [..] 模块确认了3/4个预设"_s,
                        u"[Helper] [ERROR] P1被模块拒绝：Recv Error"_s}
-        << u"模块没有确认以下预设：P1（被拒绝：Recv Error）"_s + advice << QStringList{u"P1"_s};
+        << u"模块没有确认以下预设：P1（被拒绝：Recv Error）"_s + advice +
+               u"\n模块已确认P2、P3、P4。"_s
+        << QStringList{u"P1"_s};
     QTest::newRow("module stopped")
         << QByteArray("stop")
         << QStringList{u"[Helper] [..] 模块确认了0/4个预设"_s,
@@ -1165,7 +1171,7 @@ void TestWindow::upload_confirmations_data() {
                        u"[Helper] [ERROR] P3未得到模块确认"_s,
                        u"[Helper] [ERROR] P4未得到模块确认"_s}
         << u"模块没有确认以下预设：P1（未应答）、P2（未应答）、P3（未应答）、P4（未应答）"_s +
-               advice
+               advice + u"\n模块尚未确认任何预设。"_s
         << QStringList{u"P1"_s, u"P2"_s};
 }
 
