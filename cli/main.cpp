@@ -35,7 +35,8 @@ QString language(int argc, char** argv) {
 }
 
 int usage_error(const QString& text) {
-    std::fprintf(stderr, "kestavo-cli: %s\n", text.toLocal8Bit().constData());
+    std::fprintf(stderr, "kestavo-cli: %s\n",
+                 kestavo::visible_controls(text).toLocal8Bit().constData());
     //% "Try 'kestavo-cli --help'."
     std::fprintf(stderr, "%s\n", qtTrId("cli_try_help").toLocal8Bit().constData());
     return CliTool::TROUBLE;

@@ -21,13 +21,11 @@ int differing_values(const QList<CvEntry>& a, const QList<CvEntry>& b) {
     return n;
 }
 
-// A step's name as the history keeps it: a text id and its values, shown in
-// the language current when it is shown.
-QString operation(const char* id, const QString& key, const QString& value) {
+} // namespace
+
+QString MappingDocument::operation(const char* id, const QString& key, const QString& value) {
     return QString::fromLatin1(id) + u'|' + key + u'=' + value;
 }
-
-} // namespace
 
 int MappingEdit::count() const {
     int n = 0;
@@ -155,7 +153,10 @@ void MappingDocument::apply(const MappingEdit& edit, bool forward, const QString
     }
     if (!announce)
         return;
-    if (edit.cells.size() == 1 && edit.presets.isEmpty() && edit.names.isEmpty()) {
+    // One cell's own edit has its line of the entry; its undo and redo are
+    // told as such.
+    if (forward && first && edit.cells.size() == 1 && edit.presets.isEmpty() &&
+        edit.names.isEmpty()) {
         if (last && last_row >= 0)
             emit entry_updated(row_label(last_row), *last);
         return;

@@ -85,6 +85,10 @@ public:
     void apply(const MappingEdit& edit, bool forward, const QString& text, bool first,
                bool announce);
 
+    // A step's name as the history keeps it: a text id and one value,
+    // shown in the language current when it is shown.
+    static QString operation(const char* id, const QString& key, const QString& value);
+
     // A name of a preset or an input as one step; a name a file may not hold
     // is refused (name_refused) and changes nothing.
     bool commit_name(const NameKey& key, const QString& name);

@@ -42,7 +42,7 @@ MappingFile::Contents MappingFile::read(const QString& path) {
     QString error;
     // A name the system's encoding (UTF-8) cannot spell arrives with U+FFFD
     // in place of its bytes, and no file has that name.
-    if (path.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path)) {
+    if (path.contains(QChar::ReplacementCharacter)) {
         //% "the file's name is not valid UTF-8, so it cannot be opened by name; rename it"
         p = {Problem::Unreadable, 0, 0, qtTrId("file_reason_name_not_utf8"), {}};
         return out;
@@ -233,7 +233,10 @@ MappingFile::NameCheck MappingFile::check_name(const QString& name) {
 qsizetype MappingFile::first_control(QStringView text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
-        if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
+        // The controls of C0, DEL and C1, and the marks that reorder text
+        // (a name "abc<RLO>exe.txt" would show as "abctxt.exe").
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x061c || u == 0x200e || u == 0x200f ||
+            (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069))
             return i;
     }
     return -1;

@@ -95,7 +95,8 @@ public:
     // cannot hold as text.
     enum class NameCheck { Ok, TooLong, LineBreak, Unwritable, Control };
     static NameCheck check_name(const QString& name);
-    // Where the first control character (C0, DEL, C1) of a text is; -1: none.
+    // Where the first control character (C0, DEL, C1) or mark that reorders
+    // text (the bidirectional controls) of a text is; -1: none.
     static qsizetype first_control(QStringView text);
     // "U+001B": a character as the owner's messages name it.
     static QString code_point(QChar c);

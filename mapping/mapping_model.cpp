@@ -241,7 +241,11 @@ bool MappingModel::setData(const QModelIndex& index, const QVariant& value, int 
         document_->apply(edit, true, QString(), true, true);
         return true;
     }
-    document_->commit(edit, QString());
+    //% "edit of {place}"
+    document_->commit(edit,
+                      MappingDocument::operation(
+                          QT_TRID_NOOP("op_cell"), u"place"_s,
+                          u"P%1 CV%2"_s.arg(row_preset(index.row())).arg(row_cv(index.row()) + 1)));
     return true;
 }
 

@@ -59,7 +59,17 @@ QString SafeFile::write_target(const QString& path, QString* error) {
     // or writes, and it applies the system's rule for links in shared
     // folders (fs.protected_symlinks) to every link itself, because a rename
     // in the link's target folder would never meet that rule.
-    QStringList rest = QDir::cleanPath(QFileInfo(path).absoluteFilePath()).split(u'/');
+    // A name the system's encoding (UTF-8) cannot spell arrives with U+FFFD
+    // in place of its bytes: written as it is, it would be another file.
+    if (path.contains(QChar::ReplacementCharacter)) {
+        //% "the file's name is not valid UTF-8, so it cannot be written by name; choose another name"
+        *error = qtTrId("file_name_not_utf8_write");
+        return {};
+    }
+    // ".." is taken after the links before it are followed, as the system
+    // takes it: the path is not tidied beforehand.
+    QStringList rest =
+        (QDir::isAbsolutePath(path) ? path : QDir::currentPath() + u'/' + path).split(u'/');
     QString current = u"/"_s;
     int links = 0;
     while (!rest.isEmpty()) {
@@ -96,6 +106,10 @@ QString SafeFile::write_target(const QString& path, QString* error) {
             return {};
         }
         const QString target = QFile::decodeName(buffer.left(length));
+        if (target.contains(QChar::ReplacementCharacter)) {
+            *error = qtTrId("file_name_not_utf8_write");
+            return {};
+        }
         if (target.startsWith(u'/'))
             current = u"/"_s;
         rest = target.split(u'/') + rest;
@@ -119,7 +133,9 @@ bool SafeFile::write(const QString& path, const std::function<bool(QIODevice&)>&
     // planted there in between would lead it elsewhere. The new file is made
     // here (a name of its own, created exclusively) and renamed over the
     // target: rename() replaces the name itself and follows no link.
-    QTemporaryFile file(folder_of(target) + u"/."_s + QFileInfo(target).fileName() + u".XXXXXX"_s);
+    // A short name of its own: the target's name may already be as long as
+    // the system allows.
+    QTemporaryFile file(folder_of(target) + u"/.kestavo-XXXXXX"_s);
     if (!file.open()) {
         // The new file is made in the folder: its permissions are what
         // refuses, even where the old file itself could be written.
@@ -134,7 +150,10 @@ bool SafeFile::write(const QString& path, const std::function<bool(QIODevice&)>&
     }
     mode_t mode = 0666;
     if (exists) {
-        mode = old.st_mode & 07777;
+        // Its permissions, never its set-user-id, set-group-id or sticky
+        // bits: a file another user made setuid must not become the
+        // writer's (root's) setuid program.
+        mode = old.st_mode & 0777;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);

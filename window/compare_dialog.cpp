@@ -43,6 +43,7 @@ CompareDialog::CompareDialog(MappingModel* model, MappingFile::Mapping a, Mappin
     summary_ = new QLabel;
     summary_->setObjectName(u"compare_summary"_s);
     summary_->setWordWrap(true);
+    summary_->setTextFormat(Qt::PlainText); // it names files, whatever they are called
     list_ = new QTableWidget(0, 4);
     list_->setObjectName(u"compare_list"_s);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -35,18 +35,31 @@ void DocumentLog::log_update(const QString& label, const CvEntry& entry) {
 
 void DocumentLog::log_batch(const QString& text, int count, MappingDocument::Step step) {
     QString pattern;
+    // One change reads "1 value", not "1 values".
     switch (step) {
     case MappingDocument::Step::Done:
-        //% "{operation}: {count} values changed"
-        pattern = qtTrId("batch_done_log");
+        if (count == 1)
+            //% "{operation}: 1 value changed"
+            pattern = qtTrId("batch_done_one_log");
+        else
+            //% "{operation}: {count} values changed"
+            pattern = qtTrId("batch_done_log");
         break;
     case MappingDocument::Step::Undone:
-        //% "Undone: {operation} ({count} values restored)"
-        pattern = qtTrId("batch_undone_log");
+        if (count == 1)
+            //% "Undone: {operation} (1 value restored)"
+            pattern = qtTrId("batch_undone_one_log");
+        else
+            //% "Undone: {operation} ({count} values restored)"
+            pattern = qtTrId("batch_undone_log");
         break;
     case MappingDocument::Step::Redone:
-        //% "Redone: {operation} ({count} values changed)"
-        pattern = qtTrId("batch_redone_log");
+        if (count == 1)
+            //% "Redone: {operation} (1 value changed)"
+            pattern = qtTrId("batch_redone_one_log");
+        else
+            //% "Redone: {operation} ({count} values changed)"
+            pattern = qtTrId("batch_redone_log");
         break;
     }
     log_.log(fill_placeholders(pattern, {{u"operation"_s, Language::operation(text)},

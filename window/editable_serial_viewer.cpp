@@ -173,7 +173,10 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     ports_->follow(options_.watch_paths, options_.port_poll_ms);
     connection_ =
         new ModuleConnection(*queue_, *ports_, *log_text_, *dialogs_, options_.tip_delay_ms, this);
-    connect(connection_, &ModuleConnection::opened, this, [this] { bar_->set_connected(true); });
+    connect(connection_, &ModuleConnection::opened, this, [this] {
+        bar_->set_connected(true);
+        dispatch_->new_stream();
+    });
     connect(connection_, &ModuleConnection::closing, this, [this] {
         // An upload under way stops before its next frame; its answers are
         // no longer awaited, and no box blames the module for them. What an

@@ -27,6 +27,8 @@ class MessageLog;
 class FileActions : public QObject {
     Q_OBJECT
 public:
+    // The path as the owner's boxes and log name it; a link with its target.
+    static QString written_name(const QString& path);
     static constexpr int RECENT_FILES = 5;
 
     FileActions(MappingModel& model, MessageLog& log, Dialogs& dialogs, QWidget* box_parent);
@@ -59,8 +61,6 @@ private:
     bool write(const QString& path);
     QString problem_text(const QString& name, const MappingFile::Problem& p) const;
     void fail(const QString& message);
-    // The path as the owner's boxes and log name it; a link with its target.
-    static QString written_name(const QString& path);
     void remember(const QString& path);
     void forget(const QString& path);
 

@@ -20,6 +20,8 @@ struct InboundEntry;
 class InboundDispatch : public QObject {
     Q_OBJECT
 public:
+    // A connection opened: its stream's warnings are said afresh.
+    void new_stream() { warned_over_limit_ = false; }
     InboundDispatch(DataQueue& queue, MappingModel& model, MessageLog& log,
                     QObject* parent = nullptr);
 
@@ -53,7 +55,7 @@ private:
     MappingModel& model_;
     MessageLog& log_;
     bool holding_ = false;
-    bool warned_over_limit_ = false;
+    bool warned_over_limit_ = false;      // once per connection
     QList<std::pair<QString, int>> held_; // each line, and the frames sent when it came
     std::function<int()> frames_sent_;
 };

@@ -107,7 +107,7 @@ bool MappingActions::export_sheet(const QString& path) {
                                                   qtTrId("sheet_filter"));
     if (chosen.isEmpty())
         return false;
-    const QString name = QDir::toNativeSeparators(chosen);
+    const QString name = FileActions::written_name(chosen);
     QString error;
     if (!MappingSheet(model_.mapping(), title).write(chosen, &error)) {
         //% "Cannot write the sheet {file}: {reason}"

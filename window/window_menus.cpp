@@ -6,6 +6,7 @@
 #include "file_actions.h"
 #include "language.h"
 #include "mapping_table_view.h"
+#include "texts.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -107,7 +108,9 @@ void WindowMenus::update_recent() {
     for (int i = 0; i < recent.size(); ++i) {
         const QString path = recent[i];
         // A '&' in a name is shown, not taken for a shortcut's mark.
-        const QString shown = QDir::toNativeSeparators(path).replace(u'&', u"&&"_s);
+        // A tab would start a shortcut's column: shown as the text it is.
+        const QString shown =
+            visible_controls(QDir::toNativeSeparators(path)).replace(u'&', u"&&"_s);
         recent_menu_->addAction(u"&%1 %2"_s.arg(i + 1).arg(shown), this,
                                 [this, path] { files_.open(path, true); });
     }

@@ -1451,5 +1451,25 @@ Commands:
         <source>The module has confirmed {presets}.</source>
         <translation>The module has confirmed {presets}.</translation>
     </message>
+    <message id="batch_done_one_log">
+        <source>{operation}: 1 value changed</source>
+        <translation>{operation}: 1 value changed</translation>
+    </message>
+    <message id="batch_undone_one_log">
+        <source>Undone: {operation} (1 value restored)</source>
+        <translation>Undone: {operation} (1 value restored)</translation>
+    </message>
+    <message id="batch_redone_one_log">
+        <source>Redone: {operation} (1 value changed)</source>
+        <translation>Redone: {operation} (1 value changed)</translation>
+    </message>
+    <message id="op_cell">
+        <source>edit of {place}</source>
+        <translation>edit of {place}</translation>
+    </message>
+    <message id="file_name_not_utf8_write">
+        <source>the file's name is not valid UTF-8, so it cannot be written by name; choose another name</source>
+        <translation>the file's name is not valid UTF-8, so it cannot be written by name; choose another name</translation>
+    </message>
 </context>
 </TS>

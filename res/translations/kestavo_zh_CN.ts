@@ -1451,5 +1451,25 @@ Commands:
         <source>The module has confirmed {presets}.</source>
         <translation>模块已确认{presets}。</translation>
     </message>
+    <message id="batch_done_one_log">
+        <source>{operation}: 1 value changed</source>
+        <translation>{operation}：更改了1个值</translation>
+    </message>
+    <message id="batch_undone_one_log">
+        <source>Undone: {operation} (1 value restored)</source>
+        <translation>已撤销{operation}：1个值恢复原样</translation>
+    </message>
+    <message id="batch_redone_one_log">
+        <source>Redone: {operation} (1 value changed)</source>
+        <translation>已重做{operation}：更改了1个值</translation>
+    </message>
+    <message id="op_cell">
+        <source>edit of {place}</source>
+        <translation>{place}的编辑</translation>
+    </message>
+    <message id="file_name_not_utf8_write">
+        <source>the file's name is not valid UTF-8, so it cannot be written by name; choose another name</source>
+        <translation>文件名不是有效的 UTF-8，无法按名称写入；请选择其他名称</translation>
+    </message>
 </context>
 </TS>

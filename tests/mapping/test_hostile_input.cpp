@@ -59,6 +59,7 @@ private slots:
     void reading_never_blocks_on_what_is_not_a_file();
     void writes_follow_only_links_the_system_would_data();
     void writes_follow_only_links_the_system_would();
+    void paths_the_system_would_take_otherwise();
     void sheets_show_names_as_text();
     void comparison_lines_stay_unambiguous();
 };
@@ -78,6 +79,9 @@ void TestHostileInput::name_lines_with_controls_are_refused_data() {
     QTest::newRow("delete") << u"a\x7f"_s << int(MappingFile::Problem::NameControl) << u"U+007F"_s;
     QTest::newRow("C1 CSI") << u"a"_s + QChar(0x9b) + u"2J"_s
                             << int(MappingFile::Problem::NameControl) << u"U+009B"_s;
+    QTest::newRow("right-to-left override")
+        << u"abc"_s + QChar(0x202e) + u"txt.exe"_s << int(MappingFile::Problem::NameControl)
+        << u"U+202E"_s;
     QTest::newRow("line separator")
         << u"a"_s + QChar(0x2028) + u"b"_s << int(MappingFile::Problem::NameLineBreak) << QString();
     QTest::newRow("formula stays a name")
@@ -227,6 +231,36 @@ void TestHostileInput::writes_follow_only_links_the_system_would() {
     }
     // No temporary file is left beside the target.
     QCOMPARE(QDir(shared).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1);
+}
+
+void TestHostileInput::paths_the_system_would_take_otherwise() {
+    QTemporaryDir dir;
+    QString error;
+    // A name that is not UTF-8 reaches the tool with U+FFFD for its bytes:
+    // neither read nor written under another file's name.
+    const QString mangled =
+        dir.filePath(u"caf"_s + QChar(QChar::ReplacementCharacter) + u".kmap"_s);
+    QVERIFY(put(mangled, four_presets()));
+    QCOMPARE(MappingFile::read(mangled).problem.kind, MappingFile::Problem::Unreadable);
+    QVERIFY(!MappingFile::write(mangled, four_presets(), &error));
+    QVERIFY(!error.isEmpty());
+    // ".." after a link is the link's folder's parent, as the system has it.
+    QVERIFY(QDir(dir.path()).mkpath(u"real/sub"_s));
+    QVERIFY(QFile::link(dir.filePath(u"real/sub"_s), dir.filePath(u"sub-link"_s)));
+    error.clear();
+    QCOMPARE(SafeFile::write_target(dir.filePath(u"sub-link/../out.csv"_s), &error),
+             dir.filePath(u"real/out.csv"_s));
+    // A file's permissions are kept, never its set-user-id bit.
+    const QString setuid = dir.filePath(u"setuid.csv"_s);
+    QVERIFY(put(setuid, "x"));
+    QVERIFY(::chmod(QFile::encodeName(setuid).constData(), 04755) == 0);
+    QVERIFY(MappingFile::write(setuid, four_presets(), &error));
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(setuid).constData(), &st) == 0);
+    QCOMPARE(int(st.st_mode & 07777), 0755);
+    // A target name as long as the system allows is still written.
+    const QString longest = dir.filePath(QString(255, u'n'));
+    QVERIFY2(MappingFile::write(longest, four_presets(), &error), qPrintable(error));
 }
 
 void TestHostileInput::sheets_show_names_as_text() {

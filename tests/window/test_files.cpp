@@ -74,6 +74,7 @@ private slots:
     void compare_view_takes_the_files_values();
     void sheet_in_both_languages();
     void names_paste_and_fill_like_values();
+    void log_lines_say_what_happened();
     void taking_what_the_file_lacks();
     void a_line_never_empties_a_preset();
     void save_refuses_what_a_file_cannot_hold();
@@ -113,7 +114,7 @@ void TestFiles::open_data() {
                                     QString::fromUtf8(p1.chopped(1) + "x");
     QTest::newRow("duplicate preset")
         << QByteArray(p1 + "\n" + report_line(1, 2, 0, 1, u"P3="_s).toUtf8() + "\n")
-        << QStringList{} << u"：第2行：P1重复出现（第1行已有）"_s;
+        << QStringList{} << u"：第2行：P1重复出现（第1行已有；报告的第一个数字即其预设）"_s;
     QTest::newRow("empty") << QByteArray("# nothing\n\n") << QStringList{} << u"：文件中没有预设"_s;
     QTest::newRow("binary") << QByteArray(p1 + QByteArray("\n\0\x01\x02", 4)) << QStringList{}
                             << u"：不是文本文件（含有空字节或非UTF-8内容）"_s;
@@ -323,12 +324,11 @@ void TestFiles::undo_and_redo_across_language_and_reload() {
     QTest::keyClick(f.viewer.get(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(f.viewer->config_data().entries(u"P2"_s)[2], (CvEntry{2, 1, 9}));
     QCOMPARE(f.cell(2, 2), u"NOTE_NUMBER"_s);
-    QCOMPARE(f.log_texts().last(),
-             u"[Helper] [..] Update mapping config: Preset2-CV3 → [2, 1, 9]"_s);
+    // An undo is logged as an undo, in the language current now.
+    QCOMPARE(f.log_texts().last(), u"[Helper] [..] Undone: edit of P2 CV3 (1 value restored)"_s);
     QTest::keyClick(f.viewer.get(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(f.cell(2, 3), u"60"_s);
-    QCOMPARE(f.log_texts().last(),
-             u"[Helper] [..] Update mapping config: Preset2-CV3 → [2, 1, 60]"_s);
+    QCOMPARE(f.log_texts().last(), u"[Helper] [..] Undone: edit of P2 CV3 (1 value restored)"_s);
     QTest::keyClick(f.viewer.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(f.cell(2, 3), u"9"_s);
     QTest::keyClick(f.viewer.get(), Qt::Key_Y, Qt::ControlModifier);
@@ -1000,6 +1000,46 @@ void TestFiles::names_paste_and_fill_like_values() {
     QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(f.viewer->undo_stack()->count(), steps);
     QVERIFY2(f.log_lines().last().contains(u"名称"_s), qPrintable(f.log_lines().last()));
+}
+
+void TestFiles::log_lines_say_what_happened() {
+    const QString path = files_.filePath(u"log-wording.kmap"_s);
+    write_file(path, mapping_text({}));
+    ViewerFixture f;
+    f.viewer->switch_language(1);
+    QVERIFY(f.viewer->open_file(path));
+    MappingModel* m = f.model();
+    QUndoStack* history = f.viewer->undo_stack();
+    const auto new_lines = [&](int before) { return f.log_lines().mid(before); };
+    // One cell: its edit, then its undo and redo as such.
+    int before = f.log_lines().size();
+    QVERIFY(m->setData(m->index(0, 3), 99));
+    history->undo();
+    history->redo();
+    QStringList lines = new_lines(before);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[0].contains(u"Update mapping config"_s), qPrintable(lines[0]));
+    QVERIFY2(lines[1].endsWith(u"Undone: edit of P1 CV1 (1 value restored)"_s),
+             qPrintable(lines[1]));
+    QVERIFY2(lines[2].endsWith(u"Redone: edit of P1 CV1 (1 value changed)"_s),
+             qPrintable(lines[2]));
+    // A name: one line each way.
+    before = f.log_lines().size();
+    QVERIFY(m->setData(m->index(1, MappingModel::COL_NAME), u"Bass"_s));
+    history->undo();
+    lines = new_lines(before);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[1].contains(u"Undone"_s), qPrintable(lines.join(u" | "_s)));
+    // A paste of three values and a name: four changes.
+    before = f.log_lines().size();
+    QGuiApplication::clipboard()->setText(u"5\tNOTE_VEL\t60\tLead"_s);
+    f.table()->setFocus();
+    f.table()->setCurrentIndex(m->index(2, 1));
+    f.table()->selectionModel()->select(m->index(2, 1), QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(f.table(), Qt::Key_V, Qt::ControlModifier);
+    lines = new_lines(before);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].endsWith(u"Paste: 4 values changed"_s), qPrintable(lines[0]));
 }
 
 void TestFiles::taking_what_the_file_lacks() {
