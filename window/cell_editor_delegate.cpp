@@ -8,8 +8,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -192,19 +194,43 @@ void CellEditorDelegate::commit_editor(QWidget* editor) {
 }
 
 void CellEditorDelegate::open_list() {
-    if (auto* combo = qobject_cast<QComboBox*>(open_editor()))
+    if (auto* combo = qobject_cast<QComboBox*>(open_editor())) {
         combo->showPopup();
+        // First to see the list's keys again (the list's own handling of
+        // Return would commit one cell before Ctrl+Return fills them all).
+        combo->view()->installEventFilter(this);
+    }
 }
 
 bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event) {
     // Escape in the type editor's open list cancels the edit, as it does in
     // the closed editor (the list alone would only close).
     if (auto* combo = qobject_cast<QComboBox*>(open_editor());
-        combo && object == combo->view() && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        combo->hidePopup();
-        drop();
-        return true;
+        combo && object == combo->view() &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool fill = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                          (key->modifiers() & Qt::ControlModifier);
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Ctrl+Return is the list's here, not the window's shortcut.
+            if (fill)
+                key->accept();
+            return fill;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            combo->hidePopup();
+            drop();
+            return true;
+        }
+        // Ctrl+Return on a type in the open list fills the selection with
+        // it, as in the closed editor.
+        if (fill) {
+            if (const QModelIndex chosen = combo->view()->currentIndex(); chosen.isValid())
+                combo->setCurrentIndex(chosen.row());
+            combo->hidePopup();
+            emit fill_requested(combo);
+            return true;
+        }
     }
     // Only the open editor is handled here: an editor already committed or
     // dropped (a key or a focus change that comes after) must not be
@@ -215,6 +241,26 @@ bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event) {
         return false;
     switch (event->type()) {
     case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+            // One value goes into the editor as text; a block of cells
+            // (a tab or a second line) is the table's paste.
+            QString text = QGuiApplication::clipboard()->text();
+            if (text.endsWith(u'\n'))
+                text.chop(1);
+            if (text.endsWith(u'\r'))
+                text.chop(1);
+            if (text.contains(u'\t') || text.contains(u'\n')) {
+                emit block_paste_requested();
+                return true;
+            }
+            // Without the line end a spreadsheet's copy of one cell has.
+            if (auto* entry = qobject_cast<QLineEdit*>(editor))
+                entry->insert(text);
+            else if (auto* combo = qobject_cast<QComboBox*>(editor);
+                     combo && combo->findText(text.trimmed()) >= 0)
+                combo->setCurrentIndex(combo->findText(text.trimmed()));
+            return true;
+        }
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -241,8 +287,8 @@ bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event) {
         case Qt::Key_End:
             // A closed type list would take the next type at once and commit
             // it; the keys open the list instead, where they only move.
-            if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-                combo->showPopup();
+            if (qobject_cast<QComboBox*>(editor)) {
+                open_list();
                 return true;
             }
             return false;

@@ -49,6 +49,9 @@ signals:
     // Ctrl+Return in an editor: its value is meant for every selected cell
     // of its column.
     void fill_requested(QWidget* editor);
+    // Ctrl+V in an editor with a block of cells on the clipboard: the block
+    // is for the table, at the editor's cell; the editor writes nothing.
+    void block_paste_requested();
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;

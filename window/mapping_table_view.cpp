@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -41,6 +42,11 @@ MappingTableView::MappingTableView(MappingModel& model, Dialogs& dialogs, QWidge
             &CellEditorDelegate::drop);
     connect(delegate_, &CellEditorDelegate::fill_requested, this,
             &MappingTableView::fill_from_editor);
+    connect(delegate_, &CellEditorDelegate::block_paste_requested, this, [this] {
+        delegate_->drop(); // what was typed is not written
+        setFocus(Qt::OtherFocusReason);
+        paste();
+    });
     setModel(&model_);
     verticalHeader()->hide();
     // Cells are selected as in a spreadsheet: one, a range, or several.
@@ -245,8 +251,19 @@ void MappingTableView::keyPressEvent(QKeyEvent* event) {
             if (open_editor(currentIndex(), true))
                 return;
         }
-        // Typing on a value starts its edit with what was typed.
+        // Typing on a value starts its edit with what was typed; a letter
+        // on a type opens its list at the first type with that letter.
         const QString typed = event->text();
+        if (!typed.isEmpty() && typed.at(0).isLetterOrNumber() &&
+            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+            currentIndex().column() == MappingModel::COL_MSG_TYPE && open_editor(currentIndex())) {
+            if (auto* combo = qobject_cast<QComboBox*>(delegate_->open_editor())) {
+                if (const int at = combo->findText(typed.left(1), Qt::MatchStartsWith); at >= 0)
+                    combo->setCurrentIndex(at);
+                delegate_->open_list();
+            }
+            return;
+        }
         if (!typed.isEmpty() && typed.at(0).isPrint() &&
             !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
             currentIndex().column() != MappingModel::COL_MSG_TYPE && open_editor(currentIndex())) {

@@ -61,6 +61,7 @@ private slots:
     void entry_commit_data();
     void entry_commit();
     void editor_lies_over_its_cell_with_the_focus();
+    void spreadsheet_keys_in_an_open_editor();
     void clicks_that_open_nothing_data();
     void clicks_that_open_nothing();
     void focus_loss_commits_even_unchanged();
@@ -797,6 +798,68 @@ void TestEditors::presets_from_the_edit_menu() {
     f.viewer->undo_stack()->undo();
     f.viewer->undo_stack()->undo();
     QCOMPARE(f.viewer->config_data().entries(u"P1"_s)[0], (CvEntry{1, 0, 74}));
+}
+
+void TestEditors::spreadsheet_keys_in_an_open_editor() {
+    Loaded f;
+    f.viewer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.viewer.get()));
+    QTableView* t = f.table();
+    // Ctrl+V of a block in an open editor: the editor closes without
+    // writing what was typed, and the block lands at its cell.
+    f.click_cell(0, 1);
+    QVERIFY(f.entry());
+    f.entry()->setText(u"9"_s);
+    QGuiApplication::clipboard()->setText(u"3\t1\n5\t2\n"_s);
+    QTest::keyClick(f.entry(), Qt::Key_V, Qt::ControlModifier);
+    QTRY_VERIFY(!f.viewer->editor());
+    QCOMPARE(f.stored(0), (CvEntry{3, 1, 74}));
+    QCOMPARE(f.stored(1), (CvEntry{5, 2, 74}));
+    // One value pastes into the editor as text.
+    f.click_cell(3, 3);
+    QVERIFY(f.entry());
+    QGuiApplication::clipboard()->setText(u"88\n"_s);
+    f.entry()->clear();
+    QTest::keyClick(f.entry(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.entry()->text(), u"88"_s);
+    QTest::keyClick(f.entry(), Qt::Key_Escape);
+    QCOMPARE(f.stored(3).param, 74);
+    // Ctrl+Return in the type list's open drop-down fills the selection.
+    t->setFocus();
+    t->setCurrentIndex(f.model()->index(4, 2));
+    t->selectionModel()->select(QItemSelection(f.model()->index(4, 2), f.model()->index(7, 2)),
+                                QItemSelectionModel::ClearAndSelect);
+    // The keys go where the owner's would: to the widget with the focus.
+    const auto key = [](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QWidget* focus = QApplication::activePopupWidget()
+                             ? QApplication::activePopupWidget()->focusWidget()
+                             : QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, Qt::Key(k), m);
+    };
+    key(Qt::Key_F2);
+    QVERIFY(f.combo());
+    QTRY_VERIFY(f.combo()->view()->isVisible() || f.combo()->hasFocus());
+    key(Qt::Key_Down);
+    QTRY_VERIFY(f.combo()->view()->isVisible());
+    key(Qt::Key_Down);
+    const QString chosen = f.combo()->view()->currentIndex().data().toString();
+    QCOMPARE(t->selectionModel()->selectedIndexes().size(), 4);
+    key(Qt::Key_Return, Qt::ControlModifier);
+    QTRY_VERIFY(!f.viewer->editor());
+    for (int row = 4; row <= 7; ++row)
+        QCOMPARE(f.cell(row, 2), chosen);
+    // A letter on a type opens its list at the first type with the letter.
+    t->setFocus();
+    t->setCurrentIndex(f.model()->index(0, 2));
+    QTest::keyClick(t, Qt::Key_N);
+    QVERIFY(f.combo());
+    QVERIFY(f.combo()->currentText().startsWith(u"N"_s));
+    QTRY_VERIFY(f.combo()->view()->isVisible());
+    QCOMPARE(t->currentIndex(), f.model()->index(0, 2)); // the selection stays
+    QTest::keyClick(f.combo()->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!f.viewer->editor());
+    QCOMPARE(f.cell(0, 2), u"NOTE_NUMBER"_s); // Escape changed nothing
 }
 
 QTEST_MAIN(TestEditors)
