@@ -1,6 +1,7 @@
 #include "cli_tool.h"
 
 #include "config_store.h"
+#include "interrupts.h"
 #include "mapping_diff.h"
 #include "mapping_sheet.h"
 #include "port_holders.h"
@@ -303,6 +304,34 @@ int CliTool::write(const QString& port, const QString& file) {
     QEventLoop loop;
     int status = OK;
     QStringList answers;
+    QStringList written;   // the frames that went out, in order
+    QStringList confirmed; // the presets the module confirmed
+    // A first Ctrl+C (or SIGTERM) lets the frames still to go be sent and
+    // answered, as the window's close does: a module left with some presets
+    // new and the others old is worse than a few more tenths of a second.
+    // A second one stops at once, naming what may now be new.
+    Interrupts interrupts;
+    connect(&interrupts, &Interrupts::interrupted, &loop, [&](int count) {
+        if (count == 1) {
+            //% "interrupted: the presets still to go are sent and answered first; interrupt again to stop at once"
+            say(qtTrId("cli_interrupted_once"));
+            return;
+        }
+        upload.stop();
+        QStringList old;
+        for (const QString& tag : UploadSequence::presets())
+            if (!written.contains(tag))
+                old << tag;
+        //% "stopped: %1 may now be new on the module (confirmed: %2); %3 still as they were"
+        say(qtTrId("cli_interrupted_twice")
+                .arg(written.isEmpty() ? u"-"_s : written.join(u", "_s),
+                     confirmed.isEmpty() ? u"-"_s : confirmed.join(u", "_s),
+                     old.isEmpty() ? u"-"_s : old.join(u", "_s)));
+        status = INTERRUPTED;
+        loop.quit();
+    });
+    connect(&upload, &UploadSequence::confirmed, &loop,
+            [&](const QString& tag) { confirmed << tag; });
     connect(&upload, &UploadSequence::failed, &loop, [&](const QString& tag, const QString& why) {
         //% "%1 send failed: %2"
         say(qtTrId("cli_send_failed").arg(tag, why));
@@ -310,6 +339,7 @@ int CliTool::write(const QString& port, const QString& file) {
         loop.quit();
     });
     connect(&upload, &UploadSequence::written, &loop, [&](const QString& tag, const QByteArray&) {
+        written << tag;
         //% "%1 sent"
         say(qtTrId("cli_sent").arg(tag));
     });
@@ -347,7 +377,8 @@ int CliTool::write(const QString& port, const QString& file) {
         const FrameEncoding encoding = encode_frame(*store.frame_values(tag));
         return encoding.ok ? std::optional<QByteArray>(encoding.frame) : std::nullopt;
     });
-    loop.exec();
+    if (status == OK) // not interrupted before the loop
+        loop.exec();
     upload.stop();
     link->close();
     if (status != OK)
@@ -366,7 +397,14 @@ int CliTool::write(const QString& port, const QString& file) {
     if (!not_confirmed.isEmpty()) {
         //% "the module did not confirm: %1"
         say(qtTrId("cli_not_confirmed").arg(not_confirmed.join(u", "_s)));
+        if (interrupts.count() > 0)
+            return INTERRUPTED;
         return MODULE;
+    }
+    if (interrupts.count() > 0) {
+        //% "interrupted after the upload: the module confirmed all four presets"
+        say(qtTrId("cli_interrupted_done"));
+        return INTERRUPTED;
     }
     //% "the module confirmed all four presets"
     say(qtTrId("cli_write_done"));

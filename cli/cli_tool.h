@@ -25,10 +25,11 @@ public:
     // The exit statuses, as the man page lists them.
     enum Status {
         OK = 0,
-        DIFFERENT = 1, // diff: the mappings differ; check: a file has problems
-        TROUBLE = 2,   // wrong arguments, a file that cannot be read or written
-        PORT = 3,      // the port is absent, busy, refused or failed
-        MODULE = 4,    // read: no full set in time; write: not every preset confirmed
+        DIFFERENT = 1,     // diff: the mappings differ; check: a file has problems
+        TROUBLE = 2,       // wrong arguments, a file that cannot be read or written
+        PORT = 3,          // the port is absent, busy, refused or failed
+        MODULE = 4,        // read: no full set in time; write: not every preset confirmed
+        INTERRUPTED = 130, // SIGINT or SIGTERM, as a shell reports a Ctrl+C
     };
 
     explicit CliTool(bool json, QObject* parent = nullptr);

@@ -1471,5 +1471,17 @@ Commands:
         <source>the file's name is not valid UTF-8, so it cannot be written by name; choose another name</source>
         <translation>the file's name is not valid UTF-8, so it cannot be written by name; choose another name</translation>
     </message>
+    <message id="cli_interrupted_once">
+        <source>interrupted: the presets still to go are sent and answered first; interrupt again to stop at once</source>
+        <translation>interrupted: the presets still to go are sent and answered first; interrupt again to stop at once</translation>
+    </message>
+    <message id="cli_interrupted_twice">
+        <source>stopped: %1 may now be new on the module (confirmed: %2); %3 still as they were</source>
+        <translation>stopped: %1 may now be new on the module (confirmed: %2); %3 still as they were</translation>
+    </message>
+    <message id="cli_interrupted_done">
+        <source>interrupted after the upload: the module confirmed all four presets</source>
+        <translation>interrupted after the upload: the module confirmed all four presets</translation>
+    </message>
 </context>
 </TS>

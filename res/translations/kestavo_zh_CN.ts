@@ -1471,5 +1471,17 @@ Commands:
         <source>the file's name is not valid UTF-8, so it cannot be written by name; choose another name</source>
         <translation>文件名不是有效的 UTF-8，无法按名称写入；请选择其他名称</translation>
     </message>
+    <message id="cli_interrupted_once">
+        <source>interrupted: the presets still to go are sent and answered first; interrupt again to stop at once</source>
+        <translation>已中断：先发送剩余预设并等待模块应答；再次中断则立即停止</translation>
+    </message>
+    <message id="cli_interrupted_twice">
+        <source>stopped: %1 may now be new on the module (confirmed: %2); %3 still as they were</source>
+        <translation>已停止：模块上的 %1 可能已是新内容（已确认：%2）；%3 保持原样</translation>
+    </message>
+    <message id="cli_interrupted_done">
+        <source>interrupted after the upload: the module confirmed all four presets</source>
+        <translation>上传完成后中断：模块已确认全部四个预设</translation>
+    </message>
 </context>
 </TS>

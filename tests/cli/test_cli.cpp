@@ -3,6 +3,7 @@
 #include "private_runtime_dir.h"
 #include "virtual_module_process.h"
 
+#include <csignal>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +82,8 @@ private slots:
     void read_without_a_full_set_writes_nothing();
     void write_data();
     void write();
+    void write_interrupted_data();
+    void write_interrupted();
     void diff_data();
     void diff();
     void diff_against_the_module();
@@ -207,6 +210,46 @@ void TestCli::write() {
         QCOMPARE(module.frame_log().size(), 0);
 }
 
+void TestCli::write_interrupted_data() {
+    QTest::addColumn<int>("signals_sent");
+    QTest::addColumn<QString>("must_mention");
+    QTest::newRow("once: the rest is sent and answered")
+        << 1 << u"the module confirmed all four presets"_s;
+    QTest::newRow("twice: stopped at once, naming what may be new")
+        << 2 << u"may now be new on the module"_s;
+}
+
+void TestCli::write_interrupted() {
+    QFETCH(int, signals_sent);
+    QFETCH(QString, must_mention);
+    VirtualModuleProcess module;
+    QProcess p;
+    p.start(QStringLiteral(KESTAVO_CLI),
+            {u"--lang=en"_s, u"write"_s, module.device(), QStringLiteral(KESTAVO_SAMPLE)});
+    QVERIFY(p.waitForStarted(5000));
+    QByteArray err;
+    // Interrupted as soon as the first frame has gone out.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            err += p.readAllStandardError();
+            return err.contains("P1 sent");
+        },
+        10000));
+    for (int i = 0; i < signals_sent; ++i) {
+        ::kill(pid_t(p.processId()), SIGINT);
+        QTest::qWait(30); // two presses, not one signal the system merges
+    }
+    QVERIFY(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 10000));
+    err += p.readAllStandardError();
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit); // never killed by the signal, silently
+    QCOMPARE(p.exitCode(), 130);
+    QVERIFY2(QString::fromUtf8(err).contains(must_mention), err.constData());
+    if (signals_sent == 1) {
+        QVERIFY(module.wait_for_frames(4));
+        QCOMPARE(module.frame_log().size(), 4);
+    }
+}
+
 void TestCli::diff_data() {
     QTest::addColumn<QByteArray>("a");
     QTest::addColumn<QByteArray>("b");
@@ -267,7 +310,10 @@ void TestCli::check_names_file_and_line() {
     const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0], range + u":2: CV1 MIDI channel is 17, outside 1-16"_s);
-    QCOMPARE(lines[1], twice + u":2: P1 appears again (first on line 1; a report's first number names its preset)"_s);
+    QCOMPARE(
+        lines[1],
+        twice +
+            u":2: P1 appears again (first on line 1; a report's first number names its preset)"_s);
     QVERIFY(lines[2].startsWith(files_.filePath(u"absent.kmap"_s) + u": "_s));
     r = cli({u"check"_s, u"--json"_s, range});
     const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).array().at(0).toObject();
@@ -314,8 +360,8 @@ void TestCli::statuses_and_messages_data() {
     QTest::newRow("export into a folder that cannot be written")
         << QStringList{u"export"_s, u"%S"_s, u"-o"_s, u"/proc/sheet.csv"_s} << 2
         << u"the folder /proc cannot be written"_s;
-    QTest::newRow("help in Chinese") << QStringList{u"--lang=zh"_s, u"--help"_s} << 0
-                                     << u"命令 [参数]"_s;
+    QTest::newRow("help in Chinese")
+        << QStringList{u"--lang=zh"_s, u"--help"_s} << 0 << u"命令 [参数]"_s;
     QTest::newRow("a timeout out of range")
         << QStringList{u"--timeout=0"_s, u"ports"_s} << 2 << u"--timeout takes"_s;
 }
