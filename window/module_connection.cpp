@@ -21,8 +21,24 @@ ModuleConnection::ModuleConnection(DataQueue& queue, PortListControl& ports, Mes
       tip_delay_ms_(tip_delay_ms) {
     // The connected module is followed through the port list: gone, and back.
     watch_ = new ConnectionWatch(this);
-    connect(&ports_, &PortListControl::ports_changed, this,
-            [this] { watch_->ports_changed(ports_.ports()); });
+    connect(&ports_, &PortListControl::ports_changed, this, [this] {
+        watch_->ports_changed(ports_.ports());
+        // Another device under the awaited module's name is not taken; the
+        // owner is told so, once for each time it appears.
+        bool other = false;
+        if (watch_->state() == ConnectionWatch::State::Lost)
+            for (const PortInfo& p : ports_.ports())
+                other = other || (p.name == watch_->port().name &&
+                                  !ConnectionWatch::same_module(p, watch_->port()));
+        if (other && !other_logged_) {
+            //% "Another device appeared at {port}: it is not the module awaited ({module}); still waiting for that module"
+            const QString pattern = qtTrId("connection_other_module_log");
+            log_.log(fill_placeholders(
+                pattern, {{u"port"_s, watch_->port().name},
+                          {u"module"_s, PortListControl::module_text(watch_->port())}}));
+        }
+        other_logged_ = other;
+    });
     connect(watch_, &ConnectionWatch::lost, this, [this](const QString& port) {
         //% "The module's port {port} is gone: waiting for the module to come back (Close Serial stops waiting)"
         log_.log(fill_placeholders(qtTrId("connection_lost_log"), {{u"port"_s, port}}));
@@ -106,8 +122,9 @@ void ModuleConnection::close() {
     // failure; what depends on the connection ends before the port.
     open_ = false;
     emit closing();
-    // A module that is gone is no longer waited for.
+    // A module that is gone is no longer waited for, nor chosen.
     watch_->close();
+    ports_.drop_gone();
     ports_.set_awaited(nullptr);
     if (link_ && link_->is_open())
         link_->close();

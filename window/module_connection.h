@@ -77,6 +77,7 @@ private:
     QTimer* tip_timer_ = nullptr;
     QElapsedTimer tip_clock_; // from the open to the tip
     ConnectionWatch* watch_ = nullptr;
+    bool other_logged_ = false; // another device under the awaited name, told
 };
 
 } // namespace kestavo

@@ -147,18 +147,24 @@ void PortListControl::show_state() {
     // tooltip says whether the tool waits for it.
     const int at = combo_.currentIndex();
     const bool gone = showing_gone();
-    if (gone)
+    if (gone) {
+        QString pattern;
+        if (!awaited_)
+            //% "{name}: the device is gone (unplugged or restarting?)"
+            pattern = qtTrId("port_gone_tooltip");
+        else if (at < int(ports_.size()))
+            //% "{name}: another device now has this name; it is not the module awaited ({module}), which is still waited for (Close Serial stops waiting)"
+            pattern = qtTrId("port_other_module_tooltip");
+        else
+            //% "{name}: the module is gone; waiting for it to come back (Close Serial stops waiting)"
+            pattern = qtTrId("port_waiting_tooltip");
         combo_.setItemData(
             at,
-            fill_placeholders(
-                awaited_
-                    //% "{name}: the module is gone; waiting for it to come back (Close Serial stops waiting)"
-                    ? qtTrId("port_waiting_tooltip")
-                    //% "{name}: the device is gone (unplugged or restarting?)"
-                    : qtTrId("port_gone_tooltip"),
-                {{u"name"_s, combo_.itemText(at)}}),
+            fill_placeholders(pattern,
+                              {{u"name"_s, combo_.itemText(at)},
+                               {u"module"_s, awaited_ ? module_text(*awaited_) : QString()}}),
             Qt::ToolTipRole);
-    else if (at >= 0 && at < int(ports_.size()))
+    } else if (at >= 0 && at < int(ports_.size()))
         combo_.setItemData(at, tooltip(ports_[at]), Qt::ToolTipRole);
     if (QLineEdit* edit = combo_.lineEdit()) {
         QFont font = edit->font();
@@ -170,6 +176,29 @@ void PortListControl::show_state() {
         edit->setPalette(palette);
     }
     combo_.setToolTip(combo_.currentData(Qt::ToolTipRole).toString());
+}
+
+void PortListControl::drop_gone() {
+    if (!showing_gone())
+        return;
+    {
+        const QSignalBlocker quiet(&combo_);
+        fill(ports_, QString());
+        combo_.setCurrentIndex(-1);
+    }
+    show_state();
+    emit changed({}, {});
+}
+
+QString PortListControl::module_text(const PortInfo& module) {
+    QStringList parts;
+    if (!module.description.isEmpty())
+        parts << module.description;
+    if (!module.serial_number.isEmpty())
+        //% "serial number {serial}"
+        parts << fill_placeholders(qtTrId("port_serial_text"),
+                                   {{u"serial"_s, module.serial_number}});
+    return parts.isEmpty() ? module.name : parts.join(u", "_s);
 }
 
 void PortListControl::choose(const QString& name) {

@@ -40,6 +40,12 @@ public:
     const QList<PortInfo>& ports() const { return ports_; }
     // Chooses a port present by its name (a module come back under another).
     void choose(const QString& name);
+    // The owner closed the port: a chosen port that is gone (or another
+    // device under its name) is no longer chosen.
+    void drop_gone();
+    // How the owner's messages name a module: its description and serial
+    // number where known, else its device name.
+    static QString module_text(const PortInfo& module);
     // The connected module's port is gone and the tool waits for it (null:
     // it waits for nothing): the chosen name shows so (grey, italic, its
     // tooltip says it waits), also when another module has come under the

@@ -105,8 +105,7 @@ void Uploader::failed(const QString& tag, const QString& error) {
     log_.log(message + u' ' + confirmed_text(), true);
     if (!quiet_)
         //% "Error"
-        dialogs_.error(box_parent_, qtTrId("send_error_title"),
-                       message + u'\n' + confirmed_text());
+        dialogs_.error(box_parent_, qtTrId("send_error_title"), message + u'\n' + confirmed_text());
 }
 
 void Uploader::written(const QString& tag, const QByteArray& frame) {

@@ -1483,5 +1483,17 @@ Commands:
         <source>interrupted after the upload: the module confirmed all four presets</source>
         <translation>interrupted after the upload: the module confirmed all four presets</translation>
     </message>
+    <message id="port_serial_text">
+        <source>serial number {serial}</source>
+        <translation>serial number {serial}</translation>
+    </message>
+    <message id="port_other_module_tooltip">
+        <source>{name}: another device now has this name; it is not the module awaited ({module}), which is still waited for (Close Serial stops waiting)</source>
+        <translation>{name}: another device now has this name; it is not the module awaited ({module}), which is still waited for (Close Serial stops waiting)</translation>
+    </message>
+    <message id="connection_other_module_log">
+        <source>Another device appeared at {port}: it is not the module awaited ({module}); still waiting for that module</source>
+        <translation>Another device appeared at {port}: it is not the module awaited ({module}); still waiting for that module</translation>
+    </message>
 </context>
 </TS>

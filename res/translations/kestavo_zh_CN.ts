@@ -1483,5 +1483,17 @@ Commands:
         <source>interrupted after the upload: the module confirmed all four presets</source>
         <translation>上传完成后中断：模块已确认全部四个预设</translation>
     </message>
+    <message id="port_serial_text">
+        <source>serial number {serial}</source>
+        <translation>序列号 {serial}</translation>
+    </message>
+    <message id="port_other_module_tooltip">
+        <source>{name}: another device now has this name; it is not the module awaited ({module}), which is still waited for (Close Serial stops waiting)</source>
+        <translation>{name}：另一设备现在使用此名称；它不是正在等待的模块（{module}），仍在等待该模块（关闭端口即停止等待）</translation>
+    </message>
+    <message id="connection_other_module_log">
+        <source>Another device appeared at {port}: it is not the module awaited ({module}); still waiting for that module</source>
+        <translation>{port} 出现了另一设备：它不是正在等待的模块（{module}）；仍在等待该模块</translation>
+    </message>
 </context>
 </TS>

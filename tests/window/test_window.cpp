@@ -950,8 +950,14 @@ void TestWindow::another_module_under_the_same_name_is_not_awaited_one() {
     QTRY_COMPARE(f.port_combo()->count(), 1);
     QTest::qWait(100);
     QVERIFY(f.log_texts().filter(u"模块回来了"_s).isEmpty());
-    QCOMPARE(f.port_combo()->toolTip(),
-             module.device() + u"：模块已不在，正在等待它回来（“关闭端口”即停止等待）"_s);
+    // The log and the tooltip say that another device has the name, and
+    // which module is awaited.
+    QCOMPARE(
+        f.port_combo()->toolTip(),
+        module.device() +
+            u"：另一设备现在使用此名称；它不是正在等待的模块（序列号 A），仍在等待该模块（关闭端口即停止等待）"_s);
+    QCOMPARE(f.log_texts().filter(u"出现了另一设备"_s).size(), 1);
+    QVERIFY(f.log_texts().filter(u"出现了另一设备"_s)[0].contains(u"序列号 A"_s));
     QVERIFY(f.port_combo()->lineEdit()->font().italic());
     (*ports)[0].serial_number = u"A"_s;
     QTRY_VERIFY(!f.log_texts().filter(u"模块回来了"_s).isEmpty());
@@ -970,6 +976,14 @@ void TestWindow::another_module_under_the_same_name_is_not_awaited_one() {
     QVERIFY(f.model()->document().reading_back());
     f.viewer->toggle_serial();
     QVERIFY(!f.model()->document().reading_back());
+    // Gone again, then closed: the gone port is no longer chosen, whatever
+    // takes its name later.
+    QVERIFY(connect_to(f, module));
+    ports->clear();
+    QTRY_VERIFY(f.log_texts().filter(u"已不在：等待模块回来"_s).size() >= 2);
+    f.viewer->toggle_serial();
+    QCOMPARE(f.port_combo()->currentIndex(), -1);
+    QCOMPARE(f.port_combo()->currentText(), QString());
 }
 
 void TestWindow::tip_never_comes_early() {
