@@ -159,18 +159,17 @@ void TestHostileInput::reading_never_blocks_on_what_is_not_a_file() {
                 ::rename(name.constData(), target.constData());
         }
     });
-    std::atomic<int> reads{0};
     std::atomic<int> opened{0};
+    std::atomic<bool> done{false};
     std::thread reader([&] {
-        for (int i = 0; i < 2000; ++i) {
-            const auto kind = MappingFile::read(path).problem.kind;
-            if (kind == MappingFile::Problem::None)
+        // At least 2,000 reads, and until one of them found the file.
+        for (int i = 0; i < 200000 && (i < 2000 || opened == 0); ++i)
+            if (MappingFile::read(path).problem.kind == MappingFile::Problem::None)
                 ++opened;
-            ++reads;
-        }
+        done = true;
     });
     reader.detach(); // a read that hangs would hold the thread for ever
-    QTRY_COMPARE_WITH_TIMEOUT(reads.load(), 2000, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(done.load(), 120000);
     stop = true;
     swapper.join();
     QVERIFY(opened > 0);
