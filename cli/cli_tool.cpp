@@ -283,6 +283,11 @@ std::optional<MappingFile::Contents> CliTool::read_file(const QString& path) {
 }
 
 int CliTool::write(const QString& port, const QString& file) {
+    if (is_port(file) && QFileInfo(port).isFile()) {
+        //% "%1 is a port and %2 a file: the port comes first (kestavo-cli write PORT FILE)"
+        say(qtTrId("cli_port_and_file_swapped").arg(file, port));
+        return TROUBLE;
+    }
     const auto contents = read_file(file);
     if (!contents)
         return TROUBLE;

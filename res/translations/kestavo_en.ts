@@ -1495,5 +1495,9 @@ Commands:
         <source>Another device appeared at {port}: it is not the module awaited ({module}); still waiting for that module</source>
         <translation>Another device appeared at {port}: it is not the module awaited ({module}); still waiting for that module</translation>
     </message>
+    <message id="cli_port_and_file_swapped">
+        <source>%1 is a port and %2 a file: the port comes first (kestavo-cli write PORT FILE)</source>
+        <translation>%1 is a port and %2 a file: the port comes first (kestavo-cli write PORT FILE)</translation>
+    </message>
 </context>
 </TS>

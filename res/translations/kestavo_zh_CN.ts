@@ -1495,5 +1495,9 @@ Commands:
         <source>Another device appeared at {port}: it is not the module awaited ({module}); still waiting for that module</source>
         <translation>{port} 出现了另一设备：它不是正在等待的模块（{module}）；仍在等待该模块</translation>
     </message>
+    <message id="cli_port_and_file_swapped">
+        <source>%1 is a port and %2 a file: the port comes first (kestavo-cli write PORT FILE)</source>
+        <translation>%1 是端口而 %2 是文件：端口在前（kestavo-cli write 端口 文件）</translation>
+    </message>
 </context>
 </TS>

@@ -352,6 +352,9 @@ void TestCli::statuses_and_messages_data() {
     QTest::newRow("write with the file where the port belongs")
         << QStringList{u"write"_s, u"%S"_s, u"%S"_s} << 3
         << u"%S is a file, not a serial port: the port comes first"_s;
+    QTest::newRow("write with the port and the file swapped")
+        << QStringList{u"write"_s, u"%S"_s, u"/dev/null"_s} << 2
+        << u"/dev/null is a port and %S a file: the port comes first"_s;
     QTest::newRow("read from a file")
         << QStringList{u"read"_s, u"%S"_s} << 3 << u"%S is a file, not a serial port"_s;
     QTest::newRow("read into a missing folder, before the button")

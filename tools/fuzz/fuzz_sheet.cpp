@@ -76,11 +76,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 fail("a CSV cell may be taken for a formula");
     }
     const QString html = sheet.html();
-    for (const auto& [key, name] : mapping.names) {
-        if (name.contains(u'<') && html.contains(name))
-            fail("a name reached the HTML as markup");
+    // The same sheet with every name a plain word has as many tags: no name
+    // brought one of its own.
+    MappingFile::Mapping plain = mapping;
+    for (auto& [key, name] : plain.names)
+        name = QStringLiteral("N");
+    if (html.count(u'<') != MappingSheet(plain, QStringLiteral("fuzz")).html().count(u'<'))
+        fail("a name reached the HTML as markup");
+    for (const auto& [key, name] : mapping.names)
         if (mapping.presets.contains(key.preset) && !html.contains(name.toHtmlEscaped()))
             fail("a name of a preset is missing from the HTML");
-    }
     return 0;
 }
