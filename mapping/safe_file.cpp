@@ -54,11 +54,6 @@ QString folder_of(const QString& path) {
 } // namespace
 
 QString SafeFile::write_target(const QString& path, QString* error) {
-    // Followed here, one part of the path after another, and not left to
-    // the system: the tool must know the file it will write before it asks
-    // or writes, and it applies the system's rule for links in shared
-    // folders (fs.protected_symlinks) to every link itself, because a rename
-    // in the link's target folder would never meet that rule.
     // A name the system's encoding (UTF-8) cannot spell arrives with U+FFFD
     // in place of its bytes: written as it is, it would be another file.
     if (path.contains(QChar::ReplacementCharacter)) {
@@ -66,6 +61,11 @@ QString SafeFile::write_target(const QString& path, QString* error) {
         *error = qtTrId("file_name_not_utf8_write");
         return {};
     }
+    // Followed here, one part of the path after another, and not left to
+    // the system: the tool must know the file it will write before it asks
+    // or writes, and it applies the system's rule for links in shared
+    // folders (fs.protected_symlinks) to every link itself, because a rename
+    // in the link's target folder would never meet that rule.
     // ".." is taken after the links before it are followed, as the system
     // takes it: the path is not tidied beforehand.
     QStringList rest =
@@ -131,10 +131,9 @@ bool SafeFile::write(const QString& path, const std::function<bool(QIODevice&)>&
     }
     // QSaveFile would follow the target's name again when it opens; a link
     // planted there in between would lead it elsewhere. The new file is made
-    // here (a name of its own, created exclusively) and renamed over the
-    // target: rename() replaces the name itself and follows no link.
-    // A short name of its own: the target's name may already be as long as
-    // the system allows.
+    // here (a short name of its own, created exclusively: the target's name
+    // may be as long as the system allows) and renamed over the target:
+    // rename() replaces the name itself and follows no link.
     QTemporaryFile file(folder_of(target) + u"/.kestavo-XXXXXX"_s);
     if (!file.open()) {
         // The new file is made in the folder: its permissions are what
