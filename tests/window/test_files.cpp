@@ -886,15 +886,24 @@ void TestFiles::compare_view_takes_the_files_values() {
     QCOMPARE(seen, 0);
     QVERIFY(f.dialogs.calls.back().text.contains(u"第1行"_s));
     const int steps = f.viewer->undo_stack()->count(); // the file opened is one
+    const int lines = f.log_lines().size();
     f.viewer->compare_with_file(theirs);
     QCOMPARE(seen, 1);
+    // One log line for each take, with its true count; two undos, two lines.
+    const QStringList taken = f.log_lines().mid(lines);
+    QCOMPARE(taken.size(), 2);
+    QVERIFY2(taken[0].endsWith(u"已从theirs.kmap采用：1处"_s) &&
+                 taken[1].endsWith(u"已从theirs.kmap采用：2处"_s),
+             qPrintable(taken.join(u" | "_s)));
     QCOMPARE(f.model()->store().name({1, 0}), u"Gig"_s);
     QCOMPARE(f.model()->mapping().presets.at(2)[0].midi_ch, 9);
     QCOMPARE(f.model()->mapping().presets.at(4)[0].param, 21);
     // Two takes, two steps of the history.
     QCOMPARE(f.viewer->undo_stack()->count(), steps + 2);
+    const int before_undo = f.log_lines().size();
     f.viewer->undo_stack()->undo();
     f.viewer->undo_stack()->undo();
+    QCOMPARE(f.log_lines().size(), before_undo + 2);
     QCOMPARE(
         MappingDiff::compare(f.model()->mapping(), MappingFile::mapping_of(MappingFile::read(mine)))
             .size(),
