@@ -3,6 +3,7 @@
 // command line is either run, with a known command and as many arguments as
 // it takes, or refused with a reason.
 #include "cli_arguments.h"
+#include "finding.h"
 
 #include <QCoreApplication>
 
@@ -10,15 +11,6 @@
 #include <cstdio>
 
 using namespace kestavo;
-
-namespace {
-
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "finding: %s\n", what);
-    __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication app(*argc, *argv); // the help text names the program

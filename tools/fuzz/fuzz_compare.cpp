@@ -4,6 +4,7 @@
 // the comparison is the same both ways, that no line carries a control
 // character, that taking every difference (presets whole) makes the table
 // the second file, and that one undo gives the first back.
+#include "finding.h"
 #include "mapping_diff.h"
 #include "mapping_document.h"
 #include "mapping_file.h"
@@ -15,15 +16,6 @@
 #include <cstdio>
 
 using namespace kestavo;
-
-namespace {
-
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "finding: %s\n", what);
-    __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

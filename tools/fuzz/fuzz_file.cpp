@@ -3,6 +3,7 @@
 // checks the file rule: a file the reader takes, saved again with its kept
 // lines and names, reads back with the same presets, names and kept lines,
 // and a name the reader took is one the name rule takes.
+#include "finding.h"
 #include "mapping_file.h"
 
 #include <algorithm>
@@ -11,15 +12,6 @@
 #include <cstdio>
 
 using namespace kestavo;
-
-namespace {
-
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "finding: %s\n", what);
-    __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

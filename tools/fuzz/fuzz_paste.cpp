@@ -5,6 +5,7 @@
 // value it would write is in its field's range and every name one the rule
 // takes, and that the table's own copy pastes back changing nothing.
 #include "batch_edits.h"
+#include "finding.h"
 #include "mapping_document.h"
 #include "mapping_file.h"
 #include "mapping_model.h"
@@ -15,11 +16,6 @@
 using namespace kestavo;
 
 namespace {
-
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "finding: %s\n", what);
-    __builtin_trap();
-}
 
 MappingModel& table() {
     static MappingModel* m = [] {

@@ -2,6 +2,7 @@
 // filter and the report check. Besides crashes and sanitizer reports it
 // checks that every accepted report really has the report grammar, and that
 // frames round-trip.
+#include "finding.h"
 #include "protocol.h"
 
 #include <QRegularExpression>
@@ -14,11 +15,6 @@
 using namespace kestavo;
 
 namespace {
-
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "finding: %s\n", what);
-    __builtin_trap();
-}
 
 // An independent reading of the grammar: prefix, at least one comma, 25
 // fields after ';' are stripped from both ends, each a sign and Nd digits.

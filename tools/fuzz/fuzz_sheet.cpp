@@ -2,6 +2,7 @@
 // and sanitizer reports it checks that the CSV reads back (quotes and all)
 // as one heading and one row of eight cells per input, that no cell can be
 // taken for a formula, and that no name reaches the HTML as markup.
+#include "finding.h"
 #include "mapping_file.h"
 #include "mapping_sheet.h"
 
@@ -11,11 +12,6 @@
 using namespace kestavo;
 
 namespace {
-
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "finding: %s\n", what);
-    __builtin_trap();
-}
 
 // The CSV read back as a spreadsheet reads it (RFC 4180).
 QList<QStringList> read_csv(const QString& text) {
