@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 CliArguments CliArguments::parse(const QStringList& arguments) {
     CliArguments out;
     QCommandLineParser parser;
-    //% "Backs up, restores, compares and checks the mapping of a Kestavo module.\n\nCommands:\n  ports                      the serial ports, and the program holding each busy one\n  read PORT [-o FILE]        the module's four presets (hold its button) as a .kmap\n  write PORT FILE            uploads FILE; succeeds only when the module confirms all four\n  diff A B                   differences between two files or ports (exit 0 equal, 1 different, 2 trouble)\n  check FILE...              each problem as FILE:LINE: reason\n  export FILE -o OUT         the mapping sheet as .pdf, .html or .csv"
+    //% "Backs up, restores, compares and checks the mapping of a Kestavo module.\n\nCommands:\n  ports                      the serial ports, and the program holding each busy one\n  read PORT [-o FILE]        the module's four presets (hold its button) as a .kmap\n  write PORT FILE            uploads FILE; succeeds only when the module confirms all four\n  diff A B                   differences between two files or ports (exit 0 equal, 1 different, 2 trouble)\n  check FILE...              each problem as FILE:LINE: reason\n  export FILE -o OUT         the mapping sheet as .pdf, .html or .csv\n  history [--module ID]      what each module held: every set read and every upload it confirmed\n  history show ENTRY [-o FILE]  one entry of the history as a .kmap"
     parser.setApplicationDescription(qtTrId("cli_description"));
     parser.addHelpOption();
     parser.addVersionOption();
@@ -25,9 +25,12 @@ CliArguments CliArguments::parse(const QStringList& arguments) {
     const QCommandLineOption lang_option(u"lang"_s,
                                          //% "Messages in zh or en (default: the system's)."
                                          qtTrId("cli_option_lang"), u"LANG"_s);
-    parser.addOptions({json, output, timeout, lang_option});
+    const QCommandLineOption module(u"module"_s,
+                                    //% "Only this module's history (its identity or folder)."
+                                    qtTrId("cli_option_module"), u"ID"_s);
+    parser.addOptions({json, output, timeout, lang_option, module});
     parser.addPositionalArgument(u"command"_s,
-                                 //% "ports, read, write, diff, check or export"
+                                 //% "ports, read, write, diff, check, export or history"
                                  qtTrId("cli_argument_command"),
                                  //% "command [arguments]"
                                  qtTrId("cli_command_syntax"));
@@ -61,6 +64,7 @@ CliArguments CliArguments::parse(const QStringList& arguments) {
     }
     out.json = parser.isSet(json);
     out.output = parser.value(output);
+    out.module = parser.value(module);
     const qsizetype n = out.rest.size();
     bool fits = false;
     if (out.command == u"ports"_s) {
@@ -73,6 +77,8 @@ CliArguments CliArguments::parse(const QStringList& arguments) {
         fits = n > 0;
     } else if (out.command == u"export"_s) {
         fits = n == 1 && parser.isSet(output);
+    } else if (out.command == u"history"_s) {
+        fits = n == 0 || (n == 2 && out.rest[0] == u"show"_s);
     } else {
         //% "unknown command %1"
         out.error = qtTrId("cli_unknown_command").arg(out.command);

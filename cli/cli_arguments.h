@@ -12,9 +12,10 @@ struct CliArguments {
     Action action = UsageError;
     QString error;     // UsageError: what is wrong
     QString help_text; // Help: the text to print
-    QString command;   // Run: ports, read, write, diff, check or export
+    QString command;   // Run: ports, read, write, diff, check, export or history
     QStringList rest;  // Run: the command's arguments, as many as it takes
     QString output;    // -o FILE, empty when not given
+    QString module;    // --module ID (history), empty when not given
     bool json = false;
     int seconds = 60;
 

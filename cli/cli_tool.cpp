@@ -1,5 +1,7 @@
 #include "cli_tool.h"
 
+#include "cli_history.h"
+
 #include "config_store.h"
 #include "interrupts.h"
 #include "mapping_diff.h"
@@ -61,15 +63,19 @@ QJsonObject difference_json(const Difference& d) {
 
 } // namespace
 
-CliTool::CliTool(bool json, QObject* parent) : QObject(parent), json_(json) {}
+CliTool::CliTool(bool json, QObject* parent)
+    : QObject(parent), json_(json),
+      history_(std::make_unique<CliHistory>(json, ModuleHistory(ModuleHistory::default_root()))) {}
 
-void CliTool::say(const QString& text) const {
+CliTool::~CliTool() = default;
+
+void CliTool::say(const QString& text) {
     // Messages carry lines of files, a module's answers and ports' names:
     // their control characters are shown, never acted on by the terminal.
     std::fprintf(stderr, "kestavo-cli: %s\n", visible_controls(text).toLocal8Bit().constData());
 }
 
-bool CliTool::print(const QByteArray& bytes) const {
+bool CliTool::print(const QByteArray& bytes) {
     if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||
         std::fflush(stdout) != 0) {
         //% "cannot write to standard output"
@@ -240,6 +246,11 @@ int CliTool::read(const QString& port, const QString& output, int timeout_s) {
     const auto reports = read_reports(port, timeout_s, &status);
     if (!reports)
         return status;
+    MappingFile::Contents read;
+    read.reports = *reports;
+    const bool to_file = !output.isEmpty() && output != u"-"_s && !json_;
+    history_->keep(port, MappingFile::mapping_of(read), ModuleHistory::Source::Read,
+                   to_file ? output : QString());
     QByteArray bytes;
     if (json_) {
         MappingFile::Contents contents;
@@ -386,6 +397,14 @@ int CliTool::write(const QString& port, const QString& file) {
         loop.exec();
     upload.stop();
     link->close();
+    if (!confirmed.isEmpty() && written.size() == UploadSequence::presets().size()) {
+        MappingFile::Mapping sent = MappingFile::mapping_of(*contents);
+        history_->keep(port, sent,
+                       confirmed.size() == UploadSequence::presets().size()
+                           ? ModuleHistory::Source::Uploaded
+                           : ModuleHistory::Source::PartlyConfirmed,
+                       file, confirmed);
+    }
     if (status != OK)
         return status;
     QStringList not_confirmed;
@@ -440,6 +459,7 @@ std::optional<MappingFile::Mapping> CliTool::mapping_from(const QString& source,
     }
     MappingFile::Contents contents;
     contents.reports = *reports;
+    history_->keep(source, MappingFile::mapping_of(contents), ModuleHistory::Source::Read, {});
     return MappingFile::mapping_of(contents);
 }
 
@@ -497,6 +517,14 @@ int CliTool::check(const QStringList& files) {
     if (!print(json_ ? QJsonDocument(list).toJson() : text) || trouble)
         return TROUBLE;
     return problems ? DIFFERENT : OK;
+}
+
+int CliTool::history(const QString& module) {
+    return history_->list(module);
+}
+
+int CliTool::history_show(const QString& entry, const QString& output) {
+    return history_->show(entry, output);
 }
 
 int CliTool::export_sheet(const QString& file, const QString& output) {

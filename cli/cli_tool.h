@@ -17,6 +17,7 @@
 
 namespace kestavo {
 
+class CliHistory;
 class SerialLink;
 
 class CliTool : public QObject {
@@ -33,6 +34,7 @@ public:
     };
 
     explicit CliTool(bool json, QObject* parent = nullptr);
+    ~CliTool() override;
 
     int ports();
     int read(const QString& port, const QString& output, int timeout_s);
@@ -40,6 +42,11 @@ public:
     int diff(const QString& a, const QString& b, int timeout_s);
     int check(const QStringList& files);
     int export_sheet(const QString& file, const QString& output);
+    int history(const QString& module);
+    int history_show(const QString& entry, const QString& output);
+
+    static void say(const QString& text);       // to standard error
+    static bool print(const QByteArray& bytes); // to standard output; false on failure
 
 private:
     // The module's four reports through a port (the owner holds its button),
@@ -54,11 +61,10 @@ private:
     std::unique_ptr<SerialLink> open_port(const QString& port);
     // "FILE:LINE: reason" (or "FILE: reason" without a line).
     static QString problem_line(const QString& path, const MappingFile::Problem& p);
-    void say(const QString& text) const;       // to standard error
-    bool print(const QByteArray& bytes) const; // to standard output; false on failure
     static bool is_port(const QString& source);
 
     bool json_;
+    std::unique_ptr<CliHistory> history_;
     DataQueue queue_;
     QString open_error_;
 };

@@ -95,5 +95,7 @@ int main(int argc, char** argv) {
         return tool.diff(rest[0], rest[1], a.seconds);
     if (a.command == u"check"_s)
         return tool.check(rest);
+    if (a.command == u"history"_s)
+        return rest.isEmpty() ? tool.history(a.module) : tool.history_show(rest[1], a.output);
     return tool.export_sheet(rest[0], a.output);
 }

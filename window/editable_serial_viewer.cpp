@@ -7,6 +7,7 @@
 #include "data_queue.h"
 #include "document_log.h"
 #include "file_actions.h"
+#include "history_keeper.h"
 #include "inbound_dispatch.h"
 #include "language.h"
 #include "mapping_actions.h"
@@ -137,6 +138,16 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     files_->setParent(this);
     actions_ = new MappingActions(*model_, *table_, *files_, *log_text_, *dialogs_, this,
                                   options_.on_compare);
+    keeper_ = new HistoryKeeper(*document, *log_text_,
+                                ModuleHistory(options_.history_root.isEmpty()
+                                                  ? ModuleHistory::default_root()
+                                                  : options_.history_root),
+                                this);
+    actions_->set_history(keeper_, options_.on_history);
+    connect(dispatch_, &InboundDispatch::report_loaded, keeper_,
+            [this](const QString& tag) { keeper_->reported(tag); });
+    connect(uploader_, &Uploader::about_to_send, keeper_, &HistoryKeeper::before_upload);
+    connect(uploader_, &Uploader::answered, keeper_, &HistoryKeeper::upload_answered);
     connect(files_, &FileActions::preset_loaded, this, &EditableSerialViewer::update_table);
     connect(files_, &FileActions::about_to_write, delegate_, &CellEditorDelegate::commit);
     connect(files_, &FileActions::opened, this, &EditableSerialViewer::update_title);
@@ -176,6 +187,7 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     connect(connection_, &ModuleConnection::opened, this, [this] {
         bar_->set_connected(true);
         dispatch_->new_stream();
+        keeper_->set_module(ModuleHistory::module_id(connection_->module()));
     });
     connect(connection_, &ModuleConnection::closing, this, [this] {
         // An upload under way stops before its next frame; its answers are
@@ -188,8 +200,12 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     connect(connection_, &ModuleConnection::closed, this, [this] {
         bar_->set_connected(false);
         upload_btn_->setEnabled(false);
+        keeper_->set_module({});
     });
-    connect(connection_, &ModuleConnection::link_lost, this, [this] { uploader_->stop(true); });
+    connect(connection_, &ModuleConnection::link_lost, this, [this] {
+        uploader_->stop(true);
+        keeper_->new_stream();
+    });
     connect(connection_, &ModuleConnection::tip_shown, this, [this] {
         // The keyboard goes back where the user pressed Connect.
         activateWindow();
@@ -296,6 +312,10 @@ void EditableSerialViewer::compare_with_file(const QString& path) {
 
 void EditableSerialViewer::compare_two_files(const QString& a, const QString& b) {
     actions_->compare_two_files(a, b);
+}
+
+void EditableSerialViewer::show_module_history() {
+    actions_->show_history();
 }
 
 bool EditableSerialViewer::export_sheet(const QString& path) {

@@ -31,6 +31,8 @@ class ConfigStore;
 struct CvEntry;
 class DataQueue;
 class FileActions;
+class HistoryDialog;
+class HistoryKeeper;
 class InboundDispatch;
 class Appearance;
 class CompareDialog;
@@ -58,6 +60,10 @@ struct ViewerOptions {
     int port_poll_ms = 2000;
     // Shown instead of running the compare view (tests); empty: exec().
     std::function<void(CompareDialog&)> on_compare;
+    // Shown instead of running the module history view (tests); empty: exec().
+    std::function<void(HistoryDialog&)> on_history;
+    // Where the module history is kept; empty: the owner's data folder.
+    QString history_root;
 };
 
 class EditableSerialViewer : public QMainWindow {
@@ -99,6 +105,9 @@ public:
     // files against each other (no module needed).
     void compare_with_file(const QString& path = {});
     void compare_two_files(const QString& a = {}, const QString& b = {});
+    // What every module held: its entries, to open, compare or take.
+    void show_module_history();
+    HistoryKeeper* history_keeper() const { return keeper_; }
     // The mapping sheet of the table: to a PDF, HTML or CSV file, or printed.
     bool export_sheet(const QString& path = {});
     void print_sheet();
@@ -164,6 +173,7 @@ private:
     QUndoStack* undo_stack_ = nullptr;
     FileActions* files_ = nullptr;
     MappingActions* actions_ = nullptr;
+    HistoryKeeper* keeper_ = nullptr;
 
     bool close_after_upload_ = false; // a close waits for the upload's last frame
     QTimer* poll_timer_ = nullptr;

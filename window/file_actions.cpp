@@ -90,6 +90,19 @@ bool FileActions::load(const QString& path, bool from_recent) {
     return true;
 }
 
+bool FileActions::open_copy(const MappingFile::Contents& contents, const QString& title) {
+    if (!settle_unsaved(qtTrId("unsaved_open_text")))
+        return false;
+    //% "Opened as a new mapping, not saved to a file yet: {source}"
+    log_.log(fill_placeholders(qtTrId("file_opened_copy_log"), {{u"source"_s, title}}));
+    document_.load_file(contents, QString(),
+                        Language::operation_id(QT_TRID_NOOP("op_open_file"), {{u"file"_s, title}}));
+    for (const QString& tag : document_.loaded_tags())
+        emit preset_loaded(tag, CV_COUNT);
+    emit opened();
+    return true;
+}
+
 std::optional<MappingFile::Mapping> FileActions::read_mapping(const QString& path) {
     const MappingFile::Contents contents = MappingFile::read(path);
     if (contents.problem.kind != MappingFile::Problem::None) {

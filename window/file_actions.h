@@ -38,6 +38,9 @@ public:
     bool open(const QString& path, bool from_recent = false);
     // The same for a file the owner picks in the open dialog.
     bool open_chosen();
+    // A mapping read elsewhere (a history entry, named title) in place of
+    // the table, after asking about unsaved edits; it has no file yet.
+    bool open_copy(const MappingFile::Contents& contents, const QString& title);
     // Reads a file for a comparison; a problem gets the box Open gives.
     std::optional<MappingFile::Mapping> read_mapping(const QString& path);
     bool save();    // to the file last opened or saved, else as save_as

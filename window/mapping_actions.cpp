@@ -4,6 +4,8 @@
 #include "compare_dialog.h"
 #include "dialogs.h"
 #include "file_actions.h"
+#include "history_dialog.h"
+#include "history_keeper.h"
 #include "language.h"
 #include "mapping_model.h"
 #include "mapping_sheet.h"
@@ -35,22 +37,49 @@ void MappingActions::compare_with_file(const QString& path) {
     if (chosen.isEmpty())
         return;
     const auto file = files_.read_mapping(chosen);
-    if (!file)
-        return;
+    if (file)
+        compare_with_mapping(*file, QFileInfo(chosen).fileName());
+}
+
+void MappingActions::compare_with_mapping(const MappingFile::Mapping& mapping,
+                                          const QString& title) {
     //% "this table"
-    CompareDialog dialog(&model_, model_.mapping(), *file, qtTrId("compare_table_side"),
-                         QFileInfo(chosen).fileName(), parent_);
+    CompareDialog dialog(&model_, model_.mapping(), mapping, qtTrId("compare_table_side"), title,
+                         parent_);
     dialog.set_confirm([this](const QString& question) {
         //% "Take from File"
         return dialogs_.question(parent_, qtTrId("compare_empty_title"), question, false);
     });
     connect(&dialog, &CompareDialog::note, this, [this](const QString& text) { log_.log(text); });
-    connect(&dialog, &CompareDialog::taken, this, [this](int count, const QString& file) {
-        //% "Taken from {file}: {count}"
-        log_.log(fill_placeholders(qtTrId("compare_taken_log"),
-                                   {{u"file"_s, file}, {u"count"_s, QString::number(count)}}));
-    });
+    connect(&dialog, &CompareDialog::taken, this, &MappingActions::log_taken);
     show_compare(dialog);
+}
+
+void MappingActions::log_taken(int count, const QString& source) {
+    //% "Taken from {file}: {count}"
+    log_.log(fill_placeholders(qtTrId("compare_taken_log"),
+                               {{u"file"_s, source}, {u"count"_s, QString::number(count)}}));
+}
+
+void MappingActions::show_history() {
+    table_.delegate()->commit(); // an edit still open counts as made
+    if (!keeper_)
+        return;
+    HistoryDialog dialog(keeper_->history(), model_, keeper_->module(), parent_);
+    connect(keeper_, &HistoryKeeper::kept, &dialog, &HistoryDialog::reload);
+    connect(&dialog, &HistoryDialog::note, this,
+            [this](const QString& text, bool error) { log_.log(text, error); });
+    connect(&dialog, &HistoryDialog::taken, this, &MappingActions::log_taken);
+    connect(&dialog, &HistoryDialog::compare_requested, this,
+            &MappingActions::compare_with_mapping);
+    connect(&dialog, &HistoryDialog::open_requested, this,
+            [this](const MappingFile::Contents& contents, const QString& title) {
+                files_.open_copy(contents, title);
+            });
+    if (on_history_)
+        on_history_(dialog); // tests look at it and close it
+    else
+        dialog.exec();
 }
 
 void MappingActions::compare_two_files(const QString& a, const QString& b) {

@@ -5,10 +5,13 @@
 // these.
 #pragma once
 
+#include "mapping_file.h"
+
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -17,6 +20,8 @@ namespace kestavo {
 class CompareDialog;
 class Dialogs;
 class FileActions;
+class HistoryDialog;
+class HistoryKeeper;
 class MappingModel;
 class MappingTableView;
 class MessageLog;
@@ -31,6 +36,14 @@ public:
                    std::function<void(CompareDialog&)> on_compare);
 
     void compare_with_file(const QString& path = {});
+    // The table against a mapping from elsewhere (a history entry), titled so.
+    void compare_with_mapping(const MappingFile::Mapping& mapping, const QString& title);
+    // File > Module History: what each module held, kept by keeper.
+    void set_history(HistoryKeeper* keeper, std::function<void(HistoryDialog&)> on_history) {
+        keeper_ = keeper;
+        on_history_ = std::move(on_history);
+    }
+    void show_history();
     void compare_two_files(const QString& a = {}, const QString& b = {});
     bool export_sheet(const QString& path = {});
     void print_sheet();
@@ -38,6 +51,7 @@ public:
 
 private:
     void show_compare(CompareDialog& dialog);
+    void log_taken(int count, const QString& source);
 
     MappingModel& model_;
     MappingTableView& table_;
@@ -46,6 +60,8 @@ private:
     Dialogs& dialogs_;
     QWidget* parent_;
     std::function<void(CompareDialog&)> on_compare_;
+    HistoryKeeper* keeper_ = nullptr;
+    std::function<void(HistoryDialog&)> on_history_;
 };
 
 } // namespace kestavo

@@ -67,6 +67,10 @@ ModuleConnection::~ModuleConnection() {
     link_.reset();
 }
 
+const PortInfo& ModuleConnection::module() const {
+    return watch_->port();
+}
+
 bool ModuleConnection::usable() const {
     return open_ && link_ && link_->is_open();
 }

@@ -48,6 +48,8 @@ public:
     // Open and its port usable (an upload may start).
     bool usable() const;
     SerialLink* link() const { return link_.get(); }
+    // What the platform knows of the connected module's port.
+    const PortInfo& module() const;
     QThread* receive_thread() const { return receive_thread_; }
     ConnectingDialog* connecting_dialog() const { return loading_; }
 

@@ -50,6 +50,7 @@ void Uploader::start(SerialLink* link) {
     uploaded_.clear();
     confirmed_.clear();
     sending_ = true;
+    emit about_to_send();
     sequence_.start(link, [this](const QString& tag) -> std::optional<QByteArray> {
         QByteArray frame;
         if (!frame_fits(tag, &frame))
@@ -199,6 +200,11 @@ void Uploader::report_confirmations(const QStringList& answers) {
     log_.log(fill_placeholders(
         qtTrId("upload_confirmed_log"),
         {{u"count"_s, QString::number(confirmed)}, {u"total"_s, QString::number(presets.size())}}));
+    QStringList accepted;
+    for (int i = 0; i < presets.size(); ++i)
+        if (is_acceptance(answers[i]))
+            accepted << presets[i];
+    emit answered(uploaded_, accepted);
     QStringList items;
     for (int i = 0; i < presets.size(); ++i) {
         const QString& tag = presets[i];

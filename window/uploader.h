@@ -54,6 +54,12 @@ public:
 
 signals:
     void finished();
+    // The questions are answered: the first frame goes out next.
+    void about_to_send();
+    // The module answered a finished upload: uploaded, the presets as sent;
+    // confirmed, those it accepted (in order).
+    void answered(const QHash<QString, QList<kestavo::CvEntry>>& uploaded,
+                  const QStringList& confirmed);
 
 private:
     bool ask_for_empty_presets();

@@ -42,6 +42,9 @@ WindowMenus::WindowMenus(EditableSerialViewer& window, FileActions& files, QUndo
     compare_files_action_ =
         file_menu_->addAction(QString(), this, [this] { window_.compare_two_files(); });
     compare_files_action_->setObjectName(u"compare_files_action"_s);
+    history_action_ =
+        file_menu_->addAction(QString(), this, [this] { window_.show_module_history(); });
+    history_action_->setObjectName(u"history_action"_s);
     file_menu_->addSeparator();
     export_action_ = file_menu_->addAction(QString(), this, [this] { window_.export_sheet(); });
     export_action_->setObjectName(u"export_action"_s);
@@ -155,6 +158,8 @@ void WindowMenus::retranslate() {
     compare_action_->setText(qtTrId("action_compare"));
     //% "Compare Two &Files…"
     compare_files_action_->setText(qtTrId("action_compare_files"));
+    //% "Module &History…"
+    history_action_->setText(qtTrId("action_module_history"));
     //% "&Export Sheet…"
     export_action_->setText(qtTrId("action_export_sheet"));
     //% "&Print Sheet…"

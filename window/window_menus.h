@@ -47,6 +47,7 @@ private:
     QAction* save_action_ = nullptr;
     QAction* save_as_action_ = nullptr;
     QAction* compare_action_ = nullptr;
+    QAction* history_action_ = nullptr;
     QAction* compare_files_action_ = nullptr;
     QAction* export_action_ = nullptr;
     QAction* print_action_ = nullptr;

@@ -1224,20 +1224,24 @@ It may not hold them. Check the module&apos;s connection, then upload again.</tr
 
 Commands:
   ports                      the serial ports, and the program holding each busy one
-  read PORT [-o FILE]        the module&apos;s four presets (hold its button) as a .kmap
+  read PORT [-o FILE]        the module's four presets (hold its button) as a .kmap
   write PORT FILE            uploads FILE; succeeds only when the module confirms all four
   diff A B                   differences between two files or ports (exit 0 equal, 1 different, 2 trouble)
   check FILE...              each problem as FILE:LINE: reason
-  export FILE -o OUT         the mapping sheet as .pdf, .html or .csv</source>
+  export FILE -o OUT         the mapping sheet as .pdf, .html or .csv
+  history [--module ID]      what each module held: every set read and every upload it confirmed
+  history show ENTRY [-o FILE]  one entry of the history as a .kmap</source>
         <translation>Backs up, restores, compares and checks the mapping of a Kestavo module.
 
 Commands:
   ports                      the serial ports, and the program holding each busy one
-  read PORT [-o FILE]        the module&apos;s four presets (hold its button) as a .kmap
+  read PORT [-o FILE]        the module's four presets (hold its button) as a .kmap
   write PORT FILE            uploads FILE; succeeds only when the module confirms all four
   diff A B                   differences between two files or ports (exit 0 equal, 1 different, 2 trouble)
   check FILE...              each problem as FILE:LINE: reason
-  export FILE -o OUT         the mapping sheet as .pdf, .html or .csv</translation>
+  export FILE -o OUT         the mapping sheet as .pdf, .html or .csv
+  history [--module ID]      what each module held: every set read and every upload it confirmed
+  history show ENTRY [-o FILE]  one entry of the history as a .kmap</translation>
     </message>
     <message id="cli_option_json">
         <source>Output as JSON (ports, read, diff, check).</source>
@@ -1256,8 +1260,8 @@ Commands:
         <translation>Messages in zh or en (default: the system&apos;s).</translation>
     </message>
     <message id="cli_argument_command">
-        <source>ports, read, write, diff, check or export</source>
-        <translation>ports, read, write, diff, check or export</translation>
+        <source>ports, read, write, diff, check, export or history</source>
+        <translation>ports, read, write, diff, check, export or history</translation>
     </message>
     <message id="cli_no_command">
         <source>a command is needed</source>
@@ -1498,6 +1502,162 @@ Commands:
     <message id="cli_port_and_file_swapped">
         <source>%1 is a port and %2 a file: the port comes first (kestavo-cli write PORT FILE)</source>
         <translation>%1 is a port and %2 a file: the port comes first (kestavo-cli write PORT FILE)</translation>
+    </message>
+    <message id="cli_option_module">
+        <source>Only this module's history (its identity or folder).</source>
+        <translation>Only this module's history (its identity or folder).</translation>
+    </message>
+    <message id="cli_history_failed">
+        <source>the module history cannot be kept (%1); nothing else is affected</source>
+        <translation>the module history cannot be kept (%1); nothing else is affected</translation>
+    </message>
+    <message id="cli_history_no_module">
+        <source>no module %1 in the history (kestavo-cli history lists them)</source>
+        <translation>no module %1 in the history (kestavo-cli history lists them)</translation>
+    </message>
+    <message id="cli_history_damaged">
+        <source>damaged: %1</source>
+        <translation>damaged: %1</translation>
+    </message>
+    <message id="cli_history_empty">
+        <source>the module history is empty (%1)</source>
+        <translation>the module history is empty (%1)</translation>
+    </message>
+    <message id="cli_history_no_entry">
+        <source>no entry %1 in the history (kestavo-cli history lists them)</source>
+        <translation>no entry %1 in the history (kestavo-cli history lists them)</translation>
+    </message>
+    <message id="cli_history_entry_damaged">
+        <source>the entry %1 is damaged: %2</source>
+        <translation>the entry %1 is damaged: %2</translation>
+    </message>
+    <message id="cli_history_written">
+        <source>the entry %1 was written to %2</source>
+        <translation>the entry %1 was written to %2</translation>
+    </message>
+    <message id="history_source_read">
+        <source>read from the module</source>
+        <translation>read from the module</translation>
+    </message>
+    <message id="history_source_uploaded">
+        <source>uploaded, confirmed by the module</source>
+        <translation>uploaded, confirmed by the module</translation>
+    </message>
+    <message id="history_source_partly">
+        <source>uploaded, partly confirmed (the module confirmed {presets})</source>
+        <translation>uploaded, partly confirmed (the module confirmed {presets})</translation>
+    </message>
+    <message id="history_damage_line">
+        <source>line {line}: {reason}</source>
+        <translation>line {line}: {reason}</translation>
+    </message>
+    <message id="history_damage_head">
+        <source>its head lines (module, time, source) are missing or damaged</source>
+        <translation>its head lines (module, time, source) are missing or damaged</translation>
+    </message>
+    <message id="history_damage_presets">
+        <source>it does not hold all four presets</source>
+        <translation>it does not hold all four presets</translation>
+    </message>
+    <message id="history_folder_unwritable">
+        <source>the folder {folder} cannot be written</source>
+        <translation>the folder {folder} cannot be written</translation>
+    </message>
+    <message id="history_write_failed">
+        <source>cannot write {file}: {reason}</source>
+        <translation>cannot write {file}: {reason}</translation>
+    </message>
+    <message id="file_opened_copy_log">
+        <source>Opened as a new mapping, not saved to a file yet: {source}</source>
+        <translation>Opened as a new mapping, not saved to a file yet: {source}</translation>
+    </message>
+    <message id="history_empty">
+        <source>No module has been read yet. Connect a module and hold its button: every set of presets it sends, and every upload it confirms, is kept here.</source>
+        <translation>No module has been read yet. Connect a module and hold its button: every set of presets it sends, and every upload it confirms, is kept here.</translation>
+    </message>
+    <message id="history_entries_label">
+        <source>Entries of {module}, the newest first: {count}</source>
+        <translation>Entries of {module}, the newest first: {count}</translation>
+    </message>
+    <message id="history_equal">
+        <source>equal to the table</source>
+        <translation>equal to the table</translation>
+    </message>
+    <message id="history_differs">
+        <source>differences from the table: {count}</source>
+        <translation>differences from the table: {count}</translation>
+    </message>
+    <message id="history_damaged">
+        <source>damaged: {reason}</source>
+        <translation>damaged: {reason}</translation>
+    </message>
+    <message id="history_detail">
+        <source>Entry {entry}: {file}</source>
+        <translation>Entry {entry}: {file}</translation>
+    </message>
+    <message id="history_entry_damaged_log">
+        <source>The history entry {entry} is damaged and cannot be used: {reason}</source>
+        <translation>The history entry {entry} is damaged and cannot be used: {reason}</translation>
+    </message>
+    <message id="history_title">
+        <source>Module History</source>
+        <translation>Module History</translation>
+    </message>
+    <message id="history_modules">
+        <source>&amp;Modules:</source>
+        <translation>&amp;Modules:</translation>
+    </message>
+    <message id="history_modules_name">
+        <source>Modules seen</source>
+        <translation>Modules seen</translation>
+    </message>
+    <message id="history_entries_name">
+        <source>History entries</source>
+        <translation>History entries</translation>
+    </message>
+    <message id="history_col_time">
+        <source>Kept</source>
+        <translation>Kept</translation>
+    </message>
+    <message id="history_col_source">
+        <source>Where from</source>
+        <translation>Where from</translation>
+    </message>
+    <message id="history_col_compare">
+        <source>Against the table</source>
+        <translation>Against the table</translation>
+    </message>
+    <message id="history_col_file">
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message id="history_open">
+        <source>&amp;Open as New Mapping</source>
+        <translation>&amp;Open as New Mapping</translation>
+    </message>
+    <message id="history_compare">
+        <source>&amp;Compare…</source>
+        <translation>&amp;Compare…</translation>
+    </message>
+    <message id="history_take">
+        <source>&amp;Take into Table</source>
+        <translation>&amp;Take into Table</translation>
+    </message>
+    <message id="history_not_read_log">
+        <source>The module's mapping has not been read, so the module history holds no copy of what it holds now: to keep one, hold the module's button before an upload</source>
+        <translation>The module's mapping has not been read, so the module history holds no copy of what it holds now: to keep one, hold the module's button before an upload</translation>
+    </message>
+    <message id="history_keep_failed_log">
+        <source>The module history cannot be kept: {reason}. Reading and uploading go on; keep a backup with File ▸ Save As</source>
+        <translation>The module history cannot be kept: {reason}. Reading and uploading go on; keep a backup with File ▸ Save As</translation>
+    </message>
+    <message id="history_kept_log">
+        <source>Kept in the module history ({source}): File ▸ Module History… restores it</source>
+        <translation>Kept in the module history ({source}): File ▸ Module History… restores it</translation>
+    </message>
+    <message id="action_module_history">
+        <source>Module &amp;History…</source>
+        <translation>Module &amp;History…</translation>
     </message>
 </context>
 </TS>

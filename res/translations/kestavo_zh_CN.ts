@@ -1224,11 +1224,13 @@ It may not hold them. Check the module&apos;s connection, then upload again.</so
 
 Commands:
   ports                      the serial ports, and the program holding each busy one
-  read PORT [-o FILE]        the module&apos;s four presets (hold its button) as a .kmap
+  read PORT [-o FILE]        the module's four presets (hold its button) as a .kmap
   write PORT FILE            uploads FILE; succeeds only when the module confirms all four
   diff A B                   differences between two files or ports (exit 0 equal, 1 different, 2 trouble)
   check FILE...              each problem as FILE:LINE: reason
-  export FILE -o OUT         the mapping sheet as .pdf, .html or .csv</source>
+  export FILE -o OUT         the mapping sheet as .pdf, .html or .csv
+  history [--module ID]      what each module held: every set read and every upload it confirmed
+  history show ENTRY [-o FILE]  one entry of the history as a .kmap</source>
         <translation>备份、恢复、比较和检查Kestavo模块的映射。
 
 命令：
@@ -1237,7 +1239,9 @@ Commands:
   write PORT FILE            上传FILE；仅当模块确认全部四个预设时成功
   diff A B                   两个文件或端口之间的差异（0相同，1不同，2出错）
   check FILE...              每个问题一行：文件:行: 原因
-  export FILE -o OUT         映射表单，保存为.pdf、.html或.csv</translation>
+  export FILE -o OUT         映射表单，保存为.pdf、.html或.csv
+  history [--module ID]      各模块保存过的映射：每次读取的一组预设和每次经模块确认的上传
+  history show ENTRY [-o FILE]  将历史中的一条记录输出为.kmap</translation>
     </message>
     <message id="cli_option_json">
         <source>Output as JSON (ports, read, diff, check).</source>
@@ -1256,8 +1260,8 @@ Commands:
         <translation>消息语言：zh或en（默认随系统）。</translation>
     </message>
     <message id="cli_argument_command">
-        <source>ports, read, write, diff, check or export</source>
-        <translation>ports、read、write、diff、check或export</translation>
+        <source>ports, read, write, diff, check, export or history</source>
+        <translation>ports、read、write、diff、check、export或history</translation>
     </message>
     <message id="cli_no_command">
         <source>a command is needed</source>
@@ -1498,6 +1502,162 @@ Commands:
     <message id="cli_port_and_file_swapped">
         <source>%1 is a port and %2 a file: the port comes first (kestavo-cli write PORT FILE)</source>
         <translation>%1 是端口而 %2 是文件：端口在前（kestavo-cli write 端口 文件）</translation>
+    </message>
+    <message id="cli_option_module">
+        <source>Only this module's history (its identity or folder).</source>
+        <translation>只列出该模块的历史（其标识或文件夹名）。</translation>
+    </message>
+    <message id="cli_history_failed">
+        <source>the module history cannot be kept (%1); nothing else is affected</source>
+        <translation>无法保存模块历史（%1）；其他操作不受影响</translation>
+    </message>
+    <message id="cli_history_no_module">
+        <source>no module %1 in the history (kestavo-cli history lists them)</source>
+        <translation>历史中没有模块%1（kestavo-cli history可列出所有模块）</translation>
+    </message>
+    <message id="cli_history_damaged">
+        <source>damaged: %1</source>
+        <translation>已损坏：%1</translation>
+    </message>
+    <message id="cli_history_empty">
+        <source>the module history is empty (%1)</source>
+        <translation>模块历史为空（%1）</translation>
+    </message>
+    <message id="cli_history_no_entry">
+        <source>no entry %1 in the history (kestavo-cli history lists them)</source>
+        <translation>历史中没有记录%1（kestavo-cli history可列出所有记录）</translation>
+    </message>
+    <message id="cli_history_entry_damaged">
+        <source>the entry %1 is damaged: %2</source>
+        <translation>记录%1已损坏：%2</translation>
+    </message>
+    <message id="cli_history_written">
+        <source>the entry %1 was written to %2</source>
+        <translation>记录%1已写入%2</translation>
+    </message>
+    <message id="history_source_read">
+        <source>read from the module</source>
+        <translation>从模块读取</translation>
+    </message>
+    <message id="history_source_uploaded">
+        <source>uploaded, confirmed by the module</source>
+        <translation>已上传，模块已确认</translation>
+    </message>
+    <message id="history_source_partly">
+        <source>uploaded, partly confirmed (the module confirmed {presets})</source>
+        <translation>已上传，部分确认（模块确认了{presets}）</translation>
+    </message>
+    <message id="history_damage_line">
+        <source>line {line}: {reason}</source>
+        <translation>第{line}行：{reason}</translation>
+    </message>
+    <message id="history_damage_head">
+        <source>its head lines (module, time, source) are missing or damaged</source>
+        <translation>其开头的记录行（模块、时间、来源）缺失或已损坏</translation>
+    </message>
+    <message id="history_damage_presets">
+        <source>it does not hold all four presets</source>
+        <translation>其中没有全部四个预设</translation>
+    </message>
+    <message id="history_folder_unwritable">
+        <source>the folder {folder} cannot be written</source>
+        <translation>无法写入文件夹{folder}</translation>
+    </message>
+    <message id="history_write_failed">
+        <source>cannot write {file}: {reason}</source>
+        <translation>无法写入{file}：{reason}</translation>
+    </message>
+    <message id="file_opened_copy_log">
+        <source>Opened as a new mapping, not saved to a file yet: {source}</source>
+        <translation>已作为新映射打开，尚未保存到文件：{source}</translation>
+    </message>
+    <message id="history_empty">
+        <source>No module has been read yet. Connect a module and hold its button: every set of presets it sends, and every upload it confirms, is kept here.</source>
+        <translation>尚未读取过任何模块。连接模块并长按其按钮：模块发送的每组预设、以及模块确认的每次上传都会保存在这里。</translation>
+    </message>
+    <message id="history_entries_label">
+        <source>Entries of {module}, the newest first: {count}</source>
+        <translation>{module}的记录（最新的在前）：{count}条</translation>
+    </message>
+    <message id="history_equal">
+        <source>equal to the table</source>
+        <translation>与表格相同</translation>
+    </message>
+    <message id="history_differs">
+        <source>differences from the table: {count}</source>
+        <translation>与表格不同之处：{count}</translation>
+    </message>
+    <message id="history_damaged">
+        <source>damaged: {reason}</source>
+        <translation>已损坏：{reason}</translation>
+    </message>
+    <message id="history_detail">
+        <source>Entry {entry}: {file}</source>
+        <translation>记录{entry}：{file}</translation>
+    </message>
+    <message id="history_entry_damaged_log">
+        <source>The history entry {entry} is damaged and cannot be used: {reason}</source>
+        <translation>历史记录{entry}已损坏，无法使用：{reason}</translation>
+    </message>
+    <message id="history_title">
+        <source>Module History</source>
+        <translation>模块历史</translation>
+    </message>
+    <message id="history_modules">
+        <source>&amp;Modules:</source>
+        <translation>模块(&amp;M)：</translation>
+    </message>
+    <message id="history_modules_name">
+        <source>Modules seen</source>
+        <translation>见过的模块</translation>
+    </message>
+    <message id="history_entries_name">
+        <source>History entries</source>
+        <translation>历史记录</translation>
+    </message>
+    <message id="history_col_time">
+        <source>Kept</source>
+        <translation>保存时间</translation>
+    </message>
+    <message id="history_col_source">
+        <source>Where from</source>
+        <translation>来源</translation>
+    </message>
+    <message id="history_col_compare">
+        <source>Against the table</source>
+        <translation>与表格相比</translation>
+    </message>
+    <message id="history_col_file">
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message id="history_open">
+        <source>&amp;Open as New Mapping</source>
+        <translation>作为新映射打开(&amp;O)</translation>
+    </message>
+    <message id="history_compare">
+        <source>&amp;Compare…</source>
+        <translation>比较(&amp;C)…</translation>
+    </message>
+    <message id="history_take">
+        <source>&amp;Take into Table</source>
+        <translation>载入表格(&amp;T)</translation>
+    </message>
+    <message id="history_not_read_log">
+        <source>The module's mapping has not been read, so the module history holds no copy of what it holds now: to keep one, hold the module's button before an upload</source>
+        <translation>尚未读取模块的映射，因此模块历史中没有模块当前映射的副本：如需保存，请在上传前长按模块按钮</translation>
+    </message>
+    <message id="history_keep_failed_log">
+        <source>The module history cannot be kept: {reason}. Reading and uploading go on; keep a backup with File ▸ Save As</source>
+        <translation>无法保存模块历史：{reason}。读取和上传照常进行；请用“文件 ▸ 另存为”保存备份</translation>
+    </message>
+    <message id="history_kept_log">
+        <source>Kept in the module history ({source}): File ▸ Module History… restores it</source>
+        <translation>已保存到模块历史（{source}）：可在“文件 ▸ 模块历史…”中恢复</translation>
+    </message>
+    <message id="action_module_history">
+        <source>Module &amp;History…</source>
+        <translation>模块历史(&amp;H)…</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,124 @@
+#include "cli_history.h"
+
+#include "cli_tool.h"
+#include "texts.h"
+#include "virtual_module_registry.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace kestavo {
+
+using namespace Qt::StringLiterals;
+
+CliHistory::CliHistory(bool json, ModuleHistory history)
+    : json_(json), history_(std::move(history)) {}
+
+QString CliHistory::module_at(const QString& port) {
+    QList<PortInfo> ports = enumerate_ports();
+    ports << list_virtual_module_ports();
+    for (const PortInfo& p : ports)
+        if (p.name == port)
+            return ModuleHistory::module_id(p);
+    return ModuleHistory::module_id(PortInfo{port, {}, {}, {}, -1, -1});
+}
+
+void CliHistory::keep(const QString& port, const MappingFile::Mapping& set,
+                      ModuleHistory::Source source, const QString& file,
+                      const QStringList& confirmed) {
+    const QString path = file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
+    const ModuleHistory::Kept k = history_.keep(module_at(port), set, source, path, confirmed);
+    if (k.outcome == ModuleHistory::Kept::Failed && !warned_) {
+        //% "the module history cannot be kept (%1); nothing else is affected"
+        CliTool::say(qtTrId("cli_history_failed").arg(k.error));
+        warned_ = true;
+    }
+}
+
+int CliHistory::list(const QString& module) const {
+    QList<ModuleHistory::Module> modules;
+    if (module.isEmpty()) {
+        modules = history_.modules();
+    } else if (auto one = history_.module(module)) {
+        modules << *one;
+    } else {
+        //% "no module %1 in the history (kestavo-cli history lists them)"
+        CliTool::say(qtTrId("cli_history_no_module").arg(module));
+        return CliTool::TROUBLE;
+    }
+    QJsonArray list;
+    QByteArray text;
+    for (const ModuleHistory::Module& m : std::as_const(modules)) {
+        QJsonArray entries;
+        for (const ModuleHistory::Entry& e : m.entries) {
+            QString source = ModuleHistory::source_key(e.source);
+            if (json_) {
+                QJsonObject o{
+                    {u"entry"_s, e.id},
+                    {u"time"_s, e.time.toString(Qt::ISODateWithMs)},
+                    {u"source"_s, source},
+                    {u"file"_s, e.file.isEmpty() ? QJsonValue() : QJsonValue(e.file)},
+                    {u"damaged"_s, e.damage.isEmpty() ? QJsonValue() : QJsonValue(e.damage)}};
+                if (e.source == ModuleHistory::Source::PartlyConfirmed)
+                    o.insert(u"confirmed"_s, QJsonArray::fromStringList(e.confirmed));
+                entries.append(o);
+                continue;
+            }
+            if (e.source == ModuleHistory::Source::PartlyConfirmed)
+                source += u':' + e.confirmed.join(u',');
+            QStringList fields{e.id, e.time.toLocalTime().toString(u"yyyy-MM-ddTHH:mm:ss"_s),
+                               source, m.id, e.file.isEmpty() ? u"-"_s : e.file};
+            //% "damaged: %1"
+            fields << (e.damage.isEmpty() ? u"-"_s : qtTrId("cli_history_damaged").arg(e.damage));
+            for (QString& field : fields)
+                field = visible_controls(field).replace(u'\t', u' ');
+            text += fields.join(u'\t').toUtf8() + '\n';
+        }
+        list.append(
+            QJsonObject{{u"module"_s, m.id}, {u"folder"_s, m.folder}, {u"entries"_s, entries}});
+    }
+    if (!json_ && modules.isEmpty()) {
+        //% "the module history is empty (%1)"
+        CliTool::say(qtTrId("cli_history_empty").arg(QDir::toNativeSeparators(history_.root())));
+        return CliTool::OK;
+    }
+    return CliTool::print(json_ ? QJsonDocument(list).toJson() : text) ? CliTool::OK
+                                                                       : CliTool::TROUBLE;
+}
+
+int CliHistory::show(const QString& entry, const QString& output) const {
+    const auto found = history_.find(entry);
+    if (!found) {
+        //% "no entry %1 in the history (kestavo-cli history lists them)"
+        CliTool::say(qtTrId("cli_history_no_entry").arg(entry));
+        return CliTool::TROUBLE;
+    }
+    QString why;
+    auto contents = ModuleHistory::read(*found, &why);
+    if (!contents) {
+        //% "the entry %1 is damaged: %2"
+        CliTool::say(qtTrId("cli_history_entry_damaged").arg(found->id, why));
+        return CliTool::TROUBLE;
+    }
+    contents->kept.removeIf(
+        [](const MappingFile::KeptLine& k) { return ModuleHistory::is_history_line(k.text); });
+    const QByteArray bytes = MappingFile::compose(contents->reports, u"kestavo-cli"_s,
+                                                  QDate::currentDate().toString(Qt::ISODate),
+                                                  contents->kept, contents->names);
+    if (output.isEmpty() || output == u"-"_s)
+        return CliTool::print(bytes) ? CliTool::OK : CliTool::TROUBLE;
+    QString error;
+    if (!MappingFile::write(output, bytes, &error)) {
+        CliTool::say(qtTrId("cli_write_failed").arg(output, error));
+        return CliTool::TROUBLE;
+    }
+    //% "the entry %1 was written to %2"
+    CliTool::say(qtTrId("cli_history_written").arg(found->id, output));
+    return CliTool::OK;
+}
+
+} // namespace kestavo

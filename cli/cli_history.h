@@ -1,0 +1,32 @@
+// kestavo-cli's side of the module history: the history command (every
+// module's entries, or one entry written out as a mapping file), and the
+// keeping of what read, diff and write saw of a module.
+#pragma once
+
+#include "module_history.h"
+
+namespace kestavo {
+
+class CliHistory {
+public:
+    CliHistory(bool json, ModuleHistory history);
+
+    // Lists the entries, newest first (module: only that module's).
+    int list(const QString& module) const;
+    // Writes one entry out as a mapping file, to output or standard output.
+    int show(const QString& entry, const QString& output) const;
+
+    // Keeps a set from the module at port. A failure is said once and
+    // changes no exit status: the history never stops a read or an upload.
+    void keep(const QString& port, const MappingFile::Mapping& set, ModuleHistory::Source source,
+              const QString& file, const QStringList& confirmed = {});
+    // The identity of the module at port, as the window knows it.
+    static QString module_at(const QString& port);
+
+private:
+    bool json_;
+    ModuleHistory history_;
+    bool warned_ = false;
+};
+
+} // namespace kestavo

@@ -1,0 +1,480 @@
+#include "module_history.h"
+
+#include "safe_file.h"
+#include "texts.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStandardPaths>
+#include <QTimeZone>
+
+#include <algorithm>
+
+namespace kestavo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString HEAD = u"#@history "_s;
+const QString INDEX = u"index.tsv"_s;
+const QByteArray INDEX_MAGIC = "kestavo-history 1";
+const QString SUFFIX = u".kmap"_s;
+const QString STEM_FORMAT = u"yyyyMMdd-HHmmss-zzz"_s;
+constexpr qint64 MAX_INDEX_BYTES = 4 << 20;
+constexpr int INDEX_FIELDS = 9;
+
+// A value on a head line or in the index: '%', tabs, line breaks and other
+// control characters as %XX, so that one value stays one field of one line.
+QByteArray encode(const QString& text) {
+    QByteArray out;
+    for (const char c : text.toUtf8()) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7f || b == '%')
+            out += '%' + QByteArray::number(b, 16).rightJustified(2, '0').toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString decode(const QByteArray& bytes) {
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
+}
+
+QString stem_of(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    return name.left(name.size() - SUFFIX.size());
+}
+
+std::optional<ModuleHistory::Source> source_of(const QString& key) {
+    for (const auto s : {ModuleHistory::Source::Read, ModuleHistory::Source::Uploaded,
+                         ModuleHistory::Source::PartlyConfirmed})
+        if (ModuleHistory::source_key(s) == key)
+            return s;
+    return std::nullopt;
+}
+
+bool newer(const ModuleHistory::Entry& a, const ModuleHistory::Entry& b) {
+    if (a.time != b.time)
+        return a.time > b.time;
+    return a.path > b.path;
+}
+
+} // namespace
+
+ModuleHistory::ModuleHistory(QString root) : root_(std::move(root)) {}
+
+QString ModuleHistory::default_root() {
+    // The editor and kestavo-cli share one history: the location is the
+    // editor's whichever program asks (QStandardPaths names it after the
+    // application).
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(u"kestavo-editor"_s);
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QCoreApplication::setApplicationName(name);
+    return base + u"/history"_s;
+}
+
+QString ModuleHistory::module_id(const PortInfo& port) {
+    QString id = port.serial_number.trimmed();
+    if (id.isEmpty())
+        id = port.description.trimmed();
+    if (id.isEmpty())
+        id = port.name;
+    id = visible_controls(id);
+    // Marks that reorder text are named, so that an identity reads as it is.
+    for (qsizetype at; (at = MappingFile::first_control(id)) >= 0;)
+        id.replace(at, 1, MappingFile::code_point(id[at]));
+    return id.left(120);
+}
+
+QString ModuleHistory::folder_name(const QString& module) {
+    QString safe;
+    for (const QChar c : module) {
+        if (safe.size() == 40)
+            break;
+        const bool plain =
+            c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.');
+        safe += plain && !(safe.isEmpty() && c == u'.') ? c : u'_';
+    }
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(module.toUtf8(), QCryptographicHash::Sha256).toHex().left(12));
+    return (safe.isEmpty() ? u"module"_s : safe) + u'-' + hash;
+}
+
+QByteArray ModuleHistory::set_of(const MappingFile::Mapping& mapping) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (int p = MappingFile::FIRST_PRESET; p <= MappingFile::LAST_PRESET; ++p) {
+        const auto it = mapping.presets.find(p);
+        if (it == mapping.presets.end())
+            return {};
+        const auto values = ConfigStore::frame_values(preset_tag(p), it->second);
+        if (!values)
+            return {};
+        hash.addData(MappingFile::report_line(*values).toUtf8() + '\n');
+    }
+    return hash.result();
+}
+
+bool ModuleHistory::is_history_line(const QString& line) {
+    return line.startsWith(HEAD);
+}
+
+QString ModuleHistory::source_key(Source source) {
+    switch (source) {
+    case Source::Read:
+        return u"read"_s;
+    case Source::Uploaded:
+        return u"uploaded"_s;
+    case Source::PartlyConfirmed:
+        return u"partly"_s;
+    }
+    return {};
+}
+
+QString ModuleHistory::source_text(const Entry& entry) {
+    switch (entry.source) {
+    case Source::Read:
+        //% "read from the module"
+        return qtTrId("history_source_read");
+    case Source::Uploaded:
+        //% "uploaded, confirmed by the module"
+        return qtTrId("history_source_uploaded");
+    case Source::PartlyConfirmed:
+        //% "uploaded, partly confirmed (the module confirmed {presets})"
+        return fill_placeholders(
+            qtTrId("history_source_partly"),
+            {{u"presets"_s, entry.confirmed.isEmpty()
+                                ? u"-"_s
+                                : entry.confirmed.join(qtTrId("list_separator"))}});
+    }
+    return {};
+}
+
+// ---- one entry -------------------------------------------------------------
+
+ModuleHistory::Entry ModuleHistory::read_entry(const QString& path) {
+    Entry e;
+    e.path = path;
+    const QFileInfo info(path);
+    e.size = info.size();
+    e.modified = info.lastModified().toMSecsSinceEpoch();
+    // Until the head says otherwise: the time its name gives.
+    e.time = QDateTime::fromString(stem_of(path).left(STEM_FORMAT.size()), STEM_FORMAT);
+    e.time.setTimeSpec(Qt::UTC);
+    if (!e.time.isValid())
+        e.time = info.lastModified().toUTC();
+    const MappingFile::Contents contents = MappingFile::read(path);
+    const MappingFile::Problem& p = contents.problem;
+    if (p.kind != MappingFile::Problem::None) {
+        //% "line {line}: {reason}"
+        e.damage = p.line ? fill_placeholders(qtTrId("history_damage_line"),
+                                              {{u"line"_s, QString::number(p.line)},
+                                               {u"reason"_s, MappingFile::reason(p)}})
+                          : MappingFile::reason(p);
+        return e;
+    }
+    bool has_module = false, has_time = false, has_source = false;
+    for (const MappingFile::KeptLine& k : contents.kept) {
+        if (!is_history_line(k.text))
+            continue;
+        const qsizetype eq = k.text.indexOf(u" = "_s);
+        if (eq < 0)
+            continue;
+        const QString key = k.text.mid(HEAD.size(), eq - HEAD.size());
+        const QString value = decode(k.text.mid(eq + 3).toUtf8());
+        if (key == u"module"_s) {
+            e.module = value;
+            has_module = !value.isEmpty();
+        } else if (key == u"time"_s) {
+            const QDateTime t = QDateTime::fromString(value, Qt::ISODateWithMs);
+            if (t.isValid()) {
+                e.time = t.toUTC();
+                has_time = true;
+            }
+        } else if (key == u"source"_s) {
+            if (const auto s = source_of(value)) {
+                e.source = *s;
+                has_source = true;
+            }
+        } else if (key == u"file"_s) {
+            e.file = value;
+        } else if (key == u"confirmed"_s) {
+            e.confirmed = value.split(u' ', Qt::SkipEmptyParts);
+        }
+    }
+    if (!has_module || !has_time || !has_source) {
+        //% "its head lines (module, time, source) are missing or damaged"
+        e.damage = qtTrId("history_damage_head");
+        return e;
+    }
+    e.set = set_of(MappingFile::mapping_of(contents));
+    if (e.set.isEmpty())
+        //% "it does not hold all four presets"
+        e.damage = qtTrId("history_damage_presets");
+    return e;
+}
+
+std::optional<MappingFile::Contents> ModuleHistory::read(const Entry& entry, QString* why) {
+    const Entry now = read_entry(entry.path);
+    if (!now.damage.isEmpty()) {
+        *why = now.damage;
+        return std::nullopt;
+    }
+    MappingFile::Contents contents = MappingFile::read(entry.path);
+    if (contents.problem.kind != MappingFile::Problem::None) { // changed in between
+        *why = MappingFile::reason(contents.problem);
+        return std::nullopt;
+    }
+    return contents;
+}
+
+// ---- a module's folder -------------------------------------------------------
+
+ModuleHistory::Module ModuleHistory::load(const QString& folder) const {
+    Module m;
+    m.folder = folder;
+    const QString dir = root_ + u'/' + folder;
+    QHash<QString, Entry> indexed;
+    bool changed = true;
+    {
+        QFile file;
+        QString error;
+        if (SafeFile::open_for_reading(file, dir + u'/' + INDEX, &error) == SafeFile::Opened::Ok &&
+            file.size() <= MAX_INDEX_BYTES) {
+            const QList<QByteArray> lines = file.read(MAX_INDEX_BYTES).split('\n');
+            const QList<QByteArray> head = lines.value(0).split('\t');
+            if (head.size() == 2 && head[0] == INDEX_MAGIC) {
+                changed = false;
+                m.id = decode(head[1]);
+                for (qsizetype i = 1; i < lines.size(); ++i) {
+                    if (lines[i].isEmpty())
+                        continue;
+                    const QList<QByteArray> f = lines[i].split('\t');
+                    const auto source = source_of(QString::fromUtf8(f.value(4)));
+                    if (f.size() != INDEX_FIELDS || !source) {
+                        changed = true; // a damaged line: the file is read instead
+                        continue;
+                    }
+                    Entry e;
+                    e.size = f[1].toLongLong();
+                    e.modified = f[2].toLongLong();
+                    e.time = QDateTime::fromMSecsSinceEpoch(f[3].toLongLong(), Qt::UTC);
+                    e.source = *source;
+                    e.set = QByteArray::fromHex(f[5]);
+                    e.confirmed = QString::fromUtf8(f[6]).split(u',', Qt::SkipEmptyParts);
+                    e.file = decode(f[7]);
+                    e.damage = decode(f[8]);
+                    indexed.insert(decode(f[0]), e);
+                }
+            }
+        }
+    }
+    // Only the owner's own files: a link planted here is not followed.
+    const QFileInfoList files =
+        QDir(dir).entryInfoList({u"*"_s + SUFFIX}, QDir::Files | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo& info : files) {
+        const QString stem = stem_of(info.fileName());
+        const auto it = indexed.constFind(stem);
+        Entry e;
+        if (it != indexed.constEnd() && it->size == info.size() &&
+            it->modified == info.lastModified().toMSecsSinceEpoch()) {
+            e = *it;
+            e.path = info.filePath();
+        } else {
+            e = read_entry(info.filePath());
+            changed = true;
+        }
+        e.id = folder + u'/' + stem;
+        m.entries << e;
+    }
+    if (indexed.size() != m.entries.size())
+        changed = true;
+    std::sort(m.entries.begin(), m.entries.end(), newer);
+    if (m.id.isEmpty()) {
+        for (const Entry& e : std::as_const(m.entries))
+            if (e.damage.isEmpty() && !e.module.isEmpty()) {
+                m.id = e.module;
+                break;
+            }
+    }
+    if (m.id.isEmpty())
+        m.id = folder;
+    for (Entry& e : m.entries)
+        e.module = m.id;
+    if (changed && !m.entries.isEmpty()) {
+        QString ignored; // the index is rebuilt again next time
+        write_index(folder, m, &ignored);
+    }
+    return m;
+}
+
+bool ModuleHistory::write_index(const QString& folder, const Module& module, QString* error) const {
+    QByteArray bytes = INDEX_MAGIC + '\t' + encode(module.id) + '\n';
+    for (const Entry& e : module.entries) {
+        const QList<QByteArray> fields{encode(stem_of(e.path)),
+                                       QByteArray::number(e.size),
+                                       QByteArray::number(e.modified),
+                                       QByteArray::number(e.time.toMSecsSinceEpoch()),
+                                       source_key(e.source).toUtf8(),
+                                       e.set.toHex(),
+                                       encode(e.confirmed.join(u',')),
+                                       encode(e.file),
+                                       encode(e.damage)};
+        bytes += fields.join('\t') + '\n';
+    }
+    return SafeFile::write(
+        root_ + u'/' + folder + u'/' + INDEX,
+        [&bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); }, error);
+}
+
+// ---- keeping and listing -------------------------------------------------------
+
+ModuleHistory::Kept ModuleHistory::keep(const QString& module, const MappingFile::Mapping& mapping,
+                                        Source source, const QString& file,
+                                        const QStringList& confirmed, const QDateTime& time) const {
+    Kept out;
+    const QByteArray set = set_of(mapping);
+    if (set.isEmpty()) {
+        out.error = qtTrId("history_damage_presets");
+        return out;
+    }
+    const QString folder = folder_name(module);
+    const QString dir = root_ + u'/' + folder;
+    if (!QDir().mkpath(dir) || !QFileInfo(dir).isWritable()) {
+        //% "the folder {folder} cannot be written"
+        out.error = fill_placeholders(qtTrId("history_folder_unwritable"),
+                                      {{u"folder"_s, QDir::toNativeSeparators(dir)}});
+        return out;
+    }
+    Module m = load(folder);
+    for (const Entry& e : std::as_const(m.entries)) {
+        if (!e.damage.isEmpty())
+            continue;
+        if (e.set == set) {
+            out.outcome = Kept::Same;
+            out.entry = e;
+            return out;
+        }
+        break; // only the newest whole entry counts
+    }
+    const QDateTime utc = time.toUTC();
+    QString stem = utc.toString(STEM_FORMAT);
+    for (int n = 2; QFileInfo::exists(dir + u'/' + stem + SUFFIX); ++n)
+        stem = utc.toString(STEM_FORMAT) + u'-' + QString::number(n);
+    Entry e;
+    e.module = module;
+    e.id = folder + u'/' + stem;
+    e.path = dir + u'/' + stem + SUFFIX;
+    e.time = utc;
+    e.source = source;
+    e.file = file;
+    e.confirmed = source == Source::PartlyConfirmed ? confirmed : QStringList();
+    e.set = set;
+
+    const auto head = [](const char* key, const QString& value) {
+        return MappingFile::KeptLine{HEAD + QString::fromLatin1(key) + u" = "_s +
+                                         QString::fromUtf8(encode(value)),
+                                     MappingFile::HEAD,
+                                     {}};
+    };
+    QList<MappingFile::KeptLine> kept{head("module", module),
+                                      head("time", utc.toString(Qt::ISODateWithMs)),
+                                      head("source", source_key(source))};
+    if (!file.isEmpty())
+        kept << head("file", file);
+    if (!e.confirmed.isEmpty())
+        kept << head("confirmed", e.confirmed.join(u' '));
+    QStringList reports;
+    for (int p = MappingFile::FIRST_PRESET; p <= MappingFile::LAST_PRESET; ++p)
+        reports << MappingFile::report_line(
+            *ConfigStore::frame_values(preset_tag(p), mapping.presets.at(p)));
+    Names names;
+    for (const auto& [key, name] : mapping.names)
+        if (key.preset >= MappingFile::FIRST_PRESET && key.preset <= MappingFile::LAST_PRESET &&
+            MappingFile::check_name(name) == MappingFile::NameCheck::Ok)
+            names[key] = name;
+    const QByteArray bytes =
+        MappingFile::compose(reports, u"kestavo"_s, utc.toString(Qt::ISODate), kept, names);
+    QString error;
+    if (!SafeFile::write(
+            e.path, [&bytes](QIODevice& f) { return f.write(bytes) == bytes.size(); }, &error)) {
+        //% "cannot write {file}: {reason}"
+        out.error = fill_placeholders(
+            qtTrId("history_write_failed"),
+            {{u"file"_s, QDir::toNativeSeparators(e.path)}, {u"reason"_s, error}});
+        return out;
+    }
+    const QFileInfo info(e.path);
+    e.size = info.size();
+    e.modified = info.lastModified().toMSecsSinceEpoch();
+    m.id = module;
+    m.entries.prepend(e);
+
+    // The first set ever read stays: it is what the module held before this
+    // tool changed anything.
+    qsizetype first_read = -1;
+    for (qsizetype i = m.entries.size() - 1; i >= 0; --i)
+        if (m.entries[i].damage.isEmpty() && m.entries[i].source == Source::Read) {
+            first_read = i;
+            break;
+        }
+    while (m.entries.size() > MAX_ENTRIES) {
+        qsizetype victim = m.entries.size() - 1;
+        if (victim == first_read)
+            --victim;
+        if (!QFile::remove(m.entries[victim].path) && QFileInfo::exists(m.entries[victim].path))
+            break; // left as it is; the next keep tries again
+        m.entries.removeAt(victim);
+        if (victim < first_read)
+            --first_read;
+    }
+    write_index(folder, m, &error); // a stale index is rebuilt from the files
+    out.outcome = Kept::Added;
+    out.entry = e;
+    return out;
+}
+
+QList<ModuleHistory::Module> ModuleHistory::modules() const {
+    QList<Module> out;
+    const QStringList folders =
+        QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+    for (const QString& folder : folders) {
+        Module m = load(folder);
+        if (!m.entries.isEmpty())
+            out << std::move(m);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Module& a, const Module& b) {
+        return newer(a.entries.first(), b.entries.first());
+    });
+    return out;
+}
+
+std::optional<ModuleHistory::Module> ModuleHistory::module(const QString& id_or_folder) const {
+    for (Module& m : modules())
+        if (m.id == id_or_folder || m.folder == id_or_folder)
+            return std::move(m);
+    return std::nullopt;
+}
+
+std::optional<ModuleHistory::Entry> ModuleHistory::find(const QString& id) const {
+    std::optional<Entry> by_name;
+    int named = 0;
+    for (const Module& m : modules())
+        for (const Entry& e : m.entries) {
+            if (e.id == id)
+                return e;
+            if (stem_of(e.path) == id) {
+                by_name = e;
+                ++named;
+            }
+        }
+    return named == 1 ? by_name : std::nullopt;
+}
+
+} // namespace kestavo

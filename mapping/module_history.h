@@ -1,0 +1,113 @@
+// What every module has held: each complete set of four presets read from a
+// module, and each upload it confirmed, kept in the owner's data folder, one
+// folder per module. Every entry is an ordinary mapping file (the window and
+// kestavo-cli open it as any other) whose head comment lines say which
+// module, when, and where it came from. Each folder has an index, so that a
+// listing need not read every file; the index is rebuilt from the files
+// whenever it does not match them (a file added, changed or gone).
+//
+// A plain class without a window: the editor and kestavo-cli keep and list
+// entries through it alike.
+#pragma once
+
+#include "mapping_file.h"
+#include "port_list.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace kestavo {
+
+class ModuleHistory {
+public:
+    // At most this many entries per module; past it, the oldest go first,
+    // but never the first set ever read from the module.
+    static constexpr int MAX_ENTRIES = 500;
+
+    enum class Source { Read, Uploaded, PartlyConfirmed };
+
+    struct Entry {
+        QString module; // the module's identity
+        QString id;     // "<folder>/<name>": how the command line names it
+        QString path;   // the entry's file
+        QDateTime time; // when it was kept (UTC)
+        Source source = Source::Read;
+        QString file;          // the file it came from or went to; empty: none
+        QStringList confirmed; // PartlyConfirmed: the presets the module confirmed
+        QByteArray set;        // the fingerprint of its four presets
+        QString damage;        // why it cannot be used; empty: it is whole
+        qint64 size = -1;      // the file's size and time, as the index knows them
+        qint64 modified = -1;
+    };
+
+    struct Module {
+        QString id;           // its identity, as its entries name it
+        QString folder;       // the folder's name under the history's root
+        QList<Entry> entries; // newest first
+    };
+
+    struct Kept {
+        enum Outcome { Added, Same, Failed };
+        Outcome outcome = Failed;
+        QString error; // Failed: why, naming the folder or file
+        Entry entry;   // Added: the new entry; Same: the one it equals
+    };
+
+    // root: the folder that holds one folder per module.
+    explicit ModuleHistory(QString root);
+    const QString& root() const { return root_; }
+    // The editor's data folder's "history" (QStandardPaths::AppDataLocation
+    // of kestavo-editor, whichever program asks).
+    static QString default_root();
+
+    // How a module is known again: its USB serial number, else its port's
+    // description, else the port's name; control characters made visible.
+    static QString module_id(const PortInfo& port);
+    // The folder a module's entries are kept in: its identity's letters and
+    // digits, and a hash of it, so that no two modules share one.
+    static QString folder_name(const QString& module);
+
+    // Keeps a set of four presets (presets 1 to 4; its names go along)
+    // unless the module's newest whole entry holds the same values.
+    Kept keep(const QString& module, const MappingFile::Mapping& mapping, Source source,
+              const QString& file, const QStringList& confirmed = {},
+              const QDateTime& time = QDateTime::currentDateTimeUtc()) const;
+
+    // Every module, its entries newest first; modules with the newest entry
+    // first.
+    QList<Module> modules() const;
+    // One module by its identity or its folder's name.
+    std::optional<Module> module(const QString& id_or_folder) const;
+    // An entry by its id ("<folder>/<name>"), or by its name alone when only
+    // one module has it.
+    std::optional<Entry> find(const QString& id) const;
+    // An entry's file, read and checked again; nullopt, with *why, when it
+    // is damaged now.
+    static std::optional<MappingFile::Contents> read(const Entry& entry, QString* why);
+
+    // The fingerprint of the values of presets 1 to 4 (names aside); empty
+    // when one of the four is missing.
+    static QByteArray set_of(const MappingFile::Mapping& mapping);
+    // Whether a kept line is one of the history's own head lines.
+    static bool is_history_line(const QString& line);
+
+    // "read", "uploaded", "partly" as the index and the command line's JSON
+    // name them.
+    static QString source_key(Source source);
+    // The source in the current language, with the confirmed presets.
+    static QString source_text(const Entry& entry);
+
+private:
+    Module load(const QString& folder) const;
+    bool write_index(const QString& folder, const Module& module, QString* error) const;
+    static Entry read_entry(const QString& path);
+
+    QString root_;
+};
+
+} // namespace kestavo

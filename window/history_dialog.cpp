@@ -1,0 +1,334 @@
+#include "history_dialog.h"
+
+#include "language.h"
+#include "mapping_diff.h"
+#include "mapping_model.h"
+#include "texts.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace kestavo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A module holds no names: an entry read from it differs from the table
+// only in values, and taking it leaves the table's names as they are.
+QList<Difference> differences(const MappingFile::Mapping& table, const MappingFile::Mapping& kept) {
+    QList<Difference> out = MappingDiff::compare(table, kept);
+    if (kept.names.empty())
+        out.removeIf([](const Difference& d) { return d.field == Difference::Name; });
+    return out;
+}
+
+QString local_time(const QDateTime& time) {
+    return time.toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+}
+
+} // namespace
+
+HistoryDialog::HistoryDialog(const ModuleHistory& history, MappingModel& model,
+                             const QString& module, QWidget* parent)
+    : QDialog(parent), history_(history), model_(model) {
+    setObjectName(u"history_dialog"_s);
+    modules_label_ = new QLabel;
+    modules_ = new QListWidget;
+    modules_->setObjectName(u"history_modules"_s);
+    modules_label_->setBuddy(modules_);
+    entries_label_ = new QLabel;
+    entries_label_->setWordWrap(true);
+    entries_label_->setTextFormat(Qt::PlainText); // it names the module
+    entries_ = new QTableWidget(0, 4);
+    entries_->setObjectName(u"history_entries"_s);
+    entries_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    entries_->setSelectionMode(QAbstractItemView::SingleSelection);
+    entries_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    entries_->setTabKeyNavigation(false);
+    entries_->verticalHeader()->hide();
+    entries_->horizontalHeader()->setStretchLastSection(true);
+    entries_label_->setBuddy(entries_);
+    detail_ = new QLabel;
+    detail_->setObjectName(u"history_detail"_s);
+    detail_->setWordWrap(true);
+    detail_->setTextFormat(Qt::PlainText);
+    detail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* left = new QWidget;
+    auto* left_layout = new QVBoxLayout(left);
+    left_layout->setContentsMargins(0, 0, 0, 0);
+    left_layout->addWidget(modules_label_);
+    left_layout->addWidget(modules_, 1);
+    auto* right = new QWidget;
+    auto* right_layout = new QVBoxLayout(right);
+    right_layout->setContentsMargins(0, 0, 0, 0);
+    right_layout->addWidget(entries_label_);
+    right_layout->addWidget(entries_, 1);
+    right_layout->addWidget(detail_);
+    auto* split = new QSplitter;
+    split->setChildrenCollapsible(false);
+    split->addWidget(left);
+    split->addWidget(right);
+    split->setStretchFactor(1, 3);
+
+    auto* buttons = new QHBoxLayout;
+    open_btn_ = new QPushButton;
+    open_btn_->setObjectName(u"history_open_btn"_s);
+    compare_btn_ = new QPushButton;
+    compare_btn_->setObjectName(u"history_compare_btn"_s);
+    take_btn_ = new QPushButton;
+    take_btn_->setObjectName(u"history_take_btn"_s);
+    close_btn_ = new QPushButton;
+    close_btn_->setObjectName(u"history_close_btn"_s);
+    // Return compares: it shows what would change, and changes nothing.
+    compare_btn_->setDefault(true);
+    for (QPushButton* b : {open_btn_, compare_btn_, take_btn_})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(close_btn_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(split, 1);
+    layout->addLayout(buttons);
+    setTabOrder(modules_, entries_);
+    setTabOrder(entries_, open_btn_);
+    setTabOrder(open_btn_, compare_btn_);
+    setTabOrder(compare_btn_, take_btn_);
+    setTabOrder(take_btn_, close_btn_);
+
+    connect(open_btn_, &QPushButton::clicked, this, &HistoryDialog::open_current);
+    connect(compare_btn_, &QPushButton::clicked, this, &HistoryDialog::compare_current);
+    connect(take_btn_, &QPushButton::clicked, this, &HistoryDialog::take_current);
+    connect(close_btn_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(modules_, &QListWidget::currentRowChanged, this, &HistoryDialog::show_module);
+    connect(entries_, &QTableWidget::currentCellChanged, this, &HistoryDialog::update_buttons);
+    connect(entries_, &QTableWidget::cellDoubleClicked, this, &HistoryDialog::compare_current);
+
+    set_texts();
+    modules_list_ = history_.modules();
+    for (const ModuleHistory::Module& m : std::as_const(modules_list_))
+        modules_->addItem(m.id);
+    int chosen = 0;
+    for (int i = 0; i < modules_list_.size(); ++i)
+        if (modules_list_[i].id == module)
+            chosen = i;
+    if (!modules_list_.isEmpty())
+        modules_->setCurrentRow(chosen);
+    else
+        show_module(-1);
+    resize(820, 460);
+    (modules_list_.isEmpty() ? static_cast<QWidget*>(close_btn_) : entries_)->setFocus();
+}
+
+QString HistoryDialog::entry_title(const ModuleHistory::Entry& entry) {
+    return entry.module + u' ' + local_time(entry.time);
+}
+
+const ModuleHistory::Entry* HistoryDialog::current_entry() const {
+    const int m = modules_->currentRow();
+    const int e = entries_->currentRow();
+    if (m < 0 || m >= modules_list_.size() || e < 0 || e >= modules_list_[m].entries.size())
+        return nullptr;
+    return &modules_list_[m].entries[e];
+}
+
+void HistoryDialog::reload() {
+    const QString module = modules_->currentItem() ? modules_->currentItem()->text() : QString();
+    const QString entry = current_entry() ? current_entry()->id : QString();
+    const QSignalBlocker block(modules_);
+    modules_list_ = history_.modules();
+    modules_->clear();
+    int chosen = 0;
+    for (int i = 0; i < modules_list_.size(); ++i) {
+        modules_->addItem(modules_list_[i].id);
+        if (modules_list_[i].id == module)
+            chosen = i;
+    }
+    if (!modules_list_.isEmpty())
+        modules_->setCurrentRow(chosen);
+    show_module(modules_list_.isEmpty() ? -1 : chosen);
+    const int m = modules_->currentRow();
+    for (int i = 0; m >= 0 && i < modules_list_[m].entries.size(); ++i)
+        if (modules_list_[m].entries[i].id == entry)
+            entries_->setCurrentCell(i, 0);
+}
+
+void HistoryDialog::show_module(int row) {
+    entries_->setRowCount(0);
+    differences_.clear();
+    if (row < 0 || row >= modules_list_.size()) {
+        //% "No module has been read yet. Connect a module and hold its button: every set of presets it sends, and every upload it confirms, is kept here."
+        entries_label_->setText(qtTrId("history_empty"));
+        update_buttons();
+        return;
+    }
+    const ModuleHistory::Module& m = modules_list_[row];
+    //% "Entries of {module}, the newest first: {count}"
+    entries_label_->setText(
+        fill_placeholders(qtTrId("history_entries_label"),
+                          {{u"module"_s, m.id}, {u"count"_s, QString::number(m.entries.size())}}));
+    const MappingFile::Mapping table = model_.mapping();
+    entries_->setRowCount(int(m.entries.size()));
+    for (int r = 0; r < m.entries.size(); ++r) {
+        const ModuleHistory::Entry& e = m.entries[r];
+        QString compared;
+        int count = -1;
+        QString why = e.damage;
+        std::optional<MappingFile::Contents> contents;
+        if (why.isEmpty())
+            contents = ModuleHistory::read(e, &why);
+        if (contents) {
+            count = int(differences(table, MappingFile::mapping_of(*contents)).size());
+            //% "differences from the table: {count}"
+            compared = fill_placeholders(qtTrId("history_differs"),
+                                         {{u"count"_s, QString::number(count)}});
+            if (count == 0)
+                //% "equal to the table"
+                compared = qtTrId("history_equal");
+        } else {
+            //% "damaged: {reason}"
+            compared = fill_placeholders(qtTrId("history_damaged"), {{u"reason"_s, why}});
+        }
+        differences_ << count;
+        const QString file = visible_controls(QDir::toNativeSeparators(e.file));
+        const QString cells[] = {local_time(e.time), ModuleHistory::source_text(e), compared, file};
+        // A screen reader reads the whole entry on any of its cells.
+        QString spoken = cells[0] + u", "_s + cells[1] + u", "_s + cells[2];
+        if (!file.isEmpty())
+            spoken += u", "_s + file;
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setData(Qt::AccessibleTextRole, c == 0 ? spoken : cells[c]);
+            item->setData(Qt::AccessibleDescriptionRole, spoken);
+            item->setToolTip(cells[c]);
+            if (count < 0)
+                item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+            entries_->setItem(r, c, item);
+        }
+    }
+    for (int c = 0; c + 1 < entries_->columnCount(); ++c)
+        entries_->resizeColumnToContents(c);
+    if (!m.entries.isEmpty())
+        entries_->setCurrentCell(0, 0);
+    update_buttons();
+}
+
+void HistoryDialog::update_buttons() {
+    const ModuleHistory::Entry* e = current_entry();
+    const int row = entries_->currentRow();
+    const bool usable = e && row < differences_.size() && differences_[row] >= 0;
+    open_btn_->setEnabled(usable);
+    compare_btn_->setEnabled(usable);
+    take_btn_->setEnabled(usable && differences_[row] > 0);
+    if (!e) {
+        detail_->clear();
+        return;
+    }
+    //% "Entry {entry}: {file}"
+    detail_->setText(fill_placeholders(
+        qtTrId("history_detail"),
+        {{u"entry"_s, e->id}, {u"file"_s, visible_controls(QDir::toNativeSeparators(e->path))}}));
+}
+
+std::optional<MappingFile::Contents> HistoryDialog::current_contents() {
+    const ModuleHistory::Entry* e = current_entry();
+    if (!e)
+        return std::nullopt;
+    QString why;
+    auto contents = ModuleHistory::read(*e, &why);
+    if (!contents) {
+        //% "The history entry {entry} is damaged and cannot be used: {reason}"
+        emit note(fill_placeholders(qtTrId("history_entry_damaged_log"),
+                                    {{u"entry"_s, e->id}, {u"reason"_s, why}}),
+                  true);
+        reload();
+        return std::nullopt;
+    }
+    // The history's own head lines stay in the history.
+    contents->kept.removeIf(
+        [](const MappingFile::KeptLine& k) { return ModuleHistory::is_history_line(k.text); });
+    return contents;
+}
+
+void HistoryDialog::open_current() {
+    const ModuleHistory::Entry* e = current_entry();
+    if (const auto contents = current_contents()) {
+        const QString title = entry_title(*e);
+        accept();
+        emit open_requested(*contents, title);
+    }
+}
+
+void HistoryDialog::compare_current() {
+    const ModuleHistory::Entry* e = current_entry();
+    if (const auto contents = current_contents())
+        emit compare_requested(MappingFile::mapping_of(*contents), entry_title(*e));
+    show_module(modules_->currentRow()); // the table may have changed
+}
+
+void HistoryDialog::take_current() {
+    const ModuleHistory::Entry* e = current_entry();
+    const auto contents = current_contents();
+    if (!contents)
+        return;
+    const QString title = entry_title(*e);
+    const int row = entries_->currentRow();
+    const MappingFile::Mapping kept = MappingFile::mapping_of(*contents);
+    MappingDocument& document = model_.document();
+    const MappingDiff::Take plan =
+        MappingDiff::plan_take(document, differences(model_.mapping(), kept), kept, true);
+    const int count = plan.edit.count();
+    if (document.commit(plan.edit,
+                        Language::operation_id(QT_TRID_NOOP("op_take_file"), {{u"file"_s, title}}),
+                        false))
+        emit taken(count, title);
+    show_module(modules_->currentRow());
+    entries_->setCurrentCell(row, 0);
+}
+
+void HistoryDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        set_texts();
+    QDialog::changeEvent(event);
+}
+
+void HistoryDialog::set_texts() {
+    //% "Module History"
+    setWindowTitle(qtTrId("history_title"));
+    //% "&Modules:"
+    modules_label_->setText(qtTrId("history_modules"));
+    //% "Modules seen"
+    modules_->setAccessibleName(qtTrId("history_modules_name"));
+    //% "History entries"
+    entries_->setAccessibleName(qtTrId("history_entries_name"));
+    entries_->setHorizontalHeaderLabels({
+        //% "Kept"
+        qtTrId("history_col_time"),
+        //% "Where from"
+        qtTrId("history_col_source"),
+        //% "Against the table"
+        qtTrId("history_col_compare"),
+        //% "File"
+        qtTrId("history_col_file"),
+    });
+    //% "&Open as New Mapping"
+    open_btn_->setText(qtTrId("history_open"));
+    //% "&Compare…"
+    compare_btn_->setText(qtTrId("history_compare"));
+    //% "&Take into Table"
+    take_btn_->setText(qtTrId("history_take"));
+    //% "Close"
+    close_btn_->setText(qtTrId("compare_close"));
+    if (isVisible() || modules_->count() > 0)
+        show_module(modules_->currentRow());
+}
+
+} // namespace kestavo

@@ -1,0 +1,77 @@
+// The module history: the modules seen, and for the chosen one its entries,
+// newest first, each with where it came from and how many values differ
+// from the table. An entry opens as a new, untitled mapping, is compared
+// with the table in the comparison view, or is taken into the table as one
+// step of the history (then Upload puts it back on the module). A damaged
+// entry is listed, naming why, and cannot be used.
+#pragma once
+
+#include "module_history.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+
+namespace kestavo {
+
+class MappingModel;
+
+class HistoryDialog : public QDialog {
+    Q_OBJECT
+public:
+    // module: the connected module's identity, chosen first where known.
+    HistoryDialog(const ModuleHistory& history, MappingModel& model, const QString& module,
+                  QWidget* parent = nullptr);
+
+    QListWidget* module_list() const { return modules_; }
+    QTableWidget* entry_list() const { return entries_; }
+    // The entry of the current line, or null.
+    const ModuleHistory::Entry* current_entry() const;
+    // How an entry is named in titles and the log ("P-4 2026-12-16 23:40:05").
+    static QString entry_title(const ModuleHistory::Entry& entry);
+
+    // The history read again (an entry was added); the choice stays.
+    void reload();
+    void open_current();
+    void compare_current();
+    void take_current();
+
+signals:
+    void open_requested(const kestavo::MappingFile::Contents& contents, const QString& title);
+    void compare_requested(const kestavo::MappingFile::Mapping& mapping, const QString& title);
+    void taken(int count, const QString& title);
+    // Something the owner should know (a damaged entry), for the log.
+    void note(const QString& text, bool error);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void set_texts();
+    void show_module(int row);
+    void update_buttons();
+    // The current entry's mapping, read again; nullopt (and a note) when it
+    // is damaged now.
+    std::optional<MappingFile::Contents> current_contents();
+
+    const ModuleHistory& history_;
+    MappingModel& model_;
+    QList<ModuleHistory::Module> modules_list_;
+    QList<int> differences_; // per entry of the shown module; -1: damaged
+    QLabel* modules_label_ = nullptr;
+    QListWidget* modules_ = nullptr;
+    QLabel* entries_label_ = nullptr;
+    QTableWidget* entries_ = nullptr;
+    QLabel* detail_ = nullptr;
+    QPushButton* open_btn_ = nullptr;
+    QPushButton* compare_btn_ = nullptr;
+    QPushButton* take_btn_ = nullptr;
+    QPushButton* close_btn_ = nullptr;
+};
+
+} // namespace kestavo

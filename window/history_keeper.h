@@ -1,0 +1,62 @@
+// Keeps what the connected module holds in the module history: each complete
+// set of its four presets it reports, what it held (as last read) when an
+// upload starts, and each upload it confirmed, all or in part. A history
+// that cannot be written costs one warning line in the log and never stops
+// a read or an upload.
+#pragma once
+
+#include "config_store.h"
+#include "module_history.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <optional>
+
+namespace kestavo {
+
+class MappingDocument;
+class MessageLog;
+
+class HistoryKeeper : public QObject {
+    Q_OBJECT
+public:
+    HistoryKeeper(MappingDocument& document, MessageLog& log, ModuleHistory history,
+                  QObject* parent = nullptr);
+
+    const ModuleHistory& history() const { return history_; }
+
+    // A connection to this module is open (empty: none is); a set of four
+    // presets is collected anew.
+    void set_module(const QString& module);
+    const QString& module() const { return module_; }
+    // The link was replaced (the module restarted): reports start anew.
+    void new_stream() { reported_.clear(); }
+    // The module reported a preset, and the table took it.
+    void reported(const QString& tag);
+    // An upload is about to send its first frame.
+    void before_upload();
+    // The module answered an upload: uploaded, the presets as sent;
+    // confirmed, those it accepted.
+    void upload_answered(const QHash<QString, QList<CvEntry>>& uploaded,
+                         const QStringList& confirmed);
+
+signals:
+    // An entry was added (the history view follows).
+    void kept();
+
+private:
+    void keep(const MappingFile::Mapping& mapping, ModuleHistory::Source source,
+              const QString& file, const QStringList& confirmed = {});
+
+    MappingDocument& document_;
+    MessageLog& log_;
+    ModuleHistory history_;
+    QString module_;
+    QHash<QString, QList<CvEntry>> reported_;       // presets 1 to 4 reported since the last set
+    std::optional<MappingFile::Mapping> last_read_; // the module's last complete set
+    bool last_read_kept_ = false;
+    bool warned_ = false; // the history could not be written, and the owner was told
+};
+
+} // namespace kestavo
