@@ -23,3 +23,4 @@ xvfb-run -a -s "-screen 0 1280x800x24" "$b" startup 11
 "$b" cli 5
 "$b" restart 5
 "$b" hostile
+"$b" history 21

@@ -42,8 +42,8 @@ void CliHistory::keep(const QString& port, const MappingFile::Mapping& set,
 int CliHistory::list(const QString& module) const {
     QList<ModuleHistory::Module> modules;
     if (module.isEmpty()) {
-        modules = history_.modules();
-    } else if (auto one = history_.module(module)) {
+        modules = history_.modules(ModuleHistory::Check::Files);
+    } else if (auto one = history_.module(module, ModuleHistory::Check::Files)) {
         modules << *one;
     } else {
         //% "no module %1 in the history (kestavo-cli history lists them)"

@@ -13,6 +13,11 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <utility>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace kestavo {
 
@@ -57,6 +62,23 @@ std::optional<ModuleHistory::Source> source_of(const QString& key) {
         if (ModuleHistory::source_key(s) == key)
             return s;
     return std::nullopt;
+}
+
+// A file's size and modification time (ms), or -1s when it is gone. One
+// stat(): QFileInfo's times go through the local time zone, which a listing
+// of thousands of entries would feel.
+std::pair<qint64, qint64> stamp(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {-1, -1};
+    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000};
+#else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {-1, -1};
+    return {info.size(), info.lastModified().toMSecsSinceEpoch()};
+#endif
 }
 
 bool newer(const ModuleHistory::Entry& a, const ModuleHistory::Entry& b) {
@@ -161,14 +183,12 @@ QString ModuleHistory::source_text(const Entry& entry) {
 ModuleHistory::Entry ModuleHistory::read_entry(const QString& path) {
     Entry e;
     e.path = path;
-    const QFileInfo info(path);
-    e.size = info.size();
-    e.modified = info.lastModified().toMSecsSinceEpoch();
+    std::tie(e.size, e.modified) = stamp(path);
     // Until the head says otherwise: the time its name gives.
     e.time = QDateTime::fromString(stem_of(path).left(STEM_FORMAT.size()), STEM_FORMAT);
     e.time.setTimeSpec(Qt::UTC);
     if (!e.time.isValid())
-        e.time = info.lastModified().toUTC();
+        e.time = QDateTime::fromMSecsSinceEpoch(e.modified, Qt::UTC);
     const MappingFile::Contents contents = MappingFile::read(path);
     const MappingFile::Problem& p = contents.problem;
     if (p.kind != MappingFile::Problem::None) {
@@ -236,7 +256,7 @@ std::optional<MappingFile::Contents> ModuleHistory::read(const Entry& entry, QSt
 
 // ---- a module's folder -------------------------------------------------------
 
-ModuleHistory::Module ModuleHistory::load(const QString& folder) const {
+ModuleHistory::Module ModuleHistory::load(const QString& folder, std::optional<Check> check) const {
     Module m;
     m.folder = folder;
     const QString dir = root_ + u'/' + folder;
@@ -275,19 +295,32 @@ ModuleHistory::Module ModuleHistory::load(const QString& folder) const {
             }
         }
     }
+    if (!changed && !check) {
+        // Keeping trusts a whole index: a listing checks it against the files.
+        for (auto it = indexed.cbegin(); it != indexed.cend(); ++it) {
+            Entry e = *it;
+            e.path = dir + u'/' + it.key() + SUFFIX;
+            e.id = folder + u'/' + it.key();
+            e.module = m.id;
+            m.entries << e;
+        }
+        std::sort(m.entries.begin(), m.entries.end(), newer);
+        return m;
+    }
     // Only the owner's own files: a link planted here is not followed.
-    const QFileInfoList files =
-        QDir(dir).entryInfoList({u"*"_s + SUFFIX}, QDir::Files | QDir::NoSymLinks, QDir::Name);
-    for (const QFileInfo& info : files) {
-        const QString stem = stem_of(info.fileName());
+    const QStringList files =
+        QDir(dir).entryList({u"*"_s + SUFFIX}, QDir::Files | QDir::NoSymLinks, QDir::NoSort);
+    for (const QString& name : files) {
+        const QString stem = stem_of(name);
+        const QString path = dir + u'/' + name;
         const auto it = indexed.constFind(stem);
         Entry e;
-        if (it != indexed.constEnd() && it->size == info.size() &&
-            it->modified == info.lastModified().toMSecsSinceEpoch()) {
+        if (it != indexed.constEnd() &&
+            (check == Check::Names || std::pair(it->size, it->modified) == stamp(path))) {
             e = *it;
-            e.path = info.filePath();
+            e.path = path;
         } else {
-            e = read_entry(info.filePath());
+            e = read_entry(path);
             changed = true;
         }
         e.id = folder + u'/' + stem;
@@ -330,7 +363,8 @@ bool ModuleHistory::write_index(const QString& folder, const Module& module, QSt
     }
     return SafeFile::write(
         root_ + u'/' + folder + u'/' + INDEX,
-        [&bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); }, error);
+        [&bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); }, error,
+        false); // rebuilt from the entries when it is lost
 }
 
 // ---- keeping and listing -------------------------------------------------------
@@ -352,7 +386,7 @@ ModuleHistory::Kept ModuleHistory::keep(const QString& module, const MappingFile
                                       {{u"folder"_s, QDir::toNativeSeparators(dir)}});
         return out;
     }
-    Module m = load(folder);
+    Module m = load(folder, std::nullopt);
     for (const Entry& e : std::as_const(m.entries)) {
         if (!e.damage.isEmpty())
             continue;
@@ -410,9 +444,7 @@ ModuleHistory::Kept ModuleHistory::keep(const QString& module, const MappingFile
             {{u"file"_s, QDir::toNativeSeparators(e.path)}, {u"reason"_s, error}});
         return out;
     }
-    const QFileInfo info(e.path);
-    e.size = info.size();
-    e.modified = info.lastModified().toMSecsSinceEpoch();
+    std::tie(e.size, e.modified) = stamp(e.path);
     m.id = module;
     m.entries.prepend(e);
 
@@ -440,12 +472,12 @@ ModuleHistory::Kept ModuleHistory::keep(const QString& module, const MappingFile
     return out;
 }
 
-QList<ModuleHistory::Module> ModuleHistory::modules() const {
+QList<ModuleHistory::Module> ModuleHistory::modules(Check check) const {
     QList<Module> out;
     const QStringList folders =
         QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
     for (const QString& folder : folders) {
-        Module m = load(folder);
+        Module m = load(folder, check);
         if (!m.entries.isEmpty())
             out << std::move(m);
     }
@@ -455,17 +487,30 @@ QList<ModuleHistory::Module> ModuleHistory::modules() const {
     return out;
 }
 
-std::optional<ModuleHistory::Module> ModuleHistory::module(const QString& id_or_folder) const {
-    for (Module& m : modules())
+std::optional<ModuleHistory::Module> ModuleHistory::module(const QString& id_or_folder,
+                                                           Check check) const {
+    // Its own folder first: no other module's need be read.
+    for (const QString& folder : {folder_name(id_or_folder), id_or_folder}) {
+        if (folder.isEmpty() || folder.contains(u'/') || folder.contains(u'\\') ||
+            folder == u"."_s || folder == u".."_s)
+            continue;
+        const QFileInfo info(root_ + u'/' + folder);
+        if (!info.isDir() || info.isSymLink()) // a listing passes over links too
+            continue;
+        Module m = load(folder, check);
+        if (!m.entries.isEmpty() && (m.id == id_or_folder || m.folder == id_or_folder))
+            return m;
+    }
+    for (Module& m : modules(check))
         if (m.id == id_or_folder || m.folder == id_or_folder)
             return std::move(m);
     return std::nullopt;
 }
 
-std::optional<ModuleHistory::Entry> ModuleHistory::find(const QString& id) const {
+std::optional<ModuleHistory::Entry> ModuleHistory::find(const QString& id, Check check) const {
     std::optional<Entry> by_name;
     int named = 0;
-    for (const Module& m : modules())
+    for (const Module& m : modules(check))
         for (const Entry& e : m.entries) {
             if (e.id == id)
                 return e;

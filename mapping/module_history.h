@@ -78,14 +78,19 @@ public:
               const QString& file, const QStringList& confirmed = {},
               const QDateTime& time = QDateTime::currentDateTimeUtc()) const;
 
+    // How closely a listing checks each folder's index against its files:
+    // by the files' names (an entry added or removed behind its back), or
+    // also by each file's size and time (an entry changed in place, read
+    // again). An entry damaged in place is found by read() in any case.
+    enum class Check { Names, Files };
     // Every module, its entries newest first; modules with the newest entry
     // first.
-    QList<Module> modules() const;
+    QList<Module> modules(Check check = Check::Names) const;
     // One module by its identity or its folder's name.
-    std::optional<Module> module(const QString& id_or_folder) const;
+    std::optional<Module> module(const QString& id_or_folder, Check check = Check::Names) const;
     // An entry by its id ("<folder>/<name>"), or by its name alone when only
     // one module has it.
-    std::optional<Entry> find(const QString& id) const;
+    std::optional<Entry> find(const QString& id, Check check = Check::Names) const;
     // An entry's file, read and checked again; nullopt, with *why, when it
     // is damaged now.
     static std::optional<MappingFile::Contents> read(const Entry& entry, QString* why);
@@ -103,7 +108,9 @@ public:
     static QString source_text(const Entry& entry);
 
 private:
-    Module load(const QString& folder) const;
+    // A module's entries; check: as for a listing, or none (a whole index
+    // is trusted: keeping).
+    Module load(const QString& folder, std::optional<Check> check) const;
     bool write_index(const QString& folder, const Module& module, QString* error) const;
     static Entry read_entry(const QString& path);
 

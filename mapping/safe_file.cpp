@@ -118,7 +118,7 @@ QString SafeFile::write_target(const QString& path, QString* error) {
 }
 
 bool SafeFile::write(const QString& path, const std::function<bool(QIODevice&)>& produce,
-                     QString* error) {
+                     QString* error, bool synced) {
     const QString target = write_target(path, error);
     if (target.isEmpty())
         return false;
@@ -158,7 +158,8 @@ bool SafeFile::write(const QString& path, const std::function<bool(QIODevice&)>&
         ::umask(mask);
         mode &= ~mask;
     }
-    if (!file.flush() || ::fchmod(file.handle(), mode) != 0 || ::fsync(file.handle()) != 0) {
+    if (!file.flush() || ::fchmod(file.handle(), mode) != 0 ||
+        (synced && ::fsync(file.handle()) != 0)) {
         *error = qt_error_string(errno);
         return false;
     }
@@ -192,11 +193,12 @@ QString SafeFile::write_target(const QString& path, QString*) {
 }
 
 bool SafeFile::write(const QString& path, const std::function<bool(QIODevice&)>& produce,
-                     QString* error) {
+                     QString* error, bool synced) {
     if (const QFileInfo target(path); target.exists() && !target.isFile()) {
         *error = qtTrId("file_reason_not_regular");
         return false;
     }
+    Q_UNUSED(synced); // QSaveFile always waits for the disk
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = file.errorString();

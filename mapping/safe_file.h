@@ -32,8 +32,10 @@ public:
     // Writes the file whole or not at all: produce fills a new file beside
     // the target, which then takes the target's place; the target's mode is
     // kept. A failing produce or write leaves the old file as it was.
+    // synced: the new file reaches the disk before it takes the target's
+    // place (a file that can be rebuilt from others may skip that wait).
     static bool write(const QString& path, const std::function<bool(QIODevice&)>& produce,
-                      QString* error);
+                      QString* error, bool synced = true);
 };
 
 } // namespace kestavo

@@ -89,8 +89,11 @@ HistoryDialog::HistoryDialog(const ModuleHistory& history, MappingModel& model,
     take_btn_->setObjectName(u"history_take_btn"_s);
     close_btn_ = new QPushButton;
     close_btn_->setObjectName(u"history_close_btn"_s);
-    // Return compares: it shows what would change, and changes nothing.
-    compare_btn_->setDefault(true);
+    // Return (or a double click) on an entry compares it: that shows what
+    // would change, and changes nothing. No button is the default, so that
+    // Return does that once.
+    for (QPushButton* b : {open_btn_, compare_btn_, take_btn_, close_btn_})
+        b->setAutoDefault(false);
     for (QPushButton* b : {open_btn_, compare_btn_, take_btn_})
         buttons->addWidget(b);
     buttons->addStretch(1);
@@ -110,7 +113,10 @@ HistoryDialog::HistoryDialog(const ModuleHistory& history, MappingModel& model,
     connect(close_btn_, &QPushButton::clicked, this, &QDialog::accept);
     connect(modules_, &QListWidget::currentRowChanged, this, &HistoryDialog::show_module);
     connect(entries_, &QTableWidget::currentCellChanged, this, &HistoryDialog::update_buttons);
-    connect(entries_, &QTableWidget::cellDoubleClicked, this, &HistoryDialog::compare_current);
+    connect(entries_, &QTableWidget::activated, this, [this] {
+        if (compare_btn_->isEnabled())
+            compare_current();
+    });
 
     set_texts();
     modules_list_ = history_.modules();
@@ -271,7 +277,14 @@ void HistoryDialog::compare_current() {
     const ModuleHistory::Entry* e = current_entry();
     if (const auto contents = current_contents())
         emit compare_requested(MappingFile::mapping_of(*contents), entry_title(*e));
-    show_module(modules_->currentRow()); // the table may have changed
+    refresh(); // the comparison may have taken values into the table
+}
+
+void HistoryDialog::refresh() {
+    const int row = entries_->currentRow();
+    show_module(modules_->currentRow());
+    if (row >= 0 && row < entries_->rowCount())
+        entries_->setCurrentCell(row, 0);
 }
 
 void HistoryDialog::take_current() {
@@ -280,7 +293,6 @@ void HistoryDialog::take_current() {
     if (!contents)
         return;
     const QString title = entry_title(*e);
-    const int row = entries_->currentRow();
     const MappingFile::Mapping kept = MappingFile::mapping_of(*contents);
     MappingDocument& document = model_.document();
     const MappingDiff::Take plan =
@@ -290,8 +302,7 @@ void HistoryDialog::take_current() {
                         Language::operation_id(QT_TRID_NOOP("op_take_file"), {{u"file"_s, title}}),
                         false))
         emit taken(count, title);
-    show_module(modules_->currentRow());
-    entries_->setCurrentCell(row, 0);
+    refresh();
 }
 
 void HistoryDialog::changeEvent(QEvent* event) {

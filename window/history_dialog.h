@@ -54,6 +54,8 @@ protected:
 private:
     void set_texts();
     void show_module(int row);
+    // The shown module's entries compared anew; the current entry stays.
+    void refresh();
     void update_buttons();
     // The current entry's mapping, read again; nullopt (and a note) when it
     // is damaged now.

@@ -13,7 +13,13 @@ using namespace Qt::StringLiterals;
 
 HistoryKeeper::HistoryKeeper(MappingDocument& document, MessageLog& log, ModuleHistory history,
                              QObject* parent)
-    : QObject(parent), document_(document), log_(log), history_(std::move(history)) {}
+    : QObject(parent), document_(document), log_(log), history_(std::move(history)) {
+    writer_.setMaxThreadCount(1);
+}
+
+HistoryKeeper::~HistoryKeeper() {
+    writer_.waitForDone(); // an entry asked for is written before the window goes
+}
 
 void HistoryKeeper::set_module(const QString& module) {
     if (module != module_) {
@@ -35,7 +41,7 @@ void HistoryKeeper::reported(const QString& tag) {
         set.presets[tag_number(tag_).value_or(0)] = entries;
     reported_.clear();
     last_read_ = set;
-    last_read_kept_ = false;
+    last_read_kept_ = true; // unless the writer says otherwise
     keep(set, ModuleHistory::Source::Read, {});
 }
 
@@ -43,8 +49,10 @@ void HistoryKeeper::before_upload() {
     if (module_.isEmpty())
         return;
     if (last_read_) {
-        if (!last_read_kept_) // its keeping failed when it was read: once more
+        if (!last_read_kept_) { // its keeping failed when it was read: once more
+            last_read_kept_ = true;
             keep(*last_read_, ModuleHistory::Source::Read, {});
+        }
         return;
     }
     const auto known = history_.module(module_);
@@ -71,7 +79,16 @@ void HistoryKeeper::upload_answered(const QHash<QString, QList<CvEntry>>& upload
 
 void HistoryKeeper::keep(const MappingFile::Mapping& mapping, ModuleHistory::Source source,
                          const QString& file, const QStringList& confirmed) {
-    const ModuleHistory::Kept k = history_.keep(module_, mapping, source, file, confirmed);
+    // The writer gets copies of everything; its outcome comes back to this
+    // thread by the event loop.
+    writer_.start([this, history = history_, module = module_, mapping, source, file, confirmed] {
+        const ModuleHistory::Kept k = history.keep(module, mapping, source, file, confirmed);
+        QMetaObject::invokeMethod(
+            this, [this, k, source] { kept_as(k, source); }, Qt::QueuedConnection);
+    });
+}
+
+void HistoryKeeper::kept_as(const ModuleHistory::Kept& k, ModuleHistory::Source source) {
     switch (k.outcome) {
     case ModuleHistory::Kept::Failed:
         if (!warned_)
@@ -79,6 +96,9 @@ void HistoryKeeper::keep(const MappingFile::Mapping& mapping, ModuleHistory::Sou
             log_.log(fill_placeholders(qtTrId("history_keep_failed_log"), {{u"reason"_s, k.error}}),
                      true);
         warned_ = true;
+        if (source == ModuleHistory::Source::Read)
+            last_read_kept_ = false;
+        emit settled();
         return;
     case ModuleHistory::Kept::Same:
         break;
@@ -90,8 +110,7 @@ void HistoryKeeper::keep(const MappingFile::Mapping& mapping, ModuleHistory::Sou
         break;
     }
     warned_ = false;
-    if (source == ModuleHistory::Source::Read)
-        last_read_kept_ = true;
+    emit settled();
 }
 
 } // namespace kestavo

@@ -2,7 +2,9 @@
 // set of its four presets it reports, what it held (as last read) when an
 // upload starts, and each upload it confirmed, all or in part. A history
 // that cannot be written costs one warning line in the log and never stops
-// a read or an upload.
+// a read or an upload. Entries are written on a thread of their own, one
+// after another, so that the window never waits for the disk; the keeper
+// waits for the last one before it goes.
 #pragma once
 
 #include "config_store.h"
@@ -10,6 +12,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QThreadPool>
 
 #include <optional>
 
@@ -23,6 +26,7 @@ class HistoryKeeper : public QObject {
 public:
     HistoryKeeper(MappingDocument& document, MessageLog& log, ModuleHistory history,
                   QObject* parent = nullptr);
+    ~HistoryKeeper() override;
 
     const ModuleHistory& history() const { return history_; }
 
@@ -41,13 +45,19 @@ public:
     void upload_answered(const QHash<QString, QList<CvEntry>>& uploaded,
                          const QStringList& confirmed);
 
+    // Waits until every entry asked for has been written (tests, the end).
+    void wait() { writer_.waitForDone(); }
+
 signals:
     // An entry was added (the history view follows).
     void kept();
+    // A keep has ended, whatever its outcome.
+    void settled();
 
 private:
     void keep(const MappingFile::Mapping& mapping, ModuleHistory::Source source,
               const QString& file, const QStringList& confirmed = {});
+    void kept_as(const ModuleHistory::Kept& k, ModuleHistory::Source source);
 
     MappingDocument& document_;
     MessageLog& log_;
@@ -57,6 +67,7 @@ private:
     std::optional<MappingFile::Mapping> last_read_; // the module's last complete set
     bool last_read_kept_ = false;
     bool warned_ = false; // the history could not be written, and the owner was told
+    QThreadPool writer_;  // one thread: entries are kept in the order asked
 };
 
 } // namespace kestavo

@@ -93,6 +93,7 @@ private slots:
     void statuses_and_messages_data();
     void statuses_and_messages();
     void output_never_follows_a_foreign_link();
+    void history_keeps_reads_and_uploads();
 
 private:
     QString file(const QString& name, const QByteArray& bytes) {
@@ -102,10 +103,14 @@ private:
     }
     QTemporaryDir runtime_dir_;
     QTemporaryDir files_;
+    QTemporaryDir data_dir_;
 };
 
 void TestCli::initTestCase() {
     QVERIFY(use_private_runtime_dir(runtime_dir_));
+    // The module history of these runs, not the owner's.
+    QVERIFY(data_dir_.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data_dir_.path()));
 }
 
 void TestCli::read_backs_up_the_four_presets() {
@@ -436,6 +441,81 @@ void TestCli::output_never_follows_a_foreign_link() {
         QVERIFY(!r.err.contains(u"hold the button"_s)); // found before the module is asked
         QVERIFY(!QFileInfo::exists(victim));
     }
+}
+
+void TestCli::history_keeps_reads_and_uploads() {
+    VirtualModuleProcess module({u"--serial"_s, u"CLI-H7"_s, u"--presets"_s,
+                                 QStringLiteral(KESTAVO_SAMPLE), u"--hold-after"_s, u"0.3"_s});
+    const QString backup = files_.filePath(u"h-backup.kmap"_s);
+    QCOMPARE(cli({u"read"_s, module.device(), u"-o"_s, backup}).status, 0);
+    // A second read of the same set adds nothing; diff against the port reads too.
+    QCOMPARE(cli({u"diff"_s, module.device(), backup}).status, 0);
+    Run r = cli({u"history"_s, u"--module"_s, u"CLI-H7"_s});
+    QCOMPARE(r.status, 0);
+    QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QStringList fields = lines[0].split(u'\t');
+    QCOMPARE(fields.size(), 6);
+    QCOMPARE(fields[2], u"read"_s);
+    QCOMPARE(fields[3], u"CLI-H7"_s);
+    QCOMPARE(fields[4], QFileInfo(backup).absoluteFilePath());
+    const QString first = fields[0];
+
+    // An upload of another mapping, one preset refused: partly confirmed.
+    QByteArray changed = read_file(backup);
+    changed.replace("P1=1,1,0,1,", "P1=1,1,0,2,");
+    const QString upload = file(u"h-upload.kmap"_s, changed);
+    module.command("refuse 1");
+    QTest::qWait(100);
+    QCOMPARE(cli({u"write"_s, module.device(), upload}).status, 4);
+    r = cli({u"history"_s, u"--json"_s});
+    QCOMPARE(r.status, 0);
+    const QJsonArray modules = QJsonDocument::fromJson(r.out.toUtf8()).array();
+    QJsonObject mine;
+    for (const QJsonValue& m : modules)
+        if (m[u"module"_s].toString() == u"CLI-H7"_s)
+            mine = m.toObject();
+    const QJsonArray entries = mine[u"entries"_s].toArray();
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries[0][u"source"_s].toString(), u"partly"_s);
+    QCOMPARE(entries[0][u"confirmed"_s].toArray().toVariantList(),
+             (QVariantList{u"P2"_s, u"P3"_s, u"P4"_s}));
+    QCOMPARE(entries[0][u"file"_s].toString(), QFileInfo(upload).absoluteFilePath());
+    QCOMPARE(entries[1][u"entry"_s].toString(), first);
+    QVERIFY(entries[1][u"damaged"_s].isNull());
+
+    // The first mapping written out, by its id or by its name alone: the
+    // read's reports, none of the history's own lines.
+    const QString out = files_.filePath(u"h-restored.kmap"_s);
+    r = cli({u"history"_s, u"show"_s, first, u"-o"_s, out});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(reports_of(read_file(out)), reports_of(read_file(backup)));
+    QVERIFY(!read_file(out).contains("#@history"));
+    r = cli({u"history"_s, u"show"_s, first.section(u'/', 1)});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(reports_of(r.out.toUtf8()), reports_of(read_file(backup)));
+
+    // Wrong names say so, with status 2.
+    r = cli({u"history"_s, u"show"_s, u"../../etc/passwd"_s});
+    QCOMPARE(r.status, 2);
+    QVERIFY(r.err.contains(u"no entry ../../etc/passwd"_s));
+    QCOMPARE(cli({u"history"_s, u"--module"_s, u"NOPE"_s}).status, 2);
+    QCOMPARE(cli({u"history"_s, u"show"_s}).status, 2);
+    QCOMPARE(cli({u"history"_s, u"list"_s, u"x"_s}).status, 2);
+
+    // A history that cannot be written costs a line and nothing else.
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString blocker = file(u"h-blocker"_s, "a file\n");
+    env.insert(u"XDG_DATA_HOME"_s, blocker);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KESTAVO_CLI),
+            {u"--lang=en"_s, u"read"_s, module.device(), u"--timeout"_s, u"10"_s});
+    QVERIFY(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 15000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(err.count(u"the module history cannot be kept"_s), 1);
+    QCOMPARE(reports_of(p.readAllStandardOutput()), reports_of(read_file(backup)));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -1221,8 +1221,8 @@ void TestWindow::upload_confirmations() {
     QTRY_VERIFY_WITH_TIMEOUT(f.log_texts().mid(before).contains(lines.first()), 4000);
     QStringList got;
     for (const QString& l : f.log_texts().mid(before))
-        if (l.contains(u"模块确认了"_s) || l.contains(u"确认"_s) || l.contains(u"拒绝"_s))
-            got << l;
+        if ((l.contains(u"确认"_s) || l.contains(u"拒绝"_s)) && !l.contains(u"模块历史"_s))
+            got << l; // the history's line names its source, and is tested with it
     QCOMPARE(got, lines);
     // The specified success box comes first; a warning names what the module
     // did not take.

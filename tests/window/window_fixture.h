@@ -104,6 +104,7 @@ struct ViewerFixture {
         o.tip_delay_ms = tip_delay_ms;
         o.enumerate_ports = [] { return kestavo::ports_named(kestavo::list_virtual_modules()); };
         o.port_poll_ms = 0;
+        o.history_root = history_dir.filePath(QStringLiteral("history"));
         if (tweak)
             tweak(o);
         viewer = std::make_unique<kestavo::EditableSerialViewer>(o);
@@ -188,6 +189,7 @@ struct ViewerFixture {
 
     ScriptedDialogs dialogs;
     kestavo::DataQueue queue;
+    QTemporaryDir history_dir; // the module history of this window alone
     std::unique_ptr<kestavo::EditableSerialViewer> viewer;
 };
 

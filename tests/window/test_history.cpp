@@ -1,0 +1,220 @@
+// The module history in the real window, against the virtual module: each
+// set read and each confirmed upload kept once, through the module's
+// restart; the history view (modules, entries newest first, differences
+// with the table, damaged entries) used by keyboard; an entry taken back
+// as one step and uploaded; a history that cannot be written.
+#include "compare_dialog.h"
+#include "history_dialog.h"
+#include "history_keeper.h"
+#include "private_runtime_dir.h"
+#include "virtual_module_process.h"
+#include "window_fixture.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QUndoStack>
+
+using namespace kestavo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool wait_rows(ViewerFixture& f, int n) {
+    return QTest::qWaitFor([&] { return f.rows() == n; }, 5000);
+}
+
+// The module's entries as the window's history holds them (none: empty).
+QList<ModuleHistory::Entry> entries(ViewerFixture& f, const QString& module) {
+    f.viewer->history_keeper()->wait();
+    QCoreApplication::processEvents(); // the outcomes come back by the event loop
+    const auto m = f.viewer->history_keeper()->history().module(module);
+    return m ? m->entries : QList<ModuleHistory::Entry>{};
+}
+
+int row_of(ViewerFixture& f, const QString& label) {
+    return f.column(0).indexOf(label);
+}
+
+} // namespace
+
+class TestHistory : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(use_private_runtime_dir(runtime_dir_)); }
+    void read_upload_restart_and_restore();
+    void damaged_entry_and_open_as_new_mapping();
+    void unwritable_history_costs_one_line();
+
+private:
+    QTemporaryDir runtime_dir_;
+};
+
+void TestHistory::read_upload_restart_and_restore() {
+    VirtualModuleProcess module(
+        {u"--serial"_s, u"KST-H1"_s, u"--presets"_s, QStringLiteral(KESTAVO_SAMPLE)});
+    std::function<void(HistoryDialog&)> on_history;
+    std::function<void(CompareDialog&)> on_compare;
+    ViewerFixture f(30, [&](ViewerOptions& o) {
+        o.enumerate_ports = list_virtual_module_ports;
+        o.watch_paths = {virtual_registry_dir()};
+        o.on_history = [&](HistoryDialog& d) { on_history(d); };
+        o.on_compare = [&](CompareDialog& d) { on_compare(d); };
+    });
+    QVERIFY(connect_to(f, module));
+    module.command("hold");
+    QVERIFY(wait_rows(f, 32));
+    QTRY_COMPARE(entries(f, u"KST-H1"_s).size(), 1);
+    QCOMPARE(entries(f, u"KST-H1"_s)[0].source, ModuleHistory::Source::Read);
+    QTRY_COMPARE(f.log_texts().filter(u"已保存到模块历史（从模块读取）"_s).size(), 1);
+    // The same set again: no second entry, no second line.
+    module.command("hold");
+    QTest::qWait(300);
+    QCOMPARE(entries(f, u"KST-H1"_s).size(), 1);
+    QCOMPARE(f.log_texts().filter(u"已保存到模块历史"_s).size(), 1);
+
+    // An edit, uploaded and confirmed: kept as the upload.
+    const int p1cv1 = row_of(f, u"preset1-CV1"_s);
+    const QVariant first_value = f.model()->index(p1cv1, 3).data(Qt::EditRole);
+    QVERIFY(f.model()->setData(f.model()->index(p1cv1, 3), 99));
+    f.upload();
+    QTRY_VERIFY(!f.log_texts().filter(u"模块确认了4/4个预设"_s).isEmpty());
+    QTRY_COMPARE(entries(f, u"KST-H1"_s).size(), 2);
+    QCOMPARE(entries(f, u"KST-H1"_s)[0].source, ModuleHistory::Source::Uploaded);
+
+    // The module restarts and is read back: what it holds is the upload,
+    // kept already.
+    module.command("restart 1");
+    QTRY_VERIFY_WITH_TIMEOUT(!f.log_texts().filter(u"模块回来了：已重新打开端口"_s).isEmpty(),
+                             6000);
+    module.command("hold");
+    QTRY_VERIFY_WITH_TIMEOUT(!f.log_texts().filter(u"读回"_s).isEmpty(), 5000);
+    QCOMPARE(entries(f, u"KST-H1"_s).size(), 2);
+
+    // The history view by keyboard: the connected module chosen, the
+    // newest entry current; Down to the first read; Return compares; the
+    // take is one step of the history.
+    int compared = -1;
+    on_compare = [&](CompareDialog& d) { compared = int(d.differences().size()); };
+    const int steps = f.viewer->undo_stack()->count();
+    bool shown = false;
+    on_history = [&](HistoryDialog& d) {
+        shown = true;
+        QCOMPARE(d.module_list()->currentItem()->text(), u"KST-H1"_s);
+        QTableWidget* list = d.entry_list();
+        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(list->currentRow(), 0);
+        QVERIFY(list->item(0, 1)->text().contains(u"已上传"_s));
+        QCOMPARE(list->item(0, 2)->text(), u"与表格相同"_s);
+        QCOMPARE(list->item(1, 2)->text(), u"与表格不同之处：1"_s);
+        // A screen reader hears the whole entry on its first cell.
+        const QString spoken = list->item(1, 0)->data(Qt::AccessibleTextRole).toString();
+        QVERIFY2(spoken.contains(u"从模块读取"_s) && spoken.contains(u"与表格不同之处：1"_s),
+                 qPrintable(spoken));
+        auto* take = d.findChild<QPushButton*>(u"history_take_btn"_s);
+        QVERIFY(!take->isEnabled()); // equal to the table: nothing to take
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentRow(), 1);
+        QVERIFY(take->isEnabled());
+        QTest::keyClick(list, Qt::Key_Return); // the default button
+        QCOMPARE(compared, 1);
+        take->click();
+        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(list->item(1, 2)->text(), u"与表格相同"_s);
+    };
+    f.viewer->findChild<QAction*>(u"history_action"_s)->trigger();
+    QVERIFY(shown);
+    QCOMPARE(f.viewer->undo_stack()->count(), steps + 1);
+    QCOMPARE(f.model()->index(p1cv1, 3).data(Qt::EditRole), first_value);
+    QVERIFY(!f.log_texts().filter(u"KST-H1"_s).filter(u"：1"_s).isEmpty());
+    f.viewer->undo_stack()->undo();
+    QCOMPARE(f.model()->index(p1cv1, 3).data(Qt::EditRole).toInt(), 99);
+    f.viewer->undo_stack()->redo();
+
+    // The first mapping back on the module: uploaded and kept as such.
+    const int frames = int(module.frame_log().size());
+    f.upload();
+    QVERIFY(module.wait_for_frames(frames + 4));
+    QVERIFY(module.frame_log().last().startsWith(u"took P4"_s));
+    QTRY_COMPARE(entries(f, u"KST-H1"_s).size(), 3);
+    const QList<ModuleHistory::Entry> kept = entries(f, u"KST-H1"_s);
+    QCOMPARE(kept[0].source, ModuleHistory::Source::Uploaded);
+    QCOMPARE(kept[0].set, kept[2].set);
+}
+
+void TestHistory::damaged_entry_and_open_as_new_mapping() {
+    std::function<void(HistoryDialog&)> on_history;
+    ViewerFixture f(
+        30, [&](ViewerOptions& o) { o.on_history = [&](HistoryDialog& d) { on_history(d); }; });
+    const ModuleHistory history(f.history_dir.filePath(u"history"_s));
+    MappingFile::Mapping set;
+    for (int p = 1; p <= 4; ++p)
+        set.presets[p] = QList<CvEntry>(8, CvEntry{p, 0, 10 + p});
+    const auto old_time = QDateTime::currentDateTimeUtc().addDays(-2);
+    const ModuleHistory::Kept whole =
+        history.keep(u"KST-OLD"_s, set, ModuleHistory::Source::Read, {}, {}, old_time);
+    QCOMPARE(whole.outcome, ModuleHistory::Kept::Added);
+    // A file in its folder that is not a mapping: listed, naming why.
+    const QString broken =
+        QFileInfo(whole.entry.path).dir().filePath(u"29990101-000000-000.kmap"_s);
+    QFile b(broken);
+    QVERIFY(b.open(QIODevice::WriteOnly));
+    b.write("#@history module = KST-OLD\nP1=1,2,3\n");
+    b.close();
+    bool shown = false;
+    on_history = [&](HistoryDialog& d) {
+        shown = true;
+        QTableWidget* list = d.entry_list();
+        QCOMPARE(list->rowCount(), 2);
+        QVERIFY2(list->item(0, 2)->text().startsWith(u"已损坏：第2行"_s),
+                 qPrintable(list->item(0, 2)->text()));
+        for (const char* name : {"history_open_btn", "history_compare_btn", "history_take_btn"})
+            QVERIFY(!d.findChild<QPushButton*>(QString::fromLatin1(name))->isEnabled());
+        list->setCurrentCell(1, 0);
+        d.open_current();
+    };
+    f.viewer->show_module_history();
+    QVERIFY(shown);
+    QVERIFY(wait_rows(f, 32));
+    QCOMPARE(f.model()->index(row_of(f, u"preset3-CV8"_s), 3).data(Qt::EditRole).toInt(), 13);
+    // A new mapping, not the history's file: Save asks where.
+    QVERIFY(f.viewer->current_file().isEmpty());
+    QVERIFY(!f.log_texts().filter(u"已作为新映射打开"_s).isEmpty());
+    f.dialogs.file_answer.clear();
+    QVERIFY(!f.viewer->save_file());
+    QCOMPARE(f.dialogs.calls.back().kind, u"save"_s);
+    // An entry opened carries none of the history's own lines.
+    f.dialogs.file_answer = f.history_dir.filePath(u"restored.kmap"_s);
+    QVERIFY(f.viewer->save_file());
+    QFile saved(f.dialogs.file_answer);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(!saved.readAll().contains("#@history"));
+}
+
+void TestHistory::unwritable_history_costs_one_line() {
+    VirtualModuleProcess module;
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath(u"blocker"_s);
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    ViewerFixture f(30, [&](ViewerOptions& o) { o.history_root = blocker + u"/history"_s; });
+    QVERIFY(connect_to(f, module));
+    module.command("hold");
+    QVERIFY(wait_rows(f, 32));
+    module.command("send " + report_line(2, 5, 1, 60, u"P2="_s).toUtf8());
+    module.command("hold");
+    QTest::qWait(300);
+    f.viewer->history_keeper()->wait();
+    QTRY_COMPARE(f.log_texts().filter(u"无法保存模块历史"_s).size(), 1);
+    QVERIFY(f.log_texts().filter(u"无法保存模块历史"_s)[0].contains(u"[ERROR]"_s));
+    // The upload goes on, and the module confirms it.
+    f.upload();
+    QTRY_VERIFY(!f.log_texts().filter(u"模块确认了4/4个预设"_s).isEmpty());
+    f.viewer->history_keeper()->wait();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.log_texts().filter(u"无法保存模块历史"_s).size(), 1);
+}
+
+QTEST_MAIN(TestHistory)
+#include "test_history.moc"
