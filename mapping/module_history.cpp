@@ -180,7 +180,7 @@ QString ModuleHistory::source_text(const Entry& entry) {
 
 // ---- one entry -------------------------------------------------------------
 
-ModuleHistory::Entry ModuleHistory::read_entry(const QString& path) {
+ModuleHistory::Entry ModuleHistory::read_entry(const QString& path, MappingFile::Contents* read) {
     Entry e;
     e.path = path;
     std::tie(e.size, e.modified) = stamp(path);
@@ -189,7 +189,9 @@ ModuleHistory::Entry ModuleHistory::read_entry(const QString& path) {
     e.time.setTimeSpec(Qt::UTC);
     if (!e.time.isValid())
         e.time = QDateTime::fromMSecsSinceEpoch(e.modified, Qt::UTC);
-    const MappingFile::Contents contents = MappingFile::read(path);
+    MappingFile::Contents own;
+    MappingFile::Contents& contents = read ? *read : own;
+    contents = MappingFile::read(path);
     const MappingFile::Problem& p = contents.problem;
     if (p.kind != MappingFile::Problem::None) {
         //% "line {line}: {reason}"
@@ -241,14 +243,10 @@ ModuleHistory::Entry ModuleHistory::read_entry(const QString& path) {
 }
 
 std::optional<MappingFile::Contents> ModuleHistory::read(const Entry& entry, QString* why) {
-    const Entry now = read_entry(entry.path);
+    MappingFile::Contents contents;
+    const Entry now = read_entry(entry.path, &contents);
     if (!now.damage.isEmpty()) {
         *why = now.damage;
-        return std::nullopt;
-    }
-    MappingFile::Contents contents = MappingFile::read(entry.path);
-    if (contents.problem.kind != MappingFile::Problem::None) { // changed in between
-        *why = MappingFile::reason(contents.problem);
         return std::nullopt;
     }
     return contents;

@@ -112,7 +112,8 @@ private:
     // is trusted: keeping).
     Module load(const QString& folder, std::optional<Check> check) const;
     bool write_index(const QString& folder, const Module& module, QString* error) const;
-    static Entry read_entry(const QString& path);
+    // An entry as its file says; read: the file's contents, as read.
+    static Entry read_entry(const QString& path, MappingFile::Contents* read = nullptr);
 
     QString root_;
 };
