@@ -79,6 +79,7 @@ HistoryDialog::HistoryDialog(const ModuleHistory& history, MappingModel& model,
     split->addWidget(left);
     split->addWidget(right);
     split->setStretchFactor(1, 3);
+    split->setSizes({180, 620});
 
     auto* buttons = new QHBoxLayout;
     open_btn_ = new QPushButton;
