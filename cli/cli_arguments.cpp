@@ -14,7 +14,7 @@ CliArguments CliArguments::parse(const QStringList& arguments) {
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption json(u"json"_s,
-                                  //% "Output as JSON (ports, read, diff, check)."
+                                  //% "Output as JSON (ports, read, diff, check, history)."
                                   qtTrId("cli_option_json"));
     const QCommandLineOption output({u"o"_s, u"output"_s},
                                     //% "Write to FILE (atomically) instead of standard output."

@@ -294,7 +294,9 @@ ModuleHistory::Module ModuleHistory::load(const QString& folder, std::optional<C
         }
     }
     if (!changed && !check) {
-        // Keeping trusts a whole index: a listing checks it against the files.
+        // Keeping trusts a whole index as far as its newest whole entry,
+        // the one a new set is compared with: the files of the entries up
+        // to it are checked, and any that does not match means a full look.
         for (auto it = indexed.cbegin(); it != indexed.cend(); ++it) {
             Entry e = *it;
             e.path = dir + u'/' + it.key() + SUFFIX;
@@ -303,7 +305,16 @@ ModuleHistory::Module ModuleHistory::load(const QString& folder, std::optional<C
             m.entries << e;
         }
         std::sort(m.entries.begin(), m.entries.end(), newer);
-        return m;
+        bool matches = true;
+        for (const Entry& e : std::as_const(m.entries)) {
+            matches = std::pair(e.size, e.modified) == stamp(e.path);
+            if (!matches || e.damage.isEmpty())
+                break;
+        }
+        if (matches)
+            return m;
+        m.entries.clear();
+        check = Check::Files;
     }
     // Only the owner's own files: a link planted here is not followed.
     const QStringList files =
@@ -313,7 +324,9 @@ ModuleHistory::Module ModuleHistory::load(const QString& folder, std::optional<C
         const QString path = dir + u'/' + name;
         const auto it = indexed.constFind(stem);
         Entry e;
-        if (it != indexed.constEnd() &&
+        // A damaged entry is read again each time (it may have been put
+        // right, and its reason is given in the current language).
+        if (it != indexed.constEnd() && it->damage.isEmpty() &&
             (check == Check::Names || std::pair(it->size, it->modified) == stamp(path))) {
             e = *it;
             e.path = path;
@@ -388,7 +401,9 @@ ModuleHistory::Kept ModuleHistory::keep(const QString& module, const MappingFile
     for (const Entry& e : std::as_const(m.entries)) {
         if (!e.damage.isEmpty())
             continue;
-        if (e.set == set) {
+        // A set the module has now confirmed whole is kept again after an
+        // upload it confirmed only in part.
+        if (e.set == set && !(source == Source::Uploaded && e.source == Source::PartlyConfirmed)) {
             out.outcome = Kept::Same;
             out.entry = e;
             return out;
@@ -468,6 +483,13 @@ ModuleHistory::Kept ModuleHistory::keep(const QString& module, const MappingFile
     out.outcome = Kept::Added;
     out.entry = e;
     return out;
+}
+
+QString ModuleHistory::unwritable() const {
+    if (QDir().mkpath(root_) && QFileInfo(root_).isWritable())
+        return {};
+    return fill_placeholders(qtTrId("history_folder_unwritable"),
+                             {{u"folder"_s, QDir::toNativeSeparators(root_)}});
 }
 
 QList<ModuleHistory::Module> ModuleHistory::modules(Check check) const {

@@ -83,6 +83,9 @@ public:
     // also by each file's size and time (an entry changed in place, read
     // again). An entry damaged in place is found by read() in any case.
     enum class Check { Names, Files };
+    // Why the history cannot be written (its folder made where missing);
+    // empty when it can.
+    QString unwritable() const;
     // Every module, its entries newest first; modules with the newest entry
     // first.
     QList<Module> modules(Check check = Check::Names) const;

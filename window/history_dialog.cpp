@@ -12,9 +12,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kestavo {
 
@@ -131,7 +135,20 @@ HistoryDialog::HistoryDialog(const ModuleHistory& history, MappingModel& model,
         modules_->setCurrentRow(chosen);
     else
         show_module(-1);
-    resize(820, 460);
+    // As large as it is meant to be where the screen allows, else the screen.
+    const QRect area = (parent ? parent->screen() : screen())->availableGeometry();
+    resize(std::min(820, area.width() * 9 / 10), std::min(460, area.height() * 9 / 10));
+    // The table changes under the view (a module's report, a take): the
+    // comparison follows, once for a burst of changes.
+    refresh_timer_ = new QTimer(this);
+    refresh_timer_->setSingleShot(true);
+    refresh_timer_->setInterval(150);
+    connect(refresh_timer_, &QTimer::timeout, this, &HistoryDialog::refresh);
+    MappingDocument* document = &model_.document();
+    connect(document, &MappingDocument::cells_changed, refresh_timer_, qOverload<>(&QTimer::start));
+    connect(document, &MappingDocument::reset_done, refresh_timer_, qOverload<>(&QTimer::start));
+    connect(document, &MappingDocument::rows_inserted, refresh_timer_, qOverload<>(&QTimer::start));
+    connect(document, &MappingDocument::rows_removed, refresh_timer_, qOverload<>(&QTimer::start));
     (modules_list_.isEmpty() ? static_cast<QWidget*>(close_btn_) : entries_)->setFocus();
 }
 
@@ -174,6 +191,10 @@ void HistoryDialog::show_module(int row) {
     if (row < 0 || row >= modules_list_.size()) {
         //% "No module has been read yet. Connect a module and hold its button: every set of presets it sends, and every upload it confirms, is kept here."
         entries_label_->setText(qtTrId("history_empty"));
+        if (const QString why = history_.unwritable(); !why.isEmpty())
+            //% "Nothing can be kept in the module history: {reason}."
+            entries_label_->setText(
+                fill_placeholders(qtTrId("history_empty_unwritable"), {{u"reason"_s, why}}));
         update_buttons();
         return;
     }
@@ -221,8 +242,12 @@ void HistoryDialog::show_module(int row) {
             entries_->setItem(r, c, item);
         }
     }
-    for (int c = 0; c + 1 < entries_->columnCount(); ++c)
+    // The file keeps a share of the width: a long text is cut, and shown
+    // whole in its tooltip and to screen readers.
+    for (int c = 0; c + 1 < entries_->columnCount(); ++c) {
         entries_->resizeColumnToContents(c);
+        entries_->setColumnWidth(c, std::min(entries_->columnWidth(c), 240));
+    }
     if (!m.entries.isEmpty())
         entries_->setCurrentCell(0, 0);
     update_buttons();
@@ -267,11 +292,9 @@ std::optional<MappingFile::Contents> HistoryDialog::current_contents() {
 
 void HistoryDialog::open_current() {
     const ModuleHistory::Entry* e = current_entry();
-    if (const auto contents = current_contents()) {
-        const QString title = entry_title(*e);
+    if (const auto contents = current_contents();
+        contents && opener_ && opener_(*contents, entry_title(*e)))
         accept();
-        emit open_requested(*contents, title);
-    }
 }
 
 void HistoryDialog::compare_current() {

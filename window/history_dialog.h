@@ -10,11 +10,14 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QTimer;
 class QTableWidget;
 
 namespace kestavo {
@@ -41,8 +44,13 @@ public:
     void compare_current();
     void take_current();
 
+    // Opens an entry as a new mapping (after asking about unsaved edits);
+    // false when the owner chose not to: the view stays.
+    void set_opener(std::function<bool(const MappingFile::Contents&, const QString&)> opener) {
+        opener_ = std::move(opener);
+    }
+
 signals:
-    void open_requested(const kestavo::MappingFile::Contents& contents, const QString& title);
     void compare_requested(const kestavo::MappingFile::Mapping& mapping, const QString& title);
     void taken(int count, const QString& title);
     // Something the owner should know (a damaged entry), for the log.
@@ -63,6 +71,8 @@ private:
 
     const ModuleHistory& history_;
     MappingModel& model_;
+    std::function<bool(const MappingFile::Contents&, const QString&)> opener_;
+    QTimer* refresh_timer_ = nullptr; // the table changed: compared anew, once
     QList<ModuleHistory::Module> modules_list_;
     QList<int> differences_; // per entry of the shown module; -1: damaged
     QLabel* modules_label_ = nullptr;

@@ -67,12 +67,17 @@ void HistoryKeeper::upload_answered(const QHash<QString, QList<CvEntry>>& upload
     if (module_.isEmpty() || confirmed.isEmpty() ||
         uploaded.size() < UploadSequence::presets().size())
         return;
+    const bool all = confirmed.size() >= UploadSequence::presets().size();
+    // A preset the module did not confirm still holds, as far as is known,
+    // what it held when it was last read.
     MappingFile::Mapping set;
-    for (const auto& [tag, entries] : uploaded.asKeyValueRange())
-        set.presets[tag_number(tag).value_or(0)] = entries;
+    for (const auto& [tag, entries] : uploaded.asKeyValueRange()) {
+        const std::int64_t n = tag_number(tag).value_or(0);
+        const bool old = !confirmed.contains(tag) && last_read_ && last_read_->presets.contains(n);
+        set.presets[n] = old ? last_read_->presets.at(n) : entries;
+    }
     for (const auto& [key, name] : document_.store().names())
         set.names[key] = name;
-    const bool all = confirmed.size() >= UploadSequence::presets().size();
     keep(set, all ? ModuleHistory::Source::Uploaded : ModuleHistory::Source::PartlyConfirmed,
          document_.path(), confirmed);
 }

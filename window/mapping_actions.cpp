@@ -72,10 +72,9 @@ void MappingActions::show_history() {
     connect(&dialog, &HistoryDialog::taken, this, &MappingActions::log_taken);
     connect(&dialog, &HistoryDialog::compare_requested, this,
             &MappingActions::compare_with_mapping);
-    connect(&dialog, &HistoryDialog::open_requested, this,
-            [this](const MappingFile::Contents& contents, const QString& title) {
-                files_.open_copy(contents, title);
-            });
+    dialog.set_opener([this](const MappingFile::Contents& contents, const QString& title) {
+        return files_.open_copy(contents, title);
+    });
     if (on_history_)
         on_history_(dialog); // tests look at it and close it
     else

@@ -1244,8 +1244,8 @@ Commands:
   history show ENTRY [-o FILE]  one entry of the history as a .kmap</translation>
     </message>
     <message id="cli_option_json">
-        <source>Output as JSON (ports, read, diff, check).</source>
-        <translation>Output as JSON (ports, read, diff, check).</translation>
+        <source>Output as JSON (ports, read, diff, check, history).</source>
+        <translation>Output as JSON (ports, read, diff, check, history).</translation>
     </message>
     <message id="cli_option_output">
         <source>Write to FILE (atomically) instead of standard output.</source>
@@ -1658,6 +1658,10 @@ Commands:
     <message id="action_module_history">
         <source>Module &amp;History…</source>
         <translation>Module &amp;History…</translation>
+    </message>
+    <message id="history_empty_unwritable">
+        <source>Nothing can be kept in the module history: {reason}.</source>
+        <translation>Nothing can be kept in the module history: {reason}.</translation>
     </message>
 </context>
 </TS>

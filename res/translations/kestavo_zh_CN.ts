@@ -1244,8 +1244,8 @@ Commands:
   history show ENTRY [-o FILE]  将历史中的一条记录输出为.kmap</translation>
     </message>
     <message id="cli_option_json">
-        <source>Output as JSON (ports, read, diff, check).</source>
-        <translation>以JSON输出（ports、read、diff、check）。</translation>
+        <source>Output as JSON (ports, read, diff, check, history).</source>
+        <translation>以JSON输出（ports、read、diff、check、history）。</translation>
     </message>
     <message id="cli_option_output">
         <source>Write to FILE (atomically) instead of standard output.</source>
@@ -1658,6 +1658,10 @@ Commands:
     <message id="action_module_history">
         <source>Module &amp;History…</source>
         <translation>模块历史(&amp;H)…</translation>
+    </message>
+    <message id="history_empty_unwritable">
+        <source>Nothing can be kept in the module history: {reason}.</source>
+        <translation>模块历史无法保存任何记录：{reason}。</translation>
     </message>
 </context>
 </TS>

@@ -69,6 +69,13 @@ void TestModuleHistory::keeps_each_set_once_newest_first() {
         history.keep(u"SN-1"_s, set_with(30), S::PartlyConfirmed, {}, {u"P1"_s, u"P2"_s}, at(20))
             .outcome,
         K::Added);
+    // The same set confirmed whole after it was confirmed in part: kept.
+    QCOMPARE(history.keep(u"SN-1"_s, set_with(30), S::Uploaded, {}, {}, at(21)).outcome, K::Added);
+    QCOMPARE(history.keep(u"SN-1"_s, set_with(30), S::Uploaded, {}, {}, at(22)).outcome, K::Same);
+    // The newest file removed by hand, and a keep without a listing first:
+    // the set it held is kept again.
+    QVERIFY(QFile::remove(history.module(u"SN-1"_s)->entries[0].path));
+    QCOMPARE(history.keep(u"SN-1"_s, set_with(30), S::Uploaded, {}, {}, at(23)).outcome, K::Added);
     // Equal to an older entry but not to the newest: kept again.
     QCOMPARE(history.keep(u"SN-1"_s, set_with(10), S::Read, {}, {}, at(30)).outcome, K::Added);
     QCOMPARE(history.keep(u"other"_s, set_with(10), S::Read, {}, {}, at(1)).outcome, K::Added);
@@ -77,25 +84,26 @@ void TestModuleHistory::keeps_each_set_once_newest_first() {
     QCOMPARE(modules.size(), 2);
     QCOMPARE(modules[0].id, u"SN-1"_s); // its newest entry is the newest
     const QList<ModuleHistory::Entry>& e = modules[0].entries;
-    QCOMPARE(e.size(), 4);
+    QCOMPARE(e.size(), 5);
     QCOMPARE(e[0].time, at(30));
-    QCOMPARE(e[1].source, S::PartlyConfirmed);
-    QCOMPARE(e[1].confirmed, (QStringList{u"P1"_s, u"P2"_s}));
-    QCOMPARE(e[2].source, S::Uploaded);
-    QCOMPARE(e[2].file, u"/home/o/live.kmap"_s);
-    QCOMPARE(e[3].source, S::Read);
+    QCOMPARE(e[1].time, at(23));
+    QCOMPARE(e[2].source, S::PartlyConfirmed);
+    QCOMPARE(e[2].confirmed, (QStringList{u"P1"_s, u"P2"_s}));
+    QCOMPARE(e[3].source, S::Uploaded);
+    QCOMPARE(e[3].file, u"/home/o/live.kmap"_s);
+    QCOMPARE(e[4].source, S::Read);
     for (const ModuleHistory::Entry& x : e)
         QVERIFY2(x.damage.isEmpty(), qPrintable(x.damage));
 
     // An entry is an ordinary mapping file: the values and names as kept.
-    const MappingFile::Contents file = MappingFile::read(e[2].path);
+    const MappingFile::Contents file = MappingFile::read(e[3].path);
     QCOMPARE(file.problem.kind, MappingFile::Problem::None);
     const MappingFile::Mapping m = MappingFile::mapping_of(file);
     QCOMPARE(m.presets.at(1)[0].param, 20);
     QCOMPARE(m.names.at({1, 0}), u"Live"_s);
     // Found again by its id, and by its name alone.
-    QCOMPARE(history.find(e[2].id)->path, e[2].path);
-    QCOMPARE(history.find(e[2].id.section(u'/', 1))->path, e[2].path);
+    QCOMPARE(history.find(e[3].id)->path, e[3].path);
+    QCOMPARE(history.find(e[3].id.section(u'/', 1))->path, e[3].path);
     QVERIFY(!history.find(u"../../etc/passwd"_s));
     QCOMPARE(history.module(u"other"_s)->entries.size(), 1);
 }

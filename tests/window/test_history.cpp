@@ -45,6 +45,7 @@ private slots:
     void read_upload_restart_and_restore();
     void damaged_entry_and_open_as_new_mapping();
     void unwritable_history_costs_one_line();
+    void partly_confirmed_upload_keeps_what_the_module_holds();
 
 private:
     QTemporaryDir runtime_dir_;
@@ -214,6 +215,36 @@ void TestHistory::unwritable_history_costs_one_line() {
     f.viewer->history_keeper()->wait();
     QCoreApplication::processEvents();
     QCOMPARE(f.log_texts().filter(u"无法保存模块历史"_s).size(), 1);
+}
+
+void TestHistory::partly_confirmed_upload_keeps_what_the_module_holds() {
+    VirtualModuleProcess module({u"--serial"_s, u"KST-P"_s});
+    ViewerFixture f(30, [](ViewerOptions& o) { o.enumerate_ports = list_virtual_module_ports; });
+    QVERIFY(connect_to(f, module));
+    module.command("hold");
+    QVERIFY(wait_rows(f, 32));
+    QTRY_COMPARE(entries(f, u"KST-P"_s).size(), 1);
+    const int p1 = row_of(f, u"preset1-CV1"_s);
+    const int p2 = row_of(f, u"preset2-CV1"_s);
+    QVERIFY(f.model()->setData(f.model()->index(p1, 3), 88));
+    QVERIFY(f.model()->setData(f.model()->index(p2, 3), 77));
+    module.command("refuse 1"); // P1
+    QTest::qWait(100);
+    f.upload();
+    QTRY_VERIFY(!f.log_texts().filter(u"模块确认了3/4个预设"_s).isEmpty());
+    QTRY_COMPARE(entries(f, u"KST-P"_s).size(), 2);
+    const ModuleHistory::Entry partly = entries(f, u"KST-P"_s)[0];
+    QCOMPARE(partly.source, ModuleHistory::Source::PartlyConfirmed);
+    QCOMPARE(partly.confirmed, (QStringList{u"P2"_s, u"P3"_s, u"P4"_s}));
+    QString why;
+    const MappingFile::Mapping held = MappingFile::mapping_of(*ModuleHistory::read(partly, &why));
+    QCOMPARE(held.presets.at(1)[0].param, 1);  // refused: as it was read
+    QCOMPARE(held.presets.at(2)[0].param, 77); // confirmed: as uploaded
+    // Uploaded again, all confirmed: kept as the module's whole set.
+    f.upload();
+    QTRY_VERIFY(!f.log_texts().filter(u"模块确认了4/4个预设"_s).isEmpty());
+    QTRY_COMPARE(entries(f, u"KST-P"_s).size(), 3);
+    QCOMPARE(entries(f, u"KST-P"_s)[0].source, ModuleHistory::Source::Uploaded);
 }
 
 QTEST_MAIN(TestHistory)
