@@ -75,7 +75,7 @@ int CliHistory::list(const QString& module) const {
             //% "damaged: %1"
             fields << (e.damage.isEmpty() ? u"-"_s : qtTrId("cli_history_damaged").arg(e.damage));
             for (QString& field : fields)
-                field = visible_controls(field).replace(u'\t', u' ');
+                field = ModuleHistory::shown(field); // a tab among them too
             text += fields.join(u'\t').toUtf8() + '\n';
         }
         list.append(

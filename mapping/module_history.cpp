@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimeZone>
 
@@ -54,6 +56,14 @@ QString decode(const QByteArray& bytes) {
 QString stem_of(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     return name.left(name.size() - SUFFIX.size());
+}
+
+// The names this class gives its entries ("20261216-094000-123", "-2" on
+// for a second one in the same millisecond); a file or an index line of any
+// other name is not one of its entries, and is never removed.
+bool entry_name(const QString& stem) {
+    static const QRegularExpression pattern(u"^\\d{8}-\\d{6}-\\d{3}(-\\d{1,6})?$"_s);
+    return pattern.match(stem).hasMatch();
 }
 
 std::optional<ModuleHistory::Source> source_of(const QString& key) {
@@ -108,11 +118,23 @@ QString ModuleHistory::module_id(const PortInfo& port) {
         id = port.description.trimmed();
     if (id.isEmpty())
         id = port.name;
-    id = visible_controls(id);
-    // Marks that reorder text are named, so that an identity reads as it is.
-    for (qsizetype at; (at = MappingFile::first_control(id)) >= 0;)
-        id.replace(at, 1, MappingFile::code_point(id[at]));
-    return id.left(120);
+    id = shown(id);
+    // A long identity keeps its start and a hash of the whole, so that two
+    // that differ only further on stay two modules.
+    if (id.size() > 120)
+        id =
+            id.left(107) + u'~' +
+            QString::fromLatin1(
+                QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha256).toHex().left(12));
+    return id;
+}
+
+QString ModuleHistory::shown(const QString& text) {
+    QString out = visible_controls(text);
+    // Marks that reorder text are named, so that a text reads as it is.
+    for (qsizetype at; (at = MappingFile::first_control(out)) >= 0;)
+        out.replace(at, 1, MappingFile::code_point(out[at]));
+    return out;
 }
 
 QString ModuleHistory::folder_name(const QString& module) {
@@ -275,7 +297,7 @@ ModuleHistory::Module ModuleHistory::load(const QString& folder, std::optional<C
                         continue;
                     const QList<QByteArray> f = lines[i].split('\t');
                     const auto source = source_of(QString::fromUtf8(f.value(4)));
-                    if (f.size() != INDEX_FIELDS || !source) {
+                    if (f.size() != INDEX_FIELDS || !source || !entry_name(decode(f[0]))) {
                         changed = true; // a damaged line: the file is read instead
                         continue;
                     }
@@ -305,7 +327,7 @@ ModuleHistory::Module ModuleHistory::load(const QString& folder, std::optional<C
             m.entries << e;
         }
         std::sort(m.entries.begin(), m.entries.end(), newer);
-        bool matches = true;
+        bool matches = m.entries.size() <= 2 * MAX_ENTRIES;
         for (const Entry& e : std::as_const(m.entries)) {
             matches = std::pair(e.size, e.modified) == stamp(e.path);
             if (!matches || e.damage.isEmpty())
@@ -317,8 +339,15 @@ ModuleHistory::Module ModuleHistory::load(const QString& folder, std::optional<C
         check = Check::Files;
     }
     // Only the owner's own files: a link planted here is not followed.
-    const QStringList files =
+    QStringList files =
         QDir(dir).entryList({u"*"_s + SUFFIX}, QDir::Files | QDir::NoSymLinks, QDir::NoSort);
+    files.removeIf([](const QString& name) { return !entry_name(stem_of(name)); });
+    // A folder holds MAX_ENTRIES; one filled by other means is listed as far
+    // as its newest twice that many, so that a listing stays bounded.
+    if (files.size() > 2 * MAX_ENTRIES) {
+        std::sort(files.begin(), files.end(), std::greater<>());
+        files.resize(2 * MAX_ENTRIES);
+    }
     for (const QString& name : files) {
         const QString stem = stem_of(name);
         const QString path = dir + u'/' + name;
@@ -349,6 +378,7 @@ ModuleHistory::Module ModuleHistory::load(const QString& folder, std::optional<C
     }
     if (m.id.isEmpty())
         m.id = folder;
+    m.id = shown(m.id).left(160); // it comes from files that anyone may have written
     for (Entry& e : m.entries)
         e.module = m.id;
     if (changed && !m.entries.isEmpty()) {
@@ -372,10 +402,11 @@ bool ModuleHistory::write_index(const QString& folder, const Module& module, QSt
                                        encode(e.damage)};
         bytes += fields.join('\t') + '\n';
     }
-    return SafeFile::write(
-        root_ + u'/' + folder + u'/' + INDEX,
-        [&bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); }, error,
-        false); // rebuilt from the entries when it is lost
+    // Never through a link planted in its place; not synced: it is rebuilt
+    // from the entries when it is lost.
+    return SafeFile::write_own(
+        root_ + u'/' + folder + u'/' + INDEX, SafeFile::Own::Replace,
+        [&bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); }, error, false);
 }
 
 // ---- keeping and listing -------------------------------------------------------
@@ -391,13 +422,22 @@ ModuleHistory::Kept ModuleHistory::keep(const QString& module, const MappingFile
     }
     const QString folder = folder_name(module);
     const QString dir = root_ + u'/' + folder;
-    if (!QDir().mkpath(dir) || !QFileInfo(dir).isWritable()) {
+    // The module's folder is the history's own: a link in its place (to a
+    // folder no listing shows) is never written through.
+    if (QFileInfo(dir).isSymLink() || !QDir().mkpath(dir) || !QFileInfo(dir).isWritable() ||
+        QFileInfo(dir).isSymLink()) {
         //% "the folder {folder} cannot be written"
         out.error = fill_placeholders(qtTrId("history_folder_unwritable"),
                                       {{u"folder"_s, QDir::toNativeSeparators(dir)}});
         return out;
     }
-    Module m = load(folder, std::nullopt);
+    // One keep at a time in a folder, whichever program: the index read
+    // here is the one the last keep wrote. Without the lock (another keep
+    // hangs), the files are looked at instead of trusting the index.
+    QLockFile lock(dir + u"/.lock"_s);
+    lock.setStaleLockTime(30000);
+    const bool locked = lock.tryLock(5000);
+    Module m = load(folder, locked ? std::nullopt : std::optional(Check::Files));
     for (const Entry& e : std::as_const(m.entries)) {
         if (!e.damage.isEmpty())
             continue;
@@ -411,13 +451,8 @@ ModuleHistory::Kept ModuleHistory::keep(const QString& module, const MappingFile
         break; // only the newest whole entry counts
     }
     const QDateTime utc = time.toUTC();
-    QString stem = utc.toString(STEM_FORMAT);
-    for (int n = 2; QFileInfo::exists(dir + u'/' + stem + SUFFIX); ++n)
-        stem = utc.toString(STEM_FORMAT) + u'-' + QString::number(n);
     Entry e;
     e.module = module;
-    e.id = folder + u'/' + stem;
-    e.path = dir + u'/' + stem + SUFFIX;
     e.time = utc;
     e.source = source;
     e.file = file;
@@ -448,9 +483,25 @@ ModuleHistory::Kept ModuleHistory::keep(const QString& module, const MappingFile
             names[key] = name;
     const QByteArray bytes =
         MappingFile::compose(reports, u"kestavo"_s, utc.toString(Qt::ISODate), kept, names);
+    // The entry's name is claimed as the file takes it: a name taken by
+    // anything (another keep in the same millisecond, a link) is passed over.
     QString error;
-    if (!SafeFile::write(
-            e.path, [&bytes](QIODevice& f) { return f.write(bytes) == bytes.size(); }, &error)) {
+    bool written = false;
+    for (int n = 1; n <= 100 && !written; ++n) {
+        const QString stem =
+            utc.toString(STEM_FORMAT) + (n > 1 ? u'-' + QString::number(n) : u""_s);
+        e.id = folder + u'/' + stem;
+        e.path = dir + u'/' + stem + SUFFIX;
+        bool taken = false;
+        error.clear();
+        written = SafeFile::write_own(
+            e.path, SafeFile::Own::CreateNew,
+            [&bytes](QIODevice& f) { return f.write(bytes) == bytes.size(); }, &error, true,
+            &taken);
+        if (!written && !taken)
+            break;
+    }
+    if (!written) {
         //% "cannot write {file}: {reason}"
         out.error = fill_placeholders(
             qtTrId("history_write_failed"),

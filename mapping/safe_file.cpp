@@ -117,13 +117,45 @@ QString SafeFile::write_target(const QString& path, QString* error) {
     return current;
 }
 
+namespace {
+
+// Writes a new file beside target, then gives it target's name: by rename()
+// (replacing whatever has the name, a link included) or, with no_replace, by
+// link(), which fails when the name exists (*taken).
+bool write_to(const QString& target, const std::function<bool(QIODevice&)>& produce, QString* error,
+              bool synced, bool no_replace, bool* taken);
+
+} // namespace
+
 bool SafeFile::write(const QString& path, const std::function<bool(QIODevice&)>& produce,
                      QString* error, bool synced) {
     const QString target = write_target(path, error);
     if (target.isEmpty())
         return false;
+    return write_to(target, produce, error, synced, false, nullptr);
+}
+
+bool SafeFile::write_own(const QString& path, Own how,
+                         const std::function<bool(QIODevice&)>& produce, QString* error,
+                         bool synced, bool* taken) {
+    return write_to(QFileInfo(path).absoluteFilePath(), produce, error, synced,
+                    how == Own::CreateNew, taken);
+}
+
+namespace {
+
+bool write_to(const QString& target, const std::function<bool(QIODevice&)>& produce, QString* error,
+              bool synced, bool no_replace, bool* taken) {
     struct stat old {};
-    const bool exists = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+    // The name itself, not what a link there leads to.
+    const bool named = ::lstat(QFile::encodeName(target).constData(), &old) == 0;
+    const bool exists = named && !S_ISLNK(old.st_mode);
+    if (no_replace && named) {
+        if (taken)
+            *taken = true;
+        *error = qt_error_string(EEXIST);
+        return false;
+    }
     if (exists && !S_ISREG(old.st_mode)) {
         // A device, a pipe or a folder of that name is never replaced.
         *error = qtTrId("file_reason_not_regular");
@@ -163,6 +195,18 @@ bool SafeFile::write(const QString& path, const std::function<bool(QIODevice&)>&
         *error = qt_error_string(errno);
         return false;
     }
+    if (no_replace) {
+        // link() claims the name only if nobody has it; the temporary name
+        // goes with the file's end.
+        if (::link(QFile::encodeName(file.fileName()).constData(),
+                   QFile::encodeName(target).constData()) != 0) {
+            if (errno == EEXIST && taken)
+                *taken = true;
+            *error = qt_error_string(errno);
+            return false;
+        }
+        return true;
+    }
     if (::rename(QFile::encodeName(file.fileName()).constData(),
                  QFile::encodeName(target).constData()) != 0) {
         *error = qt_error_string(errno);
@@ -171,6 +215,8 @@ bool SafeFile::write(const QString& path, const std::function<bool(QIODevice&)>&
     file.setAutoRemove(false);
     return true;
 }
+
+} // namespace
 
 #else
 
@@ -190,6 +236,19 @@ QString SafeFile::write_target(const QString& path, QString*) {
     for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
         info.setFile(info.symLinkTarget());
     return info.absoluteFilePath();
+}
+
+bool SafeFile::write_own(const QString& path, Own how,
+                         const std::function<bool(QIODevice&)>& produce, QString* error,
+                         bool synced, bool* taken) {
+    if (const QFileInfo target(path);
+        how == Own::CreateNew && (target.exists() || target.isSymLink())) {
+        if (taken)
+            *taken = true;
+        *error = qt_error_string(EEXIST);
+        return false;
+    }
+    return write(path, produce, error, synced);
 }
 
 bool SafeFile::write(const QString& path, const std::function<bool(QIODevice&)>& produce,

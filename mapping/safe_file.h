@@ -36,6 +36,16 @@ public:
     // place (a file that can be rebuilt from others may skip that wait).
     static bool write(const QString& path, const std::function<bool(QIODevice&)>& produce,
                       QString* error, bool synced = true);
+
+    // For the tool's own files in its own folders, where a link is never
+    // wanted: Replace puts the new file in place of the name itself (a link
+    // there is replaced, never followed); CreateNew fails, with *taken set,
+    // when the name exists in any form, even when another process took it
+    // a moment before.
+    enum class Own { Replace, CreateNew };
+    static bool write_own(const QString& path, Own how,
+                          const std::function<bool(QIODevice&)>& produce, QString* error,
+                          bool synced, bool* taken = nullptr);
 };
 
 } // namespace kestavo

@@ -226,7 +226,7 @@ void HistoryDialog::show_module(int row) {
             compared = fill_placeholders(qtTrId("history_damaged"), {{u"reason"_s, why}});
         }
         differences_ << count;
-        const QString file = visible_controls(QDir::toNativeSeparators(e.file));
+        const QString file = ModuleHistory::shown(QDir::toNativeSeparators(e.file));
         const QString cells[] = {local_time(e.time), ModuleHistory::source_text(e), compared, file};
         // A screen reader reads the whole entry on any of its cells.
         QString spoken = cells[0] + u", "_s + cells[1] + u", "_s + cells[2];
@@ -265,9 +265,10 @@ void HistoryDialog::update_buttons() {
         return;
     }
     //% "Entry {entry}: {file}"
-    detail_->setText(fill_placeholders(
-        qtTrId("history_detail"),
-        {{u"entry"_s, e->id}, {u"file"_s, visible_controls(QDir::toNativeSeparators(e->path))}}));
+    detail_->setText(
+        fill_placeholders(qtTrId("history_detail"),
+                          {{u"entry"_s, e->id},
+                           {u"file"_s, ModuleHistory::shown(QDir::toNativeSeparators(e->path))}}));
 }
 
 std::optional<MappingFile::Contents> HistoryDialog::current_contents() {

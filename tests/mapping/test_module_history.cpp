@@ -5,6 +5,7 @@
 #include "module_history.h"
 #include "texts.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -50,6 +51,7 @@ private slots:
     void index_follows_the_files();
     void bounded_but_the_first_read_stays();
     void unwritable_folder_fails_without_throwing_anything_away();
+    void planted_links_and_names_lead_nowhere();
     void hostile_identities_data();
     void hostile_identities();
 };
@@ -223,6 +225,52 @@ void TestModuleHistory::unwritable_folder_fails_without_throwing_anything_away()
              ModuleHistory::Kept::Failed);
 }
 
+void TestModuleHistory::planted_links_and_names_lead_nowhere() {
+    QTemporaryDir outer;
+    const QString root = outer.filePath(u"history"_s);
+    const ModuleHistory history(root);
+    using S = ModuleHistory::Source;
+    QCOMPARE(history.keep(u"M"_s, set_with(1), S::Read, {}, {}, at(0)).outcome,
+             ModuleHistory::Kept::Added);
+    const QString folder = root + u'/' + ModuleHistory::folder_name(u"M"_s);
+    const QString victim = outer.filePath(u"victim.kmap"_s);
+    write_bytes(victim, "the owner's own file\n");
+    // An index line naming a file outside: not an entry, never removed.
+    {
+        QFile index(folder + u"/index.tsv"_s);
+        QVERIFY(index.open(QIODevice::Append));
+        index.write("../../victim\t1\t1\t0\tread\t00\t\t\t\n");
+    }
+    QCOMPARE(history.keep(u"M"_s, set_with(2), S::Read, {}, {}, at(1)).outcome,
+             ModuleHistory::Kept::Added);
+    QCOMPARE(history.module(u"M"_s)->entries.size(), 2);
+    // The index replaced by a link to the owner's file: the link is
+    // replaced, the file untouched.
+    QVERIFY(QFile::remove(folder + u"/index.tsv"_s));
+    QVERIFY(QFile::link(victim, folder + u"/index.tsv"_s));
+    QCOMPARE(history.modules(ModuleHistory::Check::Files).size(), 1);
+    QVERIFY(!QFileInfo(folder + u"/index.tsv"_s).isSymLink());
+    // The next entry's name taken by a dangling link: passed over.
+    const QString next = folder + u"/"_s + at(2).toString(u"yyyyMMdd-HHmmss-zzz"_s) + u".kmap"_s;
+    QVERIFY(QFile::link(outer.filePath(u"planted.kmap"_s), next));
+    QCOMPARE(history.keep(u"M"_s, set_with(3), S::Read, {}, {}, at(2)).outcome,
+             ModuleHistory::Kept::Added);
+    QVERIFY(!QFileInfo::exists(outer.filePath(u"planted.kmap"_s)));
+    // Two sets in the same millisecond: two entries.
+    QCOMPARE(history.keep(u"M"_s, set_with(4), S::Read, {}, {}, at(2)).outcome,
+             ModuleHistory::Kept::Added);
+    QCOMPARE(history.module(u"M"_s)->entries.size(), 4);
+    QCOMPARE(QFile(victim).size(), qint64(21));
+    // The module's folder replaced by a link: nothing written through it.
+    const QString elsewhere = outer.filePath(u"elsewhere"_s);
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(QFile::link(elsewhere, folder));
+    QCOMPARE(history.keep(u"M"_s, set_with(5), S::Read, {}, {}, at(3)).outcome,
+             ModuleHistory::Kept::Failed);
+    QVERIFY(QDir(elsewhere).isEmpty());
+}
+
 void TestModuleHistory::hostile_identities_data() {
     QTest::addColumn<PortInfo>("port");
     QTest::addColumn<QString>("id");
@@ -239,7 +287,12 @@ void TestModuleHistory::hostile_identities_data() {
     QTest::newRow("reordering mark")
         << PortInfo{u"p"_s, {}, {}, u"AB\u202Ecba"_s, -1, -1} << u"ABU+202Ecba"_s;
     QTest::newRow("long") << PortInfo{u"p"_s, {}, {}, QString(5000, u'x'), -1, -1}
-                          << QString(120, u'x');
+                          << QString(107, u'x') + u"~"_s +
+                                 QString::fromLatin1(
+                                     QCryptographicHash::hash(QByteArray(5000, 'x'),
+                                                              QCryptographicHash::Sha256)
+                                         .toHex()
+                                         .left(12));
 }
 
 void TestModuleHistory::hostile_identities() {
