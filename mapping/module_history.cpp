@@ -381,9 +381,13 @@ ModuleHistory::Module ModuleHistory::load(const QString& folder, std::optional<C
     m.id = shown(m.id).left(160); // it comes from files that anyone may have written
     for (Entry& e : m.entries)
         e.module = m.id;
-    if (changed && !m.entries.isEmpty()) {
+    // A listing writes the index anew when it did not match, unless a keep
+    // is under way there (it writes the index itself).
+    if (changed && check && !m.entries.isEmpty()) {
+        QLockFile lock(dir + u"/.lock"_s);
         QString ignored; // the index is rebuilt again next time
-        write_index(folder, m, &ignored);
+        if (lock.tryLock(0))
+            write_index(folder, m, &ignored);
     }
     return m;
 }
