@@ -47,7 +47,7 @@ int CliHistory::list(const QString& module) const {
         modules << *one;
     } else {
         //% "no module %1 in the history (kestavo-cli history lists them)"
-        CliTool::say(qtTrId("cli_history_no_module").arg(module));
+        CliTool::say(qtTrId("cli_history_no_module").arg(ModuleHistory::shown(module)));
         return CliTool::TROUBLE;
     }
     QJsonArray list;
@@ -94,14 +94,15 @@ int CliHistory::show(const QString& entry, const QString& output) const {
     const auto found = history_.find(entry);
     if (!found) {
         //% "no entry %1 in the history (kestavo-cli history lists them)"
-        CliTool::say(qtTrId("cli_history_no_entry").arg(entry));
+        CliTool::say(qtTrId("cli_history_no_entry").arg(ModuleHistory::shown(entry)));
         return CliTool::TROUBLE;
     }
     QString why;
     auto contents = ModuleHistory::read(*found, &why);
     if (!contents) {
         //% "the entry %1 is damaged: %2"
-        CliTool::say(qtTrId("cli_history_entry_damaged").arg(found->id, why));
+        CliTool::say(qtTrId("cli_history_entry_damaged")
+                         .arg(ModuleHistory::shown(found->id), ModuleHistory::shown(why)));
         return CliTool::TROUBLE;
     }
     contents->kept.removeIf(
@@ -117,7 +118,7 @@ int CliHistory::show(const QString& entry, const QString& output) const {
         return CliTool::TROUBLE;
     }
     //% "the entry %1 was written to %2"
-    CliTool::say(qtTrId("cli_history_written").arg(found->id, output));
+    CliTool::say(qtTrId("cli_history_written").arg(ModuleHistory::shown(found->id), output));
     return CliTool::OK;
 }
 

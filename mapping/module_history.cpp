@@ -62,7 +62,8 @@ QString stem_of(const QString& path) {
 // for a second one in the same millisecond); a file or an index line of any
 // other name is not one of its entries, and is never removed.
 bool entry_name(const QString& stem) {
-    static const QRegularExpression pattern(u"^\\d{8}-\\d{6}-\\d{3}(-\\d{1,6})?$"_s);
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(u"\\d{8}-\\d{6}-\\d{3}(-\\d{1,6})?"_s));
     return pattern.match(stem).hasMatch();
 }
 
@@ -438,6 +439,10 @@ ModuleHistory::Kept ModuleHistory::keep(const QString& module, const MappingFile
     // One keep at a time in a folder, whichever program: the index read
     // here is the one the last keep wrote. Without the lock (another keep
     // hangs), the files are looked at instead of trusting the index.
+    // A lock file is never a link: one planted there would hold every keep
+    // off; it goes.
+    if (QFileInfo(dir + u"/.lock"_s).isSymLink())
+        QFile::remove(dir + u"/.lock"_s);
     QLockFile lock(dir + u"/.lock"_s);
     lock.setStaleLockTime(30000);
     const bool locked = lock.tryLock(5000);
@@ -524,12 +529,14 @@ ModuleHistory::Kept ModuleHistory::keep(const QString& module, const MappingFile
             first_read = i;
             break;
         }
-    while (m.entries.size() > MAX_ENTRIES) {
-        qsizetype victim = m.entries.size() - 1;
+    // Oldest first; one that cannot be removed (a folder of an entry's
+    // name) is passed over, and the next keep tries it again.
+    for (qsizetype victim = m.entries.size() - 1; m.entries.size() > MAX_ENTRIES && victim > 0;
+         --victim) {
         if (victim == first_read)
-            --victim;
+            continue;
         if (!QFile::remove(m.entries[victim].path) && QFileInfo::exists(m.entries[victim].path))
-            break; // left as it is; the next keep tries again
+            continue;
         m.entries.removeAt(victim);
         if (victim < first_read)
             --first_read;

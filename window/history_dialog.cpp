@@ -223,7 +223,8 @@ void HistoryDialog::show_module(int row) {
                 compared = qtTrId("history_equal");
         } else {
             //% "damaged: {reason}"
-            compared = fill_placeholders(qtTrId("history_damaged"), {{u"reason"_s, why}});
+            compared = fill_placeholders(qtTrId("history_damaged"),
+                                         {{u"reason"_s, ModuleHistory::shown(why)}});
         }
         differences_ << count;
         const QString file = ModuleHistory::shown(QDir::toNativeSeparators(e.file));
@@ -267,7 +268,7 @@ void HistoryDialog::update_buttons() {
     //% "Entry {entry}: {file}"
     detail_->setText(
         fill_placeholders(qtTrId("history_detail"),
-                          {{u"entry"_s, e->id},
+                          {{u"entry"_s, ModuleHistory::shown(e->id)},
                            {u"file"_s, ModuleHistory::shown(QDir::toNativeSeparators(e->path))}}));
 }
 
@@ -280,7 +281,8 @@ std::optional<MappingFile::Contents> HistoryDialog::current_contents() {
     if (!contents) {
         //% "The history entry {entry} is damaged and cannot be used: {reason}"
         emit note(fill_placeholders(qtTrId("history_entry_damaged_log"),
-                                    {{u"entry"_s, e->id}, {u"reason"_s, why}}),
+                                    {{u"entry"_s, ModuleHistory::shown(e->id)},
+                                     {u"reason"_s, ModuleHistory::shown(why)}}),
                   true);
         reload();
         return std::nullopt;

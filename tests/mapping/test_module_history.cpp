@@ -261,12 +261,20 @@ void TestModuleHistory::planted_links_and_names_lead_nowhere() {
              ModuleHistory::Kept::Added);
     QCOMPARE(history.module(u"M"_s)->entries.size(), 4);
     QCOMPARE(QFile(victim).size(), qint64(21));
+    // A name that only looks like an entry's, and a lock planted as a link
+    // (it would hold every keep off): neither counts.
+    write_bytes(folder + u"/20200101-000000-000\n.kmap"_s, "not an entry\n");
+    QVERIFY(QFile::link(outer.filePath(u"nowhere"_s), folder + u"/.lock"_s));
+    QCOMPARE(history.keep(u"M"_s, set_with(6), S::Read, {}, {}, at(3)).outcome,
+             ModuleHistory::Kept::Added);
+    QVERIFY(!QFileInfo(folder + u"/.lock"_s).isSymLink());
+    QCOMPARE(history.module(u"M"_s)->entries.size(), 5);
     // The module's folder replaced by a link: nothing written through it.
     const QString elsewhere = outer.filePath(u"elsewhere"_s);
     QVERIFY(QDir().mkpath(elsewhere));
     QVERIFY(QDir(folder).removeRecursively());
     QVERIFY(QFile::link(elsewhere, folder));
-    QCOMPARE(history.keep(u"M"_s, set_with(5), S::Read, {}, {}, at(3)).outcome,
+    QCOMPARE(history.keep(u"M"_s, set_with(7), S::Read, {}, {}, at(4)).outcome,
              ModuleHistory::Kept::Failed);
     QVERIFY(QDir(elsewhere).isEmpty());
 }
