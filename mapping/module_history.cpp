@@ -330,8 +330,10 @@ ModuleHistory::Module ModuleHistory::load(const QString& folder, std::optional<C
         std::sort(m.entries.begin(), m.entries.end(), newer);
         bool matches = m.entries.size() <= 2 * MAX_ENTRIES;
         for (const Entry& e : std::as_const(m.entries)) {
+            if (!matches)
+                break;
             matches = std::pair(e.size, e.modified) == stamp(e.path);
-            if (!matches || e.damage.isEmpty())
+            if (e.damage.isEmpty())
                 break;
         }
         if (matches)
@@ -385,6 +387,8 @@ ModuleHistory::Module ModuleHistory::load(const QString& folder, std::optional<C
     // A listing writes the index anew when it did not match, unless a keep
     // is under way there (it writes the index itself).
     if (changed && check && !m.entries.isEmpty()) {
+        if (QFileInfo(dir + u"/.lock"_s).isSymLink()) // never one of ours
+            QFile::remove(dir + u"/.lock"_s);
         QLockFile lock(dir + u"/.lock"_s);
         QString ignored; // the index is rebuilt again next time
         if (lock.tryLock(0))
