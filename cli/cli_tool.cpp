@@ -248,15 +248,13 @@ int CliTool::read(const QString& port, const QString& output, int timeout_s) {
         return status;
     MappingFile::Contents read;
     read.reports = *reports;
+    const MappingFile::Mapping mapping = MappingFile::mapping_of(read);
     const bool to_file = !output.isEmpty() && output != u"-"_s && !json_;
-    history_->keep(port, MappingFile::mapping_of(read), ModuleHistory::Source::Read,
-                   to_file ? output : QString());
+    history_->keep(port, mapping, ModuleHistory::Source::Read, to_file ? output : QString());
     QByteArray bytes;
     if (json_) {
-        MappingFile::Contents contents;
-        contents.reports = *reports;
         QJsonObject presets;
-        for (const auto& [preset, entries] : MappingFile::mapping_of(contents).presets) {
+        for (const auto& [preset, entries] : mapping.presets) {
             QJsonArray list;
             for (const CvEntry& e : entries)
                 list.append(QJsonObject{{u"midi_ch"_s, double(e.midi_ch)},
@@ -459,8 +457,9 @@ std::optional<MappingFile::Mapping> CliTool::mapping_from(const QString& source,
     }
     MappingFile::Contents contents;
     contents.reports = *reports;
-    history_->keep(source, MappingFile::mapping_of(contents), ModuleHistory::Source::Read, {});
-    return MappingFile::mapping_of(contents);
+    const MappingFile::Mapping read = MappingFile::mapping_of(contents);
+    history_->keep(source, read, ModuleHistory::Source::Read, {});
+    return read;
 }
 
 int CliTool::diff(const QString& a, const QString& b, int timeout_s) {

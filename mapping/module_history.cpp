@@ -1,5 +1,7 @@
 #include "module_history.h"
 
+#include "history_index.h"
+
 #include "safe_file.h"
 #include "texts.h"
 
@@ -28,51 +30,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString HEAD = u"#@history "_s;
-const QString INDEX = u"index.tsv"_s;
-const QByteArray INDEX_MAGIC = "kestavo-history 1";
 const QString SUFFIX = u".kmap"_s;
 const QString STEM_FORMAT = u"yyyyMMdd-HHmmss-zzz"_s;
-constexpr qint64 MAX_INDEX_BYTES = 4 << 20;
-constexpr int INDEX_FIELDS = 9;
-
-// A value on a head line or in the index: '%', tabs, line breaks and other
-// control characters as %XX, so that one value stays one field of one line.
-QByteArray encode(const QString& text) {
-    QByteArray out;
-    for (const char c : text.toUtf8()) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7f || b == '%')
-            out += '%' + QByteArray::number(b, 16).rightJustified(2, '0').toUpper();
-        else
-            out += c;
-    }
-    return out;
-}
-
-QString decode(const QByteArray& bytes) {
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
-}
 
 QString stem_of(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     return name.left(name.size() - SUFFIX.size());
-}
-
-// The names this class gives its entries ("20261216-094000-123", "-2" on
-// for a second one in the same millisecond); a file or an index line of any
-// other name is not one of its entries, and is never removed.
-bool entry_name(const QString& stem) {
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(u"\\d{8}-\\d{6}-\\d{3}(-\\d{1,6})?"_s));
-    return pattern.match(stem).hasMatch();
-}
-
-std::optional<ModuleHistory::Source> source_of(const QString& key) {
-    for (const auto s : {ModuleHistory::Source::Read, ModuleHistory::Source::Uploaded,
-                         ModuleHistory::Source::PartlyConfirmed})
-        if (ModuleHistory::source_key(s) == key)
-            return s;
-    return std::nullopt;
 }
 
 // A file's size and modification time (ms), or -1s when it is gone. One
@@ -182,6 +145,19 @@ QString ModuleHistory::source_key(Source source) {
     return {};
 }
 
+std::optional<ModuleHistory::Source> ModuleHistory::source_of(const QString& key) {
+    for (const auto s : {Source::Read, Source::Uploaded, Source::PartlyConfirmed})
+        if (source_key(s) == key)
+            return s;
+    return std::nullopt;
+}
+
+bool ModuleHistory::is_entry_name(const QString& name) {
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(u"\\d{8}-\\d{6}-\\d{3}(-\\d{1,6})?"_s));
+    return pattern.match(name).hasMatch();
+}
+
 QString ModuleHistory::source_text(const Entry& entry) {
     switch (entry.source) {
     case Source::Read:
@@ -232,7 +208,7 @@ ModuleHistory::Entry ModuleHistory::read_entry(const QString& path, MappingFile:
         if (eq < 0)
             continue;
         const QString key = k.text.mid(HEAD.size(), eq - HEAD.size());
-        const QString value = decode(k.text.mid(eq + 3).toUtf8());
+        const QString value = HistoryIndex::decode(k.text.mid(eq + 3).toUtf8());
         if (key == u"module"_s) {
             e.module = value;
             has_module = !value.isEmpty();
@@ -281,41 +257,10 @@ ModuleHistory::Module ModuleHistory::load(const QString& folder, std::optional<C
     Module m;
     m.folder = folder;
     const QString dir = root_ + u'/' + folder;
-    QHash<QString, Entry> indexed;
-    bool changed = true;
-    {
-        QFile file;
-        QString error;
-        if (SafeFile::open_for_reading(file, dir + u'/' + INDEX, &error) == SafeFile::Opened::Ok &&
-            file.size() <= MAX_INDEX_BYTES) {
-            const QList<QByteArray> lines = file.read(MAX_INDEX_BYTES).split('\n');
-            const QList<QByteArray> head = lines.value(0).split('\t');
-            if (head.size() == 2 && head[0] == INDEX_MAGIC) {
-                changed = false;
-                m.id = decode(head[1]);
-                for (qsizetype i = 1; i < lines.size(); ++i) {
-                    if (lines[i].isEmpty())
-                        continue;
-                    const QList<QByteArray> f = lines[i].split('\t');
-                    const auto source = source_of(QString::fromUtf8(f.value(4)));
-                    if (f.size() != INDEX_FIELDS || !source || !entry_name(decode(f[0]))) {
-                        changed = true; // a damaged line: the file is read instead
-                        continue;
-                    }
-                    Entry e;
-                    e.size = f[1].toLongLong();
-                    e.modified = f[2].toLongLong();
-                    e.time = QDateTime::fromMSecsSinceEpoch(f[3].toLongLong(), Qt::UTC);
-                    e.source = *source;
-                    e.set = QByteArray::fromHex(f[5]);
-                    e.confirmed = QString::fromUtf8(f[6]).split(u',', Qt::SkipEmptyParts);
-                    e.file = decode(f[7]);
-                    e.damage = decode(f[8]);
-                    indexed.insert(decode(f[0]), e);
-                }
-            }
-        }
-    }
+    const HistoryIndex::Contents index = HistoryIndex::read(dir);
+    const QHash<QString, Entry>& indexed = index.entries;
+    bool changed = !index.whole;
+    m.id = index.module;
     if (!changed && !check) {
         // Keeping trusts a whole index as far as its newest whole entry,
         // the one a new set is compared with: the files of the entries up
@@ -344,7 +289,7 @@ ModuleHistory::Module ModuleHistory::load(const QString& folder, std::optional<C
     // Only the owner's own files: a link planted here is not followed.
     QStringList files =
         QDir(dir).entryList({u"*"_s + SUFFIX}, QDir::Files | QDir::NoSymLinks, QDir::NoSort);
-    files.removeIf([](const QString& name) { return !entry_name(stem_of(name)); });
+    files.removeIf([](const QString& name) { return !is_entry_name(stem_of(name)); });
     // A folder holds MAX_ENTRIES; one filled by other means is listed as far
     // as its newest twice that many, so that a listing stays bounded.
     if (files.size() > 2 * MAX_ENTRIES) {
@@ -398,24 +343,7 @@ ModuleHistory::Module ModuleHistory::load(const QString& folder, std::optional<C
 }
 
 bool ModuleHistory::write_index(const QString& folder, const Module& module, QString* error) const {
-    QByteArray bytes = INDEX_MAGIC + '\t' + encode(module.id) + '\n';
-    for (const Entry& e : module.entries) {
-        const QList<QByteArray> fields{encode(stem_of(e.path)),
-                                       QByteArray::number(e.size),
-                                       QByteArray::number(e.modified),
-                                       QByteArray::number(e.time.toMSecsSinceEpoch()),
-                                       source_key(e.source).toUtf8(),
-                                       e.set.toHex(),
-                                       encode(e.confirmed.join(u',')),
-                                       encode(e.file),
-                                       encode(e.damage)};
-        bytes += fields.join('\t') + '\n';
-    }
-    // Never through a link planted in its place; not synced: it is rebuilt
-    // from the entries when it is lost.
-    return SafeFile::write_own(
-        root_ + u'/' + folder + u'/' + INDEX, SafeFile::Own::Replace,
-        [&bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); }, error, false);
+    return HistoryIndex::write(root_ + u'/' + folder, module.id, module.entries, error);
 }
 
 // ---- keeping and listing -------------------------------------------------------
@@ -474,7 +402,7 @@ ModuleHistory::Kept ModuleHistory::keep(const QString& module, const MappingFile
 
     const auto head = [](const char* key, const QString& value) {
         return MappingFile::KeptLine{HEAD + QString::fromLatin1(key) + u" = "_s +
-                                         QString::fromUtf8(encode(value)),
+                                         QString::fromUtf8(HistoryIndex::encode(value)),
                                      MappingFile::HEAD,
                                      {}};
     };

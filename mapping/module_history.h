@@ -110,6 +110,12 @@ public:
     // "read", "uploaded", "partly" as the index and the command line's JSON
     // name them.
     static QString source_key(Source source);
+    static std::optional<Source> source_of(const QString& key);
+    // Whether a file's name (without ".kmap") is one this class gives its
+    // entries ("20261216-094000-123", "-2" on for a second in the same
+    // millisecond); a file of any other name is not an entry, and is never
+    // removed.
+    static bool is_entry_name(const QString& name);
     // The source in the current language, with the confirmed presets.
     static QString source_text(const Entry& entry);
 

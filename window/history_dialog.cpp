@@ -308,6 +308,7 @@ void HistoryDialog::compare_current() {
 }
 
 void HistoryDialog::refresh() {
+    refresh_timer_->stop(); // compared now: a change that asked for it is in
     const int row = entries_->currentRow();
     show_module(modules_->currentRow());
     if (row >= 0 && row < entries_->rowCount())
