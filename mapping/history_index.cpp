@@ -13,7 +13,9 @@ namespace {
 const QString NAME = u"index.tsv"_s;
 const QByteArray MAGIC = "kestavo-history 1";
 constexpr qint64 MAX_BYTES = 4 << 20;
-constexpr int FIELDS = 9;
+// An index of an earlier version has the first nine fields only.
+constexpr int FIELDS = 11;
+constexpr int FIELDS_BEFORE = 9;
 
 } // namespace
 
@@ -51,7 +53,8 @@ HistoryIndex::Contents HistoryIndex::read(const QString& dir) {
             continue;
         const QList<QByteArray> f = lines[i].split('\t');
         const auto source = ModuleHistory::source_of(QString::fromUtf8(f.value(4)));
-        if (f.size() != FIELDS || !source || !ModuleHistory::is_entry_name(decode(f[0]))) {
+        if ((f.size() != FIELDS && f.size() != FIELDS_BEFORE) || !source ||
+            !ModuleHistory::is_entry_name(decode(f[0]))) {
             out.whole = false; // a damaged line: that entry's file is read instead
             continue;
         }
@@ -64,6 +67,10 @@ HistoryIndex::Contents HistoryIndex::read(const QString& dir) {
         e.confirmed = QString::fromUtf8(f[6]).split(u',', Qt::SkipEmptyParts);
         e.file = decode(f[7]);
         e.damage = decode(f[8]);
+        if (f.size() == FIELDS) {
+            e.unknown = QString::fromUtf8(f[9]).split(u',', Qt::SkipEmptyParts);
+            e.edited = f[10] == "1";
+        }
         out.entries.insert(decode(f[0]), e);
     }
     return out;
@@ -81,7 +88,9 @@ bool HistoryIndex::write(const QString& dir, const QString& module,
                                        e.set.toHex(),
                                        encode(e.confirmed.join(u',')),
                                        encode(e.file),
-                                       encode(e.damage)};
+                                       encode(e.damage),
+                                       encode(e.unknown.join(u',')),
+                                       e.edited ? "1" : "0"};
         bytes += fields.join('\t') + '\n';
     }
     return SafeFile::write_own(

@@ -361,15 +361,43 @@ bool MappingDocument::unsent(int row, int column) const {
     return module_.unsent(row_tag(row), row_cv(row), column, entry(row));
 }
 
-void MappingDocument::note_sent(const QString& tag, const QList<CvEntry>& values) {
-    module_.note_sent(tag, values);
+void MappingDocument::module_reported(const QString& tag, const QList<CvEntry>& values) {
+    module_.account().reported(tag, values);
+    preset_changed(tag);
 }
 
-bool MappingDocument::confirm_sent(const QString& tag) {
-    if (!module_.confirm_sent(tag))
+void MappingDocument::note_sent(const QString& tag, const QList<CvEntry>& values) {
+    module_.account().written(tag, values);
+    preset_changed(tag);
+}
+
+void MappingDocument::note_write_failed(const QString& tag, const QList<CvEntry>& values) {
+    module_.account().write_failed(tag, values);
+    preset_changed(tag);
+}
+
+bool MappingDocument::answered(const QString& tag, bool accepted) {
+    if (!module_.account().answered(tag, accepted))
         return false;
     preset_changed(tag);
     return true;
+}
+
+void MappingDocument::unanswered() {
+    if (!module_.account().sending_any())
+        return;
+    module_.account().unanswered();
+    if (row_count() > 0)
+        emit cells_changed(0, row_count() - 1);
+}
+
+void MappingDocument::set_module(const QString& module) {
+    if (module == module_.account().module())
+        return;
+    module_.account().clear(module);
+    end_read_back();
+    if (row_count() > 0)
+        emit cells_changed(0, row_count() - 1);
 }
 
 void MappingDocument::begin_read_back(const QHash<QString, QList<CvEntry>>& uploaded) {

@@ -120,11 +120,22 @@ public:
     // The table as a whole mapping (presets 1 to 4 and the names).
     MappingFile::Mapping mapping() const;
 
-    // What the module holds.
+    // What the module holds: its account, fed by every event on the line.
+    const ModuleAccount& account() const { return module_.account(); }
     bool unsent(int row, int column) const;
+    // A report the table does not take yet (an upload is under way): what
+    // the module holds, in the order the module said it.
+    void module_reported(const QString& tag, const QList<CvEntry>& values);
+    // A preset's frame went out whole, or may have in part.
     void note_sent(const QString& tag, const QList<CvEntry>& values);
-    bool confirm_sent(const QString& tag);
-    void forget_sent() { module_.forget_sent(); }
+    void note_write_failed(const QString& tag, const QList<CvEntry>& values);
+    // The module answered a frame; false when none of tag awaited an answer.
+    bool answered(const QString& tag, bool accepted);
+    // No answer will come for the frames still awaiting one.
+    void unanswered();
+    // The module connected: when it is another than the account's, nothing
+    // is known of what it holds.
+    void set_module(const QString& module);
     void begin_read_back(const QHash<QString, QList<CvEntry>>& uploaded);
     void end_read_back();
     bool reading_back() const { return module_.reading_back(); }

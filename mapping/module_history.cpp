@@ -115,11 +115,15 @@ QString ModuleHistory::folder_name(const QString& module) {
     return (safe.isEmpty() ? u"module"_s : safe) + u'-' + hash;
 }
 
-QByteArray ModuleHistory::set_of(const MappingFile::Mapping& mapping) {
+QByteArray ModuleHistory::set_of(const MappingFile::Mapping& mapping, const QStringList& unknown) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (int p = MappingFile::FIRST_PRESET; p <= MappingFile::LAST_PRESET; ++p) {
         const auto it = mapping.presets.find(p);
-        if (it == mapping.presets.end())
+        if (it == mapping.presets.end() && unknown.contains(preset_tag(p))) {
+            hash.addData(preset_tag(p).toUtf8() + "=?\n");
+            continue;
+        }
+        if (it == mapping.presets.end() || unknown.contains(preset_tag(p)))
             return {};
         const auto values = ConfigStore::frame_values(preset_tag(p), it->second);
         if (!values)
@@ -166,15 +170,31 @@ QString ModuleHistory::source_text(const Entry& entry) {
     case Source::Uploaded:
         //% "uploaded, confirmed by the module"
         return qtTrId("history_source_uploaded");
-    case Source::PartlyConfirmed:
+    case Source::PartlyConfirmed: {
         //% "uploaded, partly confirmed (the module confirmed {presets})"
-        return fill_placeholders(
+        QString text = fill_placeholders(
             qtTrId("history_source_partly"),
             {{u"presets"_s, entry.confirmed.isEmpty()
                                 ? u"-"_s
                                 : entry.confirmed.join(qtTrId("list_separator"))}});
+        if (!entry.unknown.isEmpty())
+            //% "{source}; not known: {presets}"
+            text =
+                fill_placeholders(qtTrId("history_source_unknown"),
+                                  {{u"source"_s, text},
+                                   {u"presets"_s, entry.unknown.join(qtTrId("list_separator"))}});
+        return text;
+    }
     }
     return {};
+}
+
+QString ModuleHistory::origin_text(const Entry& entry) {
+    const QString file = shown(QDir::toNativeSeparators(entry.file));
+    if (!entry.edited || file.isEmpty())
+        return file;
+    //% "the table, edited after opening {file}"
+    return fill_placeholders(qtTrId("history_origin_edited"), {{u"file"_s, file}});
 }
 
 // ---- one entry -------------------------------------------------------------
@@ -225,8 +245,13 @@ ModuleHistory::Entry ModuleHistory::read_entry(const QString& path, MappingFile:
             }
         } else if (key == u"file"_s) {
             e.file = value;
+        } else if (key == u"edited"_s) {
+            e.file = value;
+            e.edited = true;
         } else if (key == u"confirmed"_s) {
             e.confirmed = value.split(u' ', Qt::SkipEmptyParts);
+        } else if (key == u"unknown"_s) {
+            e.unknown = value.split(u' ', Qt::SkipEmptyParts);
         }
     }
     if (!has_module || !has_time || !has_source) {
@@ -234,7 +259,7 @@ ModuleHistory::Entry ModuleHistory::read_entry(const QString& path, MappingFile:
         e.damage = qtTrId("history_damage_head");
         return e;
     }
-    e.set = set_of(MappingFile::mapping_of(contents));
+    e.set = set_of(MappingFile::mapping_of(contents), e.unknown);
     if (e.set.isEmpty())
         //% "it does not hold all four presets"
         e.damage = qtTrId("history_damage_presets");
@@ -351,8 +376,22 @@ bool ModuleHistory::write_index(const QString& folder, const Module& module, QSt
 ModuleHistory::Kept ModuleHistory::keep(const QString& module, const MappingFile::Mapping& mapping,
                                         Source source, const QString& file,
                                         const QStringList& confirmed, const QDateTime& time) const {
+    Facts facts;
+    facts.source = source;
+    facts.file = file;
+    facts.confirmed = confirmed;
+    facts.time = time;
+    return keep(module, mapping, facts);
+}
+
+ModuleHistory::Kept ModuleHistory::keep(const QString& module, const MappingFile::Mapping& mapping,
+                                        const Facts& facts) const {
+    const Source source = facts.source;
+    const QString& file = facts.file;
+    const QStringList& confirmed = facts.confirmed;
+    const QDateTime& time = facts.time;
     Kept out;
-    const QByteArray set = set_of(mapping);
+    const QByteArray set = set_of(mapping, facts.unknown);
     if (set.isEmpty()) {
         out.error = qtTrId("history_damage_presets");
         return out;
@@ -397,7 +436,9 @@ ModuleHistory::Kept ModuleHistory::keep(const QString& module, const MappingFile
     e.time = utc;
     e.source = source;
     e.file = file;
+    e.edited = facts.edited && !file.isEmpty();
     e.confirmed = source == Source::PartlyConfirmed ? confirmed : QStringList();
+    e.unknown = facts.unknown;
     e.set = set;
 
     const auto head = [](const char* key, const QString& value) {
@@ -410,13 +451,16 @@ ModuleHistory::Kept ModuleHistory::keep(const QString& module, const MappingFile
                                       head("time", utc.toString(Qt::ISODateWithMs)),
                                       head("source", source_key(source))};
     if (!file.isEmpty())
-        kept << head("file", file);
+        kept << head(e.edited ? "edited" : "file", file);
     if (!e.confirmed.isEmpty())
         kept << head("confirmed", e.confirmed.join(u' '));
+    if (!e.unknown.isEmpty())
+        kept << head("unknown", e.unknown.join(u' '));
     QStringList reports;
     for (int p = MappingFile::FIRST_PRESET; p <= MappingFile::LAST_PRESET; ++p)
-        reports << MappingFile::report_line(
-            *ConfigStore::frame_values(preset_tag(p), mapping.presets.at(p)));
+        if (!e.unknown.contains(preset_tag(p)))
+            reports << MappingFile::report_line(
+                *ConfigStore::frame_values(preset_tag(p), mapping.presets.at(p)));
     Names names;
     for (const auto& [key, name] : mapping.names)
         if (key.preset >= MappingFile::FIRST_PRESET && key.preset <= MappingFile::LAST_PRESET &&

@@ -38,7 +38,10 @@ public:
         QDateTime time; // when it was kept (UTC)
         Source source = Source::Read;
         QString file;          // the file it came from or went to; empty: none
+        bool edited = false;   // the values were the table's, edited after opening file
         QStringList confirmed; // PartlyConfirmed: the presets the module confirmed
+        QStringList unknown;   // presets whose values are not known (old or new after
+                               // an unanswered frame, never read): the entry holds none
         QByteArray set;        // the fingerprint of its four presets
         QString damage;        // why it cannot be used; empty: it is whole
         qint64 size = -1;      // the file's size and time, as the index knows them
@@ -80,6 +83,18 @@ public:
     Kept keep(const QString& module, const MappingFile::Mapping& mapping, Source source,
               const QString& file, const QStringList& confirmed = {},
               const QDateTime& time = QDateTime::currentDateTimeUtc()) const;
+    // How a set came to be, for an entry's head lines.
+    struct Facts {
+        Source source = Source::Read;
+        QString file;          // the file the values are (or, edited, were) from
+        bool edited = false;   // the values were edited after opening file
+        QStringList confirmed; // PartlyConfirmed: the presets confirmed
+        QStringList unknown;   // presets of 1 to 4 the mapping has no values for
+        QDateTime time = QDateTime::currentDateTimeUtc();
+    };
+    // The same for a set some of whose presets may be unknown: those are
+    // named in the entry and hold no values.
+    Kept keep(const QString& module, const MappingFile::Mapping& mapping, const Facts& facts) const;
 
     // How closely a listing checks each folder's index against its files:
     // by the files' names (an entry added or removed behind its back), or
@@ -101,9 +116,9 @@ public:
     // is damaged now.
     static std::optional<MappingFile::Contents> read(const Entry& entry, QString* why);
 
-    // The fingerprint of the values of presets 1 to 4 (names aside); empty
-    // when one of the four is missing.
-    static QByteArray set_of(const MappingFile::Mapping& mapping);
+    // The fingerprint of the values of presets 1 to 4 (names aside), the
+    // unknown ones named as such; empty when one of the four is neither.
+    static QByteArray set_of(const MappingFile::Mapping& mapping, const QStringList& unknown = {});
     // Whether a kept line is one of the history's own head lines.
     static bool is_history_line(const QString& line);
 
@@ -116,8 +131,12 @@ public:
     // millisecond); a file of any other name is not an entry, and is never
     // removed.
     static bool is_entry_name(const QString& name);
-    // The source in the current language, with the confirmed presets.
+    // The source in the current language, with the confirmed presets and
+    // those whose values are not known.
     static QString source_text(const Entry& entry);
+    // Where the values came from, as the views show it: the file, "the table,
+    // edited after opening FILE", or empty.
+    static QString origin_text(const Entry& entry);
 
 private:
     // A module's entries; check: as for a listing, or none (a whole index

@@ -16,17 +16,18 @@ int ModuleState::reported(const QString& tag, const QList<CvEntry>& before,
     // now replaces by others.
     int unsent = 0;
     if (before.size() == CV_COUNT && after.size() == CV_COUNT) {
-        const auto known = on_module_.constFind(tag);
         for (int cv = 0; cv < CV_COUNT; ++cv)
             for (int column = 1; column <= fields::COUNT; ++column) {
-                const bool on_module = known != on_module_.constEnd() && cv < known->size() &&
-                                       !differs(before[cv], (*known)[cv], column);
+                const auto known =
+                    account_.held_value(tag, cv, fields::Field(fields::field_of(column)));
+                const bool on_module =
+                    known && *known == fields::get(before[cv], fields::field_of(column));
                 if (!on_module && differs(before[cv], after[cv], column))
                     ++unsent;
             }
     }
-    on_module_.insert(tag, after);
-    sent_.remove(tag); // an answer to an earlier upload no longer says what it holds
+    // An answer to an earlier upload no longer says what it holds.
+    account_.reported(tag, after);
     for (int cv = 0; cv < CV_COUNT; ++cv)
         for (int column = 1; column <= fields::COUNT; ++column)
             read_back_marks_.remove(mark_key(tag, cv, column));
@@ -34,19 +35,11 @@ int ModuleState::reported(const QString& tag, const QList<CvEntry>& before,
 }
 
 bool ModuleState::unsent(const QString& tag, int cv, int column, const CvEntry* now) const {
-    const auto it = on_module_.constFind(tag);
-    if (it == on_module_.constEnd() || !now || cv >= it->size())
+    if (!now)
         return true;
-    return differs(*now, (*it)[cv], column);
-}
-
-bool ModuleState::confirm_sent(const QString& tag) {
-    const auto it = sent_.constFind(tag);
-    if (it == sent_.constEnd())
-        return false;
-    on_module_.insert(tag, *it);
-    sent_.erase(it);
-    return true;
+    const auto field = fields::Field(fields::field_of(column));
+    const auto known = account_.held_value(tag, cv, field);
+    return !known || *known != fields::get(*now, field);
 }
 
 void ModuleState::begin_read_back(const QHash<QString, QList<CvEntry>>& uploaded) {

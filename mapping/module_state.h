@@ -1,12 +1,13 @@
-// What the module holds, as far as the tool knows it: each preset's values as
-// the module last reported or confirmed them, the values sent and not yet
-// confirmed, and a read-back under way (after an upload, the module's next
-// report of each uploaded preset is compared with what was uploaded). A
-// plain class: the document asks it, and tells it what the module said.
+// What the module holds, as the table sees it: the module's account (what it
+// holds and how that is known), the marks of values not on the module, and
+// a read-back under way (after an upload, the module's next report of each
+// uploaded preset is compared with what was uploaded). A plain class: the
+// document asks it, and tells it what the module said.
 #pragma once
 
 #include "config_store.h"
 #include "fields.h"
+#include "module_account.h"
 
 #include <QHash>
 #include <QList>
@@ -38,13 +39,8 @@ public:
     // what the module last reported or confirmed, or that is not known.
     bool unsent(const QString& tag, int cv, int column, const CvEntry* now) const;
 
-    // The preset's values were sent; they count as on the module only once
-    // it confirms them.
-    void note_sent(const QString& tag, const QList<CvEntry>& values) { sent_.insert(tag, values); }
-    // The module confirmed the values last sent; false when none were
-    // waiting (nothing sent, or a report came since).
-    bool confirm_sent(const QString& tag);
-    void forget_sent() { sent_.clear(); }
+    const ModuleAccount& account() const { return account_; }
+    ModuleAccount& account() { return account_; }
 
     // Read-back. begin_read_back ends one still waiting; end_read_back is
     // true when it took marks away.
@@ -67,8 +63,7 @@ public:
 private:
     static QString mark_key(const QString& tag, int cv, int column);
 
-    QHash<QString, QList<CvEntry>> on_module_; // last reported or confirmed
-    QHash<QString, QList<CvEntry>> sent_;      // sent, not yet confirmed
+    ModuleAccount account_;
     QHash<QString, QList<CvEntry>> read_back_; // uploaded, waiting for the module's report
     QSet<QString> read_back_seen_;             // of those, reported since
     QHash<QString, qint64> read_back_marks_;   // (tag, cv, column) to the uploaded value

@@ -128,7 +128,6 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     uploader_ = new Uploader(*model_, *log_text_, *dialogs_, this);
     uploader_->setParent(this);
     connect(dispatch_, &InboundDispatch::module_answer, uploader_, &Uploader::take_answer);
-    dispatch_->set_frames_sent([this] { return uploader_->frames_sent(); });
     undo_stack_ = document->history();
     // The history's clean state is the file's: the title's mark follows it
     // through edits, undo and redo.
@@ -147,7 +146,9 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     connect(dispatch_, &InboundDispatch::report_loaded, keeper_,
             [this](const QString& tag) { keeper_->reported(tag); });
     connect(uploader_, &Uploader::about_to_send, keeper_, &HistoryKeeper::before_upload);
-    connect(uploader_, &Uploader::answered, keeper_, &HistoryKeeper::upload_answered);
+    connect(uploader_, &Uploader::settled, keeper_, &HistoryKeeper::upload_settled);
+    uploader_->set_checks([this] { return keeper_->never_read(); },
+                          [this] { return dispatch_->holds_reports(); });
     connect(files_, &FileActions::preset_loaded, this, &EditableSerialViewer::update_table);
     connect(files_, &FileActions::about_to_write, delegate_, &CellEditorDelegate::commit);
     connect(files_, &FileActions::opened, this, &EditableSerialViewer::update_title);
@@ -187,7 +188,9 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     connect(connection_, &ModuleConnection::opened, this, [this] {
         bar_->set_connected(true);
         dispatch_->new_stream();
-        keeper_->set_module(ModuleHistory::module_id(connection_->module()));
+        const QString module = ModuleHistory::module_id(connection_->module());
+        model_->document().set_module(module);
+        keeper_->set_module(module);
     });
     connect(connection_, &ModuleConnection::closing, this, [this] {
         // An upload under way stops before its next frame; its answers are
@@ -202,10 +205,7 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
         upload_btn_->setEnabled(false);
         keeper_->set_module({});
     });
-    connect(connection_, &ModuleConnection::link_lost, this, [this] {
-        uploader_->stop(true);
-        keeper_->new_stream();
-    });
+    connect(connection_, &ModuleConnection::link_lost, this, [this] { uploader_->stop(true); });
     connect(connection_, &ModuleConnection::tip_shown, this, [this] {
         // The keyboard goes back where the user pressed Connect.
         activateWindow();

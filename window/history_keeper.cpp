@@ -22,78 +22,79 @@ HistoryKeeper::~HistoryKeeper() {
 }
 
 void HistoryKeeper::set_module(const QString& module) {
-    if (module != module_) {
-        last_read_.reset();
-        last_read_kept_ = false;
-    }
+    if (module != module_)
+        last_set_.reset();
     module_ = module;
-    reported_.clear();
 }
 
 void HistoryKeeper::reported(const QString& tag) {
     if (module_.isEmpty() || !UploadSequence::presets().contains(tag))
         return;
-    reported_.insert(tag, document_.store().entries(tag));
-    if (reported_.size() < UploadSequence::presets().size())
+    const ModuleAccount::Set set = document_.account().set();
+    if (!set.whole())
         return;
-    MappingFile::Mapping set;
-    for (const auto& [tag_, entries] : reported_.asKeyValueRange())
-        set.presets[tag_number(tag_).value_or(0)] = entries;
-    reported_.clear();
-    last_read_ = set;
-    last_read_kept_ = true; // unless the writer says otherwise
-    keep(set, ModuleHistory::Source::Read, {});
+    ModuleHistory::Facts facts;
+    facts.source = ModuleHistory::Source::Read;
+    keep(set.mapping, facts);
+}
+
+bool HistoryKeeper::never_read() const {
+    if (module_.isEmpty() || !document_.account().set().empty())
+        return false;
+    const auto known = history_.module(module_);
+    return !known || std::none_of(known->entries.begin(), known->entries.end(),
+                                  [](const ModuleHistory::Entry& e) { return e.damage.isEmpty(); });
 }
 
 void HistoryKeeper::before_upload() {
+    // The values go out as the table holds them: a file's, while the table
+    // is as it was opened or saved.
+    upload_file_ = document_.path();
+    upload_edited_ = !document_.history()->isClean();
+}
+
+void HistoryKeeper::upload_settled() {
     if (module_.isEmpty())
         return;
-    if (last_read_) {
-        if (!last_read_kept_) { // its keeping failed when it was read: once more
-            last_read_kept_ = true;
-            keep(*last_read_, ModuleHistory::Source::Read, {});
-        }
+    const ModuleAccount& account = document_.account();
+    const ModuleAccount::Set set = account.set();
+    if (set.empty())
         return;
-    }
-    const auto known = history_.module(module_);
-    if (!known || std::none_of(known->entries.begin(), known->entries.end(),
-                               [](const ModuleHistory::Entry& e) { return e.damage.isEmpty(); }))
-        //% "The module's mapping has not been read, so the module history holds no copy of what it holds now: to keep one, hold the module's button before an upload"
-        log_.log(qtTrId("history_not_read_log"));
-}
-
-void HistoryKeeper::upload_answered(const QHash<QString, QList<CvEntry>>& uploaded,
-                                    const QStringList& confirmed) {
-    if (module_.isEmpty() || confirmed.isEmpty() ||
-        uploaded.size() < UploadSequence::presets().size())
-        return;
-    const bool all = confirmed.size() >= UploadSequence::presets().size();
-    // A preset the module did not confirm still holds, as far as is known,
-    // what it held when it was last read.
-    MappingFile::Mapping set;
-    for (const auto& [tag, entries] : uploaded.asKeyValueRange()) {
-        const std::int64_t n = tag_number(tag).value_or(0);
-        const bool old = !confirmed.contains(tag) && last_read_ && last_read_->presets.contains(n);
-        set.presets[n] = old ? last_read_->presets.at(n) : entries;
-    }
+    ModuleHistory::Facts facts;
+    for (const QString& tag : UploadSequence::presets())
+        if (account.how(tag) == ModuleAccount::Known::Confirmed)
+            facts.confirmed << tag;
+    facts.source = facts.confirmed.size() == UploadSequence::presets().size()
+                       ? ModuleHistory::Source::Uploaded
+                       : ModuleHistory::Source::PartlyConfirmed;
+    facts.unknown = set.unknown;
+    facts.file = upload_file_;
+    facts.edited = upload_edited_;
+    MappingFile::Mapping mapping = set.mapping;
     for (const auto& [key, name] : document_.store().names())
-        set.names[key] = name;
-    keep(set, all ? ModuleHistory::Source::Uploaded : ModuleHistory::Source::PartlyConfirmed,
-         document_.path(), confirmed);
+        mapping.names[key] = name;
+    keep(mapping, facts);
 }
 
-void HistoryKeeper::keep(const MappingFile::Mapping& mapping, ModuleHistory::Source source,
-                         const QString& file, const QStringList& confirmed) {
+void HistoryKeeper::keep(const MappingFile::Mapping& mapping, const ModuleHistory::Facts& facts) {
+    // Each set once, as long as the owner was told of the last keep's
+    // failure only: a keep that failed is tried again with the next event.
+    const QByteArray set = ModuleHistory::set_of(mapping, facts.unknown) +
+                           ModuleHistory::source_key(facts.source).toUtf8() +
+                           facts.confirmed.join(u' ').toUtf8();
+    if (last_set_ == set)
+        return;
+    last_set_ = set;
     // The writer gets copies of everything; its outcome comes back to this
     // thread by the event loop.
-    writer_.start([this, history = history_, module = module_, mapping, source, file, confirmed] {
-        const ModuleHistory::Kept k = history.keep(module, mapping, source, file, confirmed);
+    writer_.start([this, history = history_, module = module_, mapping, facts] {
+        const ModuleHistory::Kept k = history.keep(module, mapping, facts);
         QMetaObject::invokeMethod(
-            this, [this, k, source] { kept_as(k, source); }, Qt::QueuedConnection);
+            this, [this, k] { kept_as(k); }, Qt::QueuedConnection);
     });
 }
 
-void HistoryKeeper::kept_as(const ModuleHistory::Kept& k, ModuleHistory::Source source) {
+void HistoryKeeper::kept_as(const ModuleHistory::Kept& k) {
     switch (k.outcome) {
     case ModuleHistory::Kept::Failed:
         if (!warned_)
@@ -101,8 +102,7 @@ void HistoryKeeper::kept_as(const ModuleHistory::Kept& k, ModuleHistory::Source 
             log_.log(fill_placeholders(qtTrId("history_keep_failed_log"), {{u"reason"_s, k.error}}),
                      true);
         warned_ = true;
-        if (source == ModuleHistory::Source::Read)
-            last_read_kept_ = false;
+        last_set_.reset(); // tried again with the next event
         emit settled();
         return;
     case ModuleHistory::Kept::Same:

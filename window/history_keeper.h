@@ -1,6 +1,7 @@
-// Keeps what the connected module holds in the module history: each complete
-// set of its four presets it reports, what it held (as last read) when an
-// upload starts, and each upload it confirmed, all or in part. A history
+// Keeps what the connected module holds in the module history, as the
+// document's account of it says: each whole set the module's reports make
+// known, and after every upload, however it ended, what the module then
+// holds (presets whose values are not known named as such). A history
 // that cannot be written costs one warning line in the log and never stops
 // a read or an upload. Entries are written on a thread of their own, one
 // after another, so that the window never waits for the disk; the keeper
@@ -30,20 +31,20 @@ public:
 
     const ModuleHistory& history() const { return history_; }
 
-    // A connection to this module is open (empty: none is); a set of four
-    // presets is collected anew.
+    // A connection to this module is open (empty: none is).
     void set_module(const QString& module);
     const QString& module() const { return module_; }
-    // The link was replaced (the module restarted): reports start anew.
-    void new_stream() { reported_.clear(); }
-    // The module reported a preset, and the table took it.
+    // The module reported a preset, and the table took it: a whole set
+    // known is kept.
     void reported(const QString& tag);
-    // An upload is about to send its first frame.
+    // Whether no copy of what the module holds exists: nothing of it is
+    // known, and its history holds no whole entry.
+    bool never_read() const;
+    // An upload is about to send its first frame: where its values come from.
     void before_upload();
-    // The module answered an upload: uploaded, the presets as sent;
-    // confirmed, those it accepted.
-    void upload_answered(const QHash<QString, QList<CvEntry>>& uploaded,
-                         const QStringList& confirmed);
+    // What the module holds after an upload is as known as it gets (see
+    // Uploader::settled): it is kept.
+    void upload_settled();
 
     // Waits until every entry asked for has been written (tests, the end).
     void wait() { writer_.waitForDone(); }
@@ -55,19 +56,18 @@ signals:
     void settled();
 
 private:
-    void keep(const MappingFile::Mapping& mapping, ModuleHistory::Source source,
-              const QString& file, const QStringList& confirmed = {});
-    void kept_as(const ModuleHistory::Kept& k, ModuleHistory::Source source);
+    void keep(const MappingFile::Mapping& mapping, const ModuleHistory::Facts& facts);
+    void kept_as(const ModuleHistory::Kept& k);
 
     MappingDocument& document_;
     MessageLog& log_;
     ModuleHistory history_;
     QString module_;
-    QHash<QString, QList<CvEntry>> reported_;       // presets 1 to 4 reported since the last set
-    std::optional<MappingFile::Mapping> last_read_; // the module's last complete set
-    bool last_read_kept_ = false;
-    bool warned_ = false; // the history could not be written, and the owner was told
-    QThreadPool writer_;  // one thread: entries are kept in the order asked
+    QString upload_file_;                // the file the upload's values are from
+    bool upload_edited_ = false;         // edited since it was opened
+    std::optional<QByteArray> last_set_; // the last set asked to be kept, to keep each once
+    bool warned_ = false;                // the history could not be written, and the owner was told
+    QThreadPool writer_;                 // one thread: entries are kept in the order asked
 };
 
 } // namespace kestavo

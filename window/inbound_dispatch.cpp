@@ -32,15 +32,15 @@ void InboundDispatch::hold_reports(bool hold) {
     holding_ = hold;
     if (hold)
         return;
-    const auto held = std::exchange(held_, {});
-    const int sent_now = frames_sent_ ? frames_sent_() : 0;
-    for (const auto& [line, sent_then] : held) {
+    const QStringList held = std::exchange(held_, {});
+    for (const QString& line : held) {
         const ReportCheck c = check_report(line);
-        const std::int64_t preset = c.outcome == ReportCheck::Report ? c.values[0] : 0;
-        if (preset > sent_then && preset <= sent_now) {
+        const QString tag = c.outcome == ReportCheck::Report ? preset_tag(c.values[0]) : QString();
+        const std::int64_t n = c.outcome == ReportCheck::Report ? c.values[0] : 0;
+        if (n >= MappingFile::FIRST_PRESET && n <= MappingFile::LAST_PRESET &&
+            model_.document().account().held(tag) != report_entries(c.values)) {
             //% "The module's report of {mode} came before its upload and no longer says what the module holds: not taken"
-            log_.log(fill_placeholders(qtTrId("report_superseded_log"),
-                                       {{u"mode"_s, u"P"_s + QString::number(preset)}}));
+            log_.log(fill_placeholders(qtTrId("report_superseded_log"), {{u"mode"_s, tag}}));
             continue;
         }
         handle_report(line);
@@ -88,7 +88,10 @@ void InboundDispatch::handle(const InboundEntry& entry) {
         if (!holding_) {
             handle_report(line);
         } else if (held_.size() < MAX_HELD) {
-            held_.append({line, frames_sent_ ? frames_sent_() : 0});
+            held_.append(line);
+            if (const ReportCheck c = check_report(line); c.outcome == ReportCheck::Report)
+                model_.document().module_reported(preset_tag(c.values[0]),
+                                                  report_entries(c.values));
             //% "The report came during the upload: it is taken when the upload has ended"
             log_.log(qtTrId("report_held_log"));
         } else {

@@ -28,17 +28,16 @@ public:
     // Handles queued entries in arrival order until the queue is empty or
     // budget_ms have passed; true when entries are left over.
     bool drain(int budget_ms);
-    // While an upload is under way, reports are received and logged but
-    // taken into the table only when it has ended (hold set back to false),
-    // so that the upload sends what the table held when it began. A held
-    // report of a preset whose frame went out after the report came no
-    // longer says what the module holds: it is not taken. frames_sent tells
-    // how many frames (P1 first) the upload has written so far.
+    // While an upload is under way, reports are received, logged and told
+    // to the module's account at once, but taken into the table only when
+    // the upload has ended (hold set back to false), so that the upload
+    // sends what the table held when it began. A held report that the
+    // account no longer holds (a frame of its preset went out and was
+    // answered after it) is not taken.
     void hold_reports(bool hold);
-    void set_frames_sent(std::function<int()> frames_sent) {
-        frames_sent_ = std::move(frames_sent);
-    }
     static constexpr int MAX_HELD = 64;
+    // Reports held so far (hold_reports).
+    bool holds_reports() const { return !held_.isEmpty(); }
 
 signals:
     // A report was loaded: its preset tag and the number of rows it put in.
@@ -55,9 +54,8 @@ private:
     MappingModel& model_;
     MessageLog& log_;
     bool holding_ = false;
-    bool warned_over_limit_ = false;      // once per connection
-    QList<std::pair<QString, int>> held_; // each line, and the frames sent when it came
-    std::function<int()> frames_sent_;
+    bool warned_over_limit_ = false; // once per connection
+    QStringList held_;
 };
 
 } // namespace kestavo

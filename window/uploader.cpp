@@ -20,7 +20,7 @@ Uploader::Uploader(MappingModel& model, MessageLog& log, Dialogs& dialogs, QWidg
     connect(&sequence_, &UploadSequence::finished, this, &Uploader::finished);
     connect(&sequence_, &UploadSequence::confirmed, this, [this](const QString& tag) {
         confirmed_ << tag;
-        model_.document().confirm_sent(tag);
+        model_.document().answered(tag, true);
     });
     connect(&sequence_, &UploadSequence::answered, this, &Uploader::report_confirmations);
     connect(&sequence_, &UploadSequence::late_answer, this, &Uploader::take_late_answer);
@@ -30,8 +30,23 @@ void Uploader::start(SerialLink* link) {
     if (running() || !link)
         return;
     sending_ = false;
-    if (!ask_for_empty_presets())
+    if (never_read_ && never_read_() && !ask_without_copy())
         return;
+    QStringList empty;
+    if (!ask_for_empty_presets(&empty))
+        return;
+    // Reports that came while a question was open say what the module
+    // holds: nothing goes out over them, and they are taken as any report.
+    if (reports_came_ && reports_came_()) {
+        //% "The module sent presets while a question was open: they are taken into the table and nothing was sent. Check the table, then press Upload again."
+        const QString text = qtTrId("upload_reports_came_text");
+        log_.log(text, true);
+        //% "Upload Stopped"
+        dialogs_.warning(box_parent_, qtTrId("upload_reports_came_title"), text);
+        return;
+    }
+    for (const QString& tag : std::as_const(empty))
+        model_.document().fill_with_defaults_if_empty(tag);
     // What the table holds now is what goes out, whatever changes while the
     // frames are sent (an edit, a report: those wait for the next upload).
     snapshot_.clear();
@@ -45,7 +60,7 @@ void Uploader::start(SerialLink* link) {
             return;
     quiet_ = false;
     pending_warning_.clear();
-    model_.document().forget_sent();
+    model_.document().unanswered();    // an earlier upload's answers are no longer awaited
     model_.document().end_read_back(); // a new upload: the module will hold this one
     uploaded_.clear();
     confirmed_.clear();
@@ -59,7 +74,15 @@ void Uploader::start(SerialLink* link) {
     });
 }
 
-bool Uploader::ask_for_empty_presets() {
+bool Uploader::ask_without_copy() {
+    //% "No Copy of the Module's Mapping"
+    return dialogs_.question(
+        box_parent_, qtTrId("upload_no_copy_title"),
+        //% "This module has not been read, and the module history holds no copy of what it holds now: the upload replaces it for good.\nUpload anyway? Choose No, then hold the module's button to read it: its mapping is kept in the module history."
+        qtTrId("upload_no_copy_text"), false);
+}
+
+bool Uploader::ask_for_empty_presets(QStringList* empty) {
     for (const QString& tag : UploadSequence::presets()) {
         if (!model_.store().is_empty(tag))
             continue;
@@ -68,7 +91,7 @@ bool Uploader::ask_for_empty_presets() {
                                //% "{mode} mapping config is empty, upload with default values?"
                                fill_placeholders(qtTrId("empty_config_text"), {{u"mode"_s, tag}})))
             return false;
-        model_.document().fill_with_defaults_if_empty(tag);
+        *empty << tag;
     }
     return true;
 }
@@ -98,6 +121,10 @@ bool Uploader::frame_fits(const QString& tag, QByteArray* frame) {
 }
 
 void Uploader::failed(const QString& tag, const QString& error) {
+    // Part of the frame may have gone out: the module holds the old values
+    // or the new ones. The frames sent before are answered no more.
+    model_.document().note_write_failed(tag, snapshot_.value(tag));
+    model_.document().unanswered();
     //% "{mode} send failed: "
     // What the module took before the failure is said with it: the owner
     // knows which presets are new on the module and which may be old.
@@ -107,6 +134,7 @@ void Uploader::failed(const QString& tag, const QString& error) {
     if (!quiet_)
         //% "Error"
         dialogs_.error(box_parent_, qtTrId("send_error_title"), message + u'\n' + confirmed_text());
+    emit settled();
 }
 
 void Uploader::written(const QString& tag, const QByteArray& frame) {
@@ -145,8 +173,13 @@ void Uploader::show_pending_warning() {
 }
 
 void Uploader::stop_listening() {
+    const bool awaited = model_.document().account().sending_any();
     sequence_.stop_listening();
     pending_warning_.clear();
+    if (awaited) {
+        model_.document().unanswered();
+        emit settled();
+    }
 }
 
 void Uploader::stop(bool report) {
@@ -154,6 +187,11 @@ void Uploader::stop(bool report) {
         return;
     const int not_sent = sequence_.sent();
     sequence_.stop();
+    if (not_sent < UploadSequence::presets().size()) {
+        // The answers to the frames sent are awaited no more.
+        model_.document().unanswered();
+        emit settled();
+    }
     if (report && not_sent < UploadSequence::presets().size())
         log_.log(
             //% "Upload stopped: {mode} and the presets after it were not sent"
@@ -168,6 +206,8 @@ void Uploader::take_answer(const QString& line) {
 
 void Uploader::take_late_answer(const QString& tag, const QString& line) {
     if (!is_acceptance(line)) {
+        if (model_.document().answered(tag, false))
+            emit settled();
         //% "{mode} was refused by the module: {answer}"
         log_.log(fill_placeholders(qtTrId("upload_refused_error"),
                                    {{u"mode"_s, tag}, {u"answer"_s, line}}),
@@ -177,9 +217,11 @@ void Uploader::take_late_answer(const QString& tag, const QString& line) {
     // Nothing to confirm when a report of the preset came in the meantime:
     // the report says what the module holds.
     confirmed_ << tag;
-    if (model_.document().confirm_sent(tag))
+    if (model_.document().answered(tag, true)) {
         //% "The module confirmed {mode} late: its values are now on the module"
         log_.log(fill_placeholders(qtTrId("upload_late_confirmed_log"), {{u"mode"_s, tag}}));
+        emit settled();
+    }
 }
 
 QString Uploader::confirmed_text() const {
@@ -200,11 +242,13 @@ void Uploader::report_confirmations(const QStringList& answers) {
     log_.log(fill_placeholders(
         qtTrId("upload_confirmed_log"),
         {{u"count"_s, QString::number(confirmed)}, {u"total"_s, QString::number(presets.size())}}));
-    QStringList accepted;
+    // The answers are final: a refused preset holds what it held before,
+    // an unanswered one the old values or the new.
     for (int i = 0; i < presets.size(); ++i)
-        if (is_acceptance(answers[i]))
-            accepted << presets[i];
-    emit answered(uploaded_, accepted);
+        if (!answers[i].isEmpty() && !is_acceptance(answers[i]))
+            model_.document().answered(presets[i], false);
+    model_.document().unanswered();
+    emit settled();
     QStringList items;
     for (int i = 0; i < presets.size(); ++i) {
         const QString& tag = presets[i];

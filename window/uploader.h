@@ -20,6 +20,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 class QWidget;
 
 namespace kestavo {
@@ -36,6 +38,13 @@ public:
 
     // Runs the questions at once and starts sending; the link must be open.
     void start(SerialLink* link);
+    // Whether no copy of what the module holds exists (the owner is asked
+    // before it is replaced), and whether the module sent reports while a
+    // question was open (nothing is sent then).
+    void set_checks(std::function<bool()> never_read, std::function<bool()> reports_came) {
+        never_read_ = std::move(never_read);
+        reports_came_ = std::move(reports_came);
+    }
     bool running() const { return sequence_.running(); }
     // How many frames (P1 first) the last upload has written.
     int frames_sent() const { return sending_ ? sequence_.sent() : 0; }
@@ -56,13 +65,14 @@ signals:
     void finished();
     // The questions are answered: the first frame goes out next.
     void about_to_send();
-    // The module answered a finished upload: uploaded, the presets as sent;
-    // confirmed, those it accepted (in order).
-    void answered(const QHash<QString, QList<kestavo::CvEntry>>& uploaded,
-                  const QStringList& confirmed);
+    // What the module holds after the upload is as known as it gets: every
+    // answer is in or awaited no more (the wait is over, a write failed, the
+    // upload was stopped), or a late answer settled a preset.
+    void settled();
 
 private:
-    bool ask_for_empty_presets();
+    bool ask_without_copy();
+    bool ask_for_empty_presets(QStringList* empty);
     bool frame_fits(const QString& tag, QByteArray* frame);
     void written(const QString& tag, const QByteArray& frame);
     void failed(const QString& tag, const QString& error);
@@ -85,6 +95,8 @@ private:
     QStringList confirmed_;                   // the presets the module confirmed, in order
     bool box_open_ = false;                   // the success box is shown
     QString pending_warning_;                 // shown once the success box has closed
+    std::function<bool()> never_read_;
+    std::function<bool()> reports_came_;
 };
 
 } // namespace kestavo

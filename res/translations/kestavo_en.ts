@@ -650,8 +650,8 @@ Press and hold the module button until LED flashes to get module data</translati
         <translation>Data range error: number {field} ({value}) does not fit in a 64-bit integer → {raw_data}</translation>
     </message>
     <message id="file_reason_repeated">
-        <source>{mode} appears again (first on line {first}; a report's first number names its preset)</source>
-        <translation>{mode} appears again (first on line {first}; a report's first number names its preset)</translation>
+        <source>{mode} appears again (first on line {first}; a report&apos;s first number names its preset)</source>
+        <translation>{mode} appears again (first on line {first}; a report&apos;s first number names its preset)</translation>
     </message>
     <message id="file_reason_preset_number">
         <source>{mode} is not P1 to P4: a mapping file holds the module&apos;s four presets only</source>
@@ -1224,7 +1224,7 @@ It may not hold them. Check the module&apos;s connection, then upload again.</tr
 
 Commands:
   ports                      the serial ports, and the program holding each busy one
-  read PORT [-o FILE]        the module's four presets (hold its button) as a .kmap
+  read PORT [-o FILE]        the module&apos;s four presets (hold its button) as a .kmap
   write PORT FILE            uploads FILE; succeeds only when the module confirms all four
   diff A B                   differences between two files or ports (exit 0 equal, 1 different, 2 trouble)
   check FILE...              each problem as FILE:LINE: reason
@@ -1235,7 +1235,7 @@ Commands:
 
 Commands:
   ports                      the serial ports, and the program holding each busy one
-  read PORT [-o FILE]        the module's four presets (hold its button) as a .kmap
+  read PORT [-o FILE]        the module&apos;s four presets (hold its button) as a .kmap
   write PORT FILE            uploads FILE; succeeds only when the module confirms all four
   diff A B                   differences between two files or ports (exit 0 equal, 1 different, 2 trouble)
   check FILE...              each problem as FILE:LINE: reason
@@ -1384,8 +1384,8 @@ Commands:
         <translation>The module sent more reports during the upload than are kept; this one is dropped</translation>
     </message>
     <message id="compare_take_absent_log">
-        <source>A line where one side has no such preset is not taken alone: &quot;Take the file's preset&quot; loads or empties its preset</source>
-        <translation>A line where one side has no such preset is not taken alone: &quot;Take the file's preset&quot; loads or empties its preset</translation>
+        <source>A line where one side has no such preset is not taken alone: &quot;Take the file&apos;s preset&quot; loads or empties its preset</source>
+        <translation>A line where one side has no such preset is not taken alone: &quot;Take the file&apos;s preset&quot; loads or empties its preset</translation>
     </message>
     <message id="compare_empty_question">
         <source>{presets}: {file} has no such presets. Taking them empties them in the table. Go on?</source>
@@ -1396,8 +1396,8 @@ Commands:
         <translation>Take from File</translation>
     </message>
     <message id="report_superseded_log">
-        <source>The module's report of {mode} came before its upload and no longer says what the module holds: not taken</source>
-        <translation>The module's report of {mode} came before its upload and no longer says what the module holds: not taken</translation>
+        <source>The module&apos;s report of {mode} came before its upload and no longer says what the module holds: not taken</source>
+        <translation>The module&apos;s report of {mode} came before its upload and no longer says what the module holds: not taken</translation>
     </message>
     <message id="link_holder">
         <source>%1 (pid %2)</source>
@@ -1428,8 +1428,8 @@ Commands:
         <translation>The table holds {max} presets at most: reports of further presets are not taken ({mode} and any after it)</translation>
     </message>
     <message id="reason_paste_too_large">
-        <source>the clipboard holds {size} bytes in {lines} lines, more than the table's {rows} rows can take</source>
-        <translation>the clipboard holds {size} bytes in {lines} lines, more than the table's {rows} rows can take</translation>
+        <source>the clipboard holds {size} bytes in {lines} lines, more than the table&apos;s {rows} rows can take</source>
+        <translation>the clipboard holds {size} bytes in {lines} lines, more than the table&apos;s {rows} rows can take</translation>
     </message>
     <message id="cli_file_not_port">
         <source>%1 is a file, not a serial port: the port comes first (kestavo-cli write PORT FILE)</source>
@@ -1444,8 +1444,8 @@ Commands:
         <translation>the folder %1 cannot be written (%2)</translation>
     </message>
     <message id="file_reason_name_not_utf8">
-        <source>the file's name is not valid UTF-8, so it cannot be opened by name; rename it</source>
-        <translation>the file's name is not valid UTF-8, so it cannot be opened by name; rename it</translation>
+        <source>the file&apos;s name is not valid UTF-8, so it cannot be opened by name; rename it</source>
+        <translation>the file&apos;s name is not valid UTF-8, so it cannot be opened by name; rename it</translation>
     </message>
     <message id="upload_confirmed_none">
         <source>The module has confirmed none of the presets.</source>
@@ -1472,8 +1472,8 @@ Commands:
         <translation>edit of {place}</translation>
     </message>
     <message id="file_name_not_utf8_write">
-        <source>the file's name is not valid UTF-8, so it cannot be written by name; choose another name</source>
-        <translation>the file's name is not valid UTF-8, so it cannot be written by name; choose another name</translation>
+        <source>the file&apos;s name is not valid UTF-8, so it cannot be written by name; choose another name</source>
+        <translation>the file&apos;s name is not valid UTF-8, so it cannot be written by name; choose another name</translation>
     </message>
     <message id="cli_interrupted_once">
         <source>interrupted: the presets still to go are sent and answered first; interrupt again to stop at once</source>
@@ -1504,8 +1504,8 @@ Commands:
         <translation>%1 is a port and %2 a file: the port comes first (kestavo-cli write PORT FILE)</translation>
     </message>
     <message id="cli_option_module">
-        <source>Only this module's history (its identity or folder).</source>
-        <translation>Only this module's history (its identity or folder).</translation>
+        <source>Only this module&apos;s history (its identity or folder).</source>
+        <translation>Only this module&apos;s history (its identity or folder).</translation>
     </message>
     <message id="cli_history_failed">
         <source>the module history cannot be kept (%1); nothing else is affected</source>
@@ -1643,10 +1643,6 @@ Commands:
         <source>&amp;Take into Table</source>
         <translation>&amp;Take into Table</translation>
     </message>
-    <message id="history_not_read_log">
-        <source>The module's mapping has not been read, so the module history holds no copy of what it holds now: to keep one, hold the module's button before an upload</source>
-        <translation>The module's mapping has not been read, so the module history holds no copy of what it holds now: to keep one, hold the module's button before an upload</translation>
-    </message>
     <message id="history_keep_failed_log">
         <source>The module history cannot be kept: {reason}. Reading and uploading go on; keep a backup with File ▸ Save As</source>
         <translation>The module history cannot be kept: {reason}. Reading and uploading go on; keep a backup with File ▸ Save As</translation>
@@ -1662,6 +1658,32 @@ Commands:
     <message id="history_empty_unwritable">
         <source>Nothing can be kept in the module history: {reason}.</source>
         <translation>Nothing can be kept in the module history: {reason}.</translation>
+    </message>
+    <message id="history_source_unknown">
+        <source>{source}; not known: {presets}</source>
+        <translation>{source}; not known: {presets}</translation>
+    </message>
+    <message id="history_origin_edited">
+        <source>the table, edited after opening {file}</source>
+        <translation>the table, edited after opening {file}</translation>
+    </message>
+    <message id="upload_reports_came_text">
+        <source>The module sent presets while a question was open: they are taken into the table and nothing was sent. Check the table, then press Upload again.</source>
+        <translation>The module sent presets while a question was open: they are taken into the table and nothing was sent. Check the table, then press Upload again.</translation>
+    </message>
+    <message id="upload_reports_came_title">
+        <source>Upload Stopped</source>
+        <translation>Upload Stopped</translation>
+    </message>
+    <message id="upload_no_copy_title">
+        <source>No Copy of the Module&apos;s Mapping</source>
+        <translation>No Copy of the Module&apos;s Mapping</translation>
+    </message>
+    <message id="upload_no_copy_text">
+        <source>This module has not been read, and the module history holds no copy of what it holds now: the upload replaces it for good.
+Upload anyway? Choose No, then hold the module&apos;s button to read it: its mapping is kept in the module history.</source>
+        <translation>This module has not been read, and the module history holds no copy of what it holds now: the upload replaces it for good.
+Upload anyway? Choose No, then hold the module&apos;s button to read it: its mapping is kept in the module history.</translation>
     </message>
 </context>
 </TS>

@@ -650,7 +650,7 @@ Press and hold the module button until LED flashes to get module data</source>
         <translation>数据范围错误：第{field}个数字{value}超出64位整数范围 → {raw_data}</translation>
     </message>
     <message id="file_reason_repeated">
-        <source>{mode} appears again (first on line {first}; a report's first number names its preset)</source>
+        <source>{mode} appears again (first on line {first}; a report&apos;s first number names its preset)</source>
         <translation>{mode}重复出现（第{first}行已有；报告的第一个数字即其预设）</translation>
     </message>
     <message id="file_reason_preset_number">
@@ -1224,7 +1224,7 @@ It may not hold them. Check the module&apos;s connection, then upload again.</so
 
 Commands:
   ports                      the serial ports, and the program holding each busy one
-  read PORT [-o FILE]        the module's four presets (hold its button) as a .kmap
+  read PORT [-o FILE]        the module&apos;s four presets (hold its button) as a .kmap
   write PORT FILE            uploads FILE; succeeds only when the module confirms all four
   diff A B                   differences between two files or ports (exit 0 equal, 1 different, 2 trouble)
   check FILE...              each problem as FILE:LINE: reason
@@ -1384,7 +1384,7 @@ Commands:
         <translation>上传期间模块发送的报告过多，此报告已丢弃</translation>
     </message>
     <message id="compare_take_absent_log">
-        <source>A line where one side has no such preset is not taken alone: &quot;Take the file's preset&quot; loads or empties its preset</source>
+        <source>A line where one side has no such preset is not taken alone: &quot;Take the file&apos;s preset&quot; loads or empties its preset</source>
         <translation>一侧没有该预设的行不能单独采用：请用“采用文件的预设”载入或清空整个预设</translation>
     </message>
     <message id="compare_empty_question">
@@ -1396,7 +1396,7 @@ Commands:
         <translation>采用文件</translation>
     </message>
     <message id="report_superseded_log">
-        <source>The module's report of {mode} came before its upload and no longer says what the module holds: not taken</source>
+        <source>The module&apos;s report of {mode} came before its upload and no longer says what the module holds: not taken</source>
         <translation>模块的{mode}报告早于该预设的上传，已不代表模块当前保存的内容：未载入</translation>
     </message>
     <message id="link_holder">
@@ -1428,7 +1428,7 @@ Commands:
         <translation>表格最多容纳{max}个预设：其他预设的报告不予接收（{mode}及其后的预设）</translation>
     </message>
     <message id="reason_paste_too_large">
-        <source>the clipboard holds {size} bytes in {lines} lines, more than the table's {rows} rows can take</source>
+        <source>the clipboard holds {size} bytes in {lines} lines, more than the table&apos;s {rows} rows can take</source>
         <translation>剪贴板含{size}字节、{lines}行，超出表格{rows}行所能容纳</translation>
     </message>
     <message id="cli_file_not_port">
@@ -1444,7 +1444,7 @@ Commands:
         <translation>无法写入文件夹 %1（%2）</translation>
     </message>
     <message id="file_reason_name_not_utf8">
-        <source>the file's name is not valid UTF-8, so it cannot be opened by name; rename it</source>
+        <source>the file&apos;s name is not valid UTF-8, so it cannot be opened by name; rename it</source>
         <translation>文件名不是有效的 UTF-8，无法按名称打开；请重命名该文件</translation>
     </message>
     <message id="upload_confirmed_none">
@@ -1472,7 +1472,7 @@ Commands:
         <translation>{place}的编辑</translation>
     </message>
     <message id="file_name_not_utf8_write">
-        <source>the file's name is not valid UTF-8, so it cannot be written by name; choose another name</source>
+        <source>the file&apos;s name is not valid UTF-8, so it cannot be written by name; choose another name</source>
         <translation>文件名不是有效的 UTF-8，无法按名称写入；请选择其他名称</translation>
     </message>
     <message id="cli_interrupted_once">
@@ -1504,7 +1504,7 @@ Commands:
         <translation>%1 是端口而 %2 是文件：端口在前（kestavo-cli write 端口 文件）</translation>
     </message>
     <message id="cli_option_module">
-        <source>Only this module's history (its identity or folder).</source>
+        <source>Only this module&apos;s history (its identity or folder).</source>
         <translation>只列出该模块的历史（其标识或文件夹名）。</translation>
     </message>
     <message id="cli_history_failed">
@@ -1643,10 +1643,6 @@ Commands:
         <source>&amp;Take into Table</source>
         <translation>载入表格(&amp;T)</translation>
     </message>
-    <message id="history_not_read_log">
-        <source>The module's mapping has not been read, so the module history holds no copy of what it holds now: to keep one, hold the module's button before an upload</source>
-        <translation>尚未读取模块的映射，因此模块历史中没有模块当前映射的副本：如需保存，请在上传前长按模块按钮</translation>
-    </message>
     <message id="history_keep_failed_log">
         <source>The module history cannot be kept: {reason}. Reading and uploading go on; keep a backup with File ▸ Save As</source>
         <translation>无法保存模块历史：{reason}。读取和上传照常进行；请用“文件 ▸ 另存为”保存备份</translation>
@@ -1662,6 +1658,32 @@ Commands:
     <message id="history_empty_unwritable">
         <source>Nothing can be kept in the module history: {reason}.</source>
         <translation>模块历史无法保存任何记录：{reason}。</translation>
+    </message>
+    <message id="history_source_unknown">
+        <source>{source}; not known: {presets}</source>
+        <translation>{source}；未知：{presets}</translation>
+    </message>
+    <message id="history_origin_edited">
+        <source>the table, edited after opening {file}</source>
+        <translation>表格（打开 {file} 后已编辑）</translation>
+    </message>
+    <message id="upload_reports_came_text">
+        <source>The module sent presets while a question was open: they are taken into the table and nothing was sent. Check the table, then press Upload again.</source>
+        <translation>提问期间模块发来了预设：已载入表格，未发送任何内容。请检查表格后再次点击上传。</translation>
+    </message>
+    <message id="upload_reports_came_title">
+        <source>Upload Stopped</source>
+        <translation>上传已停止</translation>
+    </message>
+    <message id="upload_no_copy_title">
+        <source>No Copy of the Module&apos;s Mapping</source>
+        <translation>没有模块映射的副本</translation>
+    </message>
+    <message id="upload_no_copy_text">
+        <source>This module has not been read, and the module history holds no copy of what it holds now: the upload replaces it for good.
+Upload anyway? Choose No, then hold the module&apos;s button to read it: its mapping is kept in the module history.</source>
+        <translation>此模块尚未读取，模块历史中也没有它当前内容的副本：上传将永久替换它。
+仍要上传吗？选择“否”，然后按住模块按钮读取：其映射会保存在模块历史中。</translation>
     </message>
 </context>
 </TS>

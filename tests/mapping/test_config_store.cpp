@@ -244,16 +244,16 @@ void TestConfigStore::marks_clear_only_when_the_module_confirms() {
     m.document().note_sent(u"P1"_s, m.store().entries(u"P1"_s)); // written, not confirmed
     QVERIFY(marked());
     QVERIFY(m.setData(cell, 10)); // edited again after the send
-    QVERIFY(m.document().confirm_sent(u"P1"_s));
+    QVERIFY(m.document().answered(u"P1"_s, true));
     QVERIFY(marked()); // the module holds 9, the table 10
     QVERIFY(m.setData(cell, 9));
     QVERIFY(!marked());
-    QVERIFY(!m.document().confirm_sent(u"P1"_s)); // nothing waits any more
+    QVERIFY(!m.document().answered(u"P1"_s, true)); // nothing waits any more
     // A report after a send: a late answer has nothing to confirm.
     QVERIFY(m.setData(cell, 11));
     m.document().note_sent(u"P1"_s, m.store().entries(u"P1"_s));
     m.document().load_report(report_line(1, 1, 0, 5));
-    QVERIFY(!m.document().confirm_sent(u"P1"_s));
+    QVERIFY(!m.document().answered(u"P1"_s, true));
 }
 
 void TestConfigStore::report_counts_the_values_it_replaces_data() {

@@ -90,7 +90,7 @@ private slots:
     void received_text_stays_one_line();
     void long_lines_are_shortened_in_the_log();
     void log_draws_chinese_with_the_window_face();
-    void report_during_an_upload_waits_for_its_end();
+    void reports_during_the_questions_stop_the_upload();
     void close_during_an_upload_finishes_it();
     void tip_never_comes_early();
     void disconnect_ends_the_wait_for_answers();
@@ -519,7 +519,7 @@ void TestWindow::upload_asks_for_empty_presets_data() {
                                 << QStringList{u"P1"_s, u"P2"_s, u"P3"_s, u"P4"_s};
     QTest::newRow("no for P3 after yes for P1")
         << QList<bool>{true, false} << QStringList{u"P1"_s, u"P3"_s} << 0
-        << QStringList{u"P1"_s, u"P2"_s};
+        << QStringList{u"P2"_s}; // nothing is filled unless the upload goes ahead
     QTest::newRow("no at once") << QList<bool>{false} << QStringList{u"P1"_s} << 0
                                 << QStringList{u"P2"_s};
 }
@@ -556,12 +556,12 @@ void TestWindow::upload_asks_for_empty_presets() {
     } else {
         QTest::qWait(300);
         QCOMPARE(module.frame_log(), QStringList{});
-        // the next upload asks only about presets still empty
+        // the next upload asks again, from the first empty preset
         f.dialogs.calls.clear();
         f.dialogs.answers = {false};
         f.upload();
         QCOMPARE(f.dialogs.calls.size(), size_t(1));
-        QCOMPARE(f.dialogs.calls[0].text.first(2), asked.last());
+        QCOMPARE(f.dialogs.calls[0].text.first(2), u"P1"_s);
     }
 }
 
@@ -730,10 +730,10 @@ void TestWindow::long_lines_are_shortened_in_the_log() {
     QCOMPARE(lines.count(lines.first()), 1);
 }
 
-void TestWindow::report_during_an_upload_waits_for_its_end() {
+void TestWindow::reports_during_the_questions_stop_the_upload() {
     // An upload sends what the table held when Upload was pressed, the
-    // answers to its questions included; a report that comes meanwhile is
-    // taken when the upload has ended.
+    // answers to its questions included; reports that come while a question
+    // is open stop it before any frame.
     VirtualModuleProcess module;
     ViewerFixture f;
     QVERIFY(connect_to(f, module));
@@ -753,26 +753,23 @@ void TestWindow::report_during_an_upload_waits_for_its_end() {
     };
     f.dialogs.answers = {true, true, true};
     f.upload();
+    // The module's own presets are never overwritten by defaults: nothing
+    // is sent, the reports are taken, and the owner is told why.
     QStringList asked;
     for (const BoxCall& c : f.dialogs.calls)
         if (c.kind == u"question"_s)
             asked << c.text.first(2);
     QCOMPARE(asked, (QStringList{u"P1"_s, u"P3"_s, u"P4"_s}));
-    QVERIFY(module.wait_for_frames(4));
-    QCOMPARE(module.frame_log()[0], u"took P1#01"_s + u"010001"_s.repeated(8) + u";"_s);
-    QVERIFY2(module.frame_log()[1].startsWith(u"took P2#02090"_s),
-             qPrintable(module.frame_log()[1]));
-    QCOMPARE(module.frame_log()[2], u"took P3#03"_s + u"010001"_s.repeated(8) + u";"_s);
-    QTRY_VERIFY(!f.viewer->uploading());
-    // Those reports came before their presets' frames: they no longer say
-    // what the module holds, and the table keeps what was sent.
-    QTRY_COMPARE(f.log_texts().filter(u"未载入"_s).size(), 2);
-    QCOMPARE(f.viewer->config_data().entries(u"P1"_s)[0], (CvEntry{1, 0, 1}));
-    QCOMPARE(f.viewer->config_data().entries(u"P2"_s)[0].midi_ch, 9);
-    QCOMPARE(f.column(0).indexOf(u"preset1-CV1"_s), -1);
-    // A report after the upload is taken as ever.
-    f.receive(p1);
+    QCOMPARE(f.dialogs.calls.back().kind, u"warning"_s);
+    QCOMPARE(f.dialogs.calls.back().title, u"上传已停止"_s);
+    QVERIFY(!f.viewer->uploading());
+    QTest::qWait(300);
+    QCOMPARE(module.frame_log(), QStringList{});
     QTRY_COMPARE(f.viewer->config_data().entries(u"P1"_s)[0], (CvEntry{3, 1, 60}));
+    // P2's edit was not on the module: the report replacing it is one step.
+    QCOMPARE(f.viewer->config_data().entries(u"P2"_s)[0], (CvEntry{1, 0, 7}));
+    f.viewer->undo_stack()->undo();
+    QCOMPARE(f.viewer->config_data().entries(u"P2"_s)[0].midi_ch, 9);
 }
 
 void TestWindow::close_during_an_upload_finishes_it() {

@@ -1,0 +1,115 @@
+#include "module_account.h"
+
+namespace kestavo {
+
+using namespace Qt::StringLiterals;
+
+void ModuleAccount::reported(const QString& tag, const QList<CvEntry>& values) {
+    const auto it = presets_.find(tag);
+    if (it != presets_.end() && it->how == Known::Sending && it->sent != values) {
+        // A report between a frame and its answer may be of the values the
+        // module held before it took the frame: the answer still decides.
+        it->values = values;
+        return;
+    }
+    // Otherwise it says what the module holds now, whatever was sent before.
+    presets_.insert(tag, Preset{Known::Reported, values, {}});
+}
+
+void ModuleAccount::written(const QString& tag, const QList<CvEntry>& values) {
+    Preset& p = presets_[tag];
+    if (p.how == Known::Sending || p.how == Known::Unknown)
+        p.values.reset(); // a frame before this one was never answered: old or new
+    p.how = Known::Sending;
+    p.sent = values;
+}
+
+void ModuleAccount::write_failed(const QString& tag, const QList<CvEntry>& values) {
+    written(tag, values);
+    presets_[tag].how = Known::Unknown;
+}
+
+bool ModuleAccount::answered(const QString& tag, bool accepted) {
+    const auto it = presets_.find(tag);
+    if (it == presets_.end() || (it->how != Known::Sending && it->how != Known::Unknown))
+        return false;
+    if (accepted) {
+        it->values = it->sent;
+        it->how = Known::Confirmed;
+    } else {
+        it->how = Known::Refused; // the values before stay, known or not
+    }
+    it->sent.clear();
+    return true;
+}
+
+void ModuleAccount::unanswered() {
+    for (Preset& p : presets_)
+        if (p.how == Known::Sending)
+            p.how = Known::Unknown;
+}
+
+ModuleAccount::Known ModuleAccount::how(const QString& tag) const {
+    const auto it = presets_.constFind(tag);
+    return it == presets_.constEnd() ? Known::Never : it->how;
+}
+
+std::optional<QList<CvEntry>> ModuleAccount::held(const QString& tag) const {
+    const auto it = presets_.constFind(tag);
+    if (it == presets_.constEnd() || it->how == Known::Sending || it->how == Known::Unknown)
+        return std::nullopt;
+    return it->values;
+}
+
+std::optional<qint64> ModuleAccount::held_value(const QString& tag, int cv,
+                                                fields::Field field) const {
+    const auto it = presets_.constFind(tag);
+    if (it == presets_.constEnd() || !it->values || cv < 0 || cv >= it->values->size())
+        return std::nullopt;
+    const qint64 old = fields::get((*it->values)[cv], field);
+    if (it->how == Known::Sending || it->how == Known::Unknown) {
+        // Old or new: known only where both agree.
+        if (cv >= it->sent.size() || fields::get(it->sent[cv], field) != old)
+            return std::nullopt;
+    }
+    return old;
+}
+
+bool ModuleAccount::sending_any() const {
+    for (const Preset& p : presets_)
+        if (p.how == Known::Sending)
+            return true;
+    return false;
+}
+
+ModuleAccount::Set ModuleAccount::set() const {
+    Set s;
+    for (int n = MappingFile::FIRST_PRESET; n <= MappingFile::LAST_PRESET; ++n) {
+        const QString tag = preset_tag(n);
+        if (const auto values = held(tag))
+            s.mapping.presets[n] = *values;
+        else
+            s.unknown << tag;
+    }
+    return s;
+}
+
+QString ModuleAccount::known_key(Known how) {
+    switch (how) {
+    case Known::Never:
+        return u"never"_s;
+    case Known::Reported:
+        return u"reported"_s;
+    case Known::Confirmed:
+        return u"confirmed"_s;
+    case Known::Refused:
+        return u"refused"_s;
+    case Known::Sending:
+        return u"sending"_s;
+    case Known::Unknown:
+        return u"unknown"_s;
+    }
+    return {};
+}
+
+} // namespace kestavo
