@@ -39,6 +39,25 @@ void CliHistory::keep(const QString& port, const MappingFile::Mapping& set,
     }
 }
 
+void CliHistory::keep(const QString& port, const ModuleAccount& account, const QString& file) {
+    const ModuleAccount::Set set = account.set();
+    if (set.empty())
+        return;
+    ModuleHistory::Facts facts = ModuleHistory::after_upload(account);
+    facts.file = file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
+    const ModuleHistory::Kept k = history_.keep(module_at(port), set.mapping, facts);
+    if (k.outcome == ModuleHistory::Kept::Failed && !warned_) {
+        CliTool::say(qtTrId("cli_history_failed").arg(k.error));
+        warned_ = true;
+    }
+}
+
+bool CliHistory::never_read(const QString& port) const {
+    const auto known = history_.module(module_at(port));
+    return !known || std::none_of(known->entries.begin(), known->entries.end(),
+                                  [](const ModuleHistory::Entry& e) { return e.damage.isEmpty(); });
+}
+
 int CliHistory::list(const QString& module) const {
     QList<ModuleHistory::Module> modules;
     if (module.isEmpty()) {
@@ -65,13 +84,20 @@ int CliHistory::list(const QString& module) const {
                     {u"damaged"_s, e.damage.isEmpty() ? QJsonValue() : QJsonValue(e.damage)}};
                 if (e.source == ModuleHistory::Source::PartlyConfirmed)
                     o.insert(u"confirmed"_s, QJsonArray::fromStringList(e.confirmed));
+                if (!e.unknown.isEmpty())
+                    o.insert(u"unknown"_s, QJsonArray::fromStringList(e.unknown));
+                if (e.edited)
+                    o.insert(u"edited"_s, true);
                 entries.append(o);
                 continue;
             }
             if (e.source == ModuleHistory::Source::PartlyConfirmed)
                 source += u':' + e.confirmed.join(u',');
-            QStringList fields{e.id, e.time.toLocalTime().toString(u"yyyy-MM-ddTHH:mm:ss"_s),
-                               source, m.id, e.file.isEmpty() ? u"-"_s : e.file};
+            if (!e.unknown.isEmpty())
+                source += u";unknown:"_s + e.unknown.join(u',');
+            QStringList fields{
+                e.id, e.time.toLocalTime().toString(u"yyyy-MM-ddTHH:mm:ss"_s), source, m.id,
+                e.file.isEmpty() ? u"-"_s : (e.edited ? u"edited:"_s : u""_s) + e.file};
             //% "damaged: %1"
             fields << (e.damage.isEmpty() ? u"-"_s : qtTrId("cli_history_damaged").arg(e.damage));
             for (QString& field : fields)

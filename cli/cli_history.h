@@ -3,6 +3,7 @@
 // keeping of what read, diff and write saw of a module.
 #pragma once
 
+#include "module_account.h"
 #include "module_history.h"
 
 namespace kestavo {
@@ -20,6 +21,11 @@ public:
     // changes no exit status: the history never stops a read or an upload.
     void keep(const QString& port, const MappingFile::Mapping& set, ModuleHistory::Source source,
               const QString& file, const QStringList& confirmed = {});
+    // Keeps what the account says the module at port holds after an upload
+    // of file, however it ended (nothing when nothing of it is known).
+    void keep(const QString& port, const ModuleAccount& account, const QString& file);
+    // Whether the history holds no whole entry of the module at port.
+    bool never_read(const QString& port) const;
     // The identity of the module at port, as the window knows it.
     static QString module_at(const QString& port);
 

@@ -314,16 +314,22 @@ int CliTool::write(const QString& port, const QString& file) {
         say(qtTrId("cli_open_failed").arg(port, open_error_));
         return PORT;
     }
+    if (history_->never_read(port))
+        //% "no copy of what the module at %1 holds exists (it was never read): this upload replaces it for good; kestavo-cli read %1 -o FILE keeps one first"
+        say(qtTrId("cli_no_copy").arg(port));
     UploadSequence upload;
     QEventLoop loop;
     int status = OK;
     QStringList answers;
-    QStringList written;   // the frames that went out, in order
-    QStringList confirmed; // the presets the module confirmed
-    // A first Ctrl+C (or SIGTERM) lets the frames still to go be sent and
-    // answered, as the window's close does: a module left with some presets
-    // new and the others old is worse than a few more tenths of a second.
-    // A second one stops at once, naming what may now be new.
+    // What the module holds, as its answers tell it: what is kept in its
+    // history and said at the end, however the upload ends.
+    ModuleAccount account;
+    QStringList written; // the frames that went out, in order
+    // A first Ctrl+C (or SIGTERM, or SIGHUP: a closed terminal) lets the
+    // frames still to go be sent and answered, as the window's close does: a
+    // module left with some presets new and the others old is worse than a
+    // few more tenths of a second. A second one stops at once, naming what
+    // may now be new.
     Interrupts interrupts;
     connect(&interrupts, &Interrupts::interrupted, &loop, [&](int count) {
         if (count == 1) {
@@ -332,21 +338,13 @@ int CliTool::write(const QString& port, const QString& file) {
             return;
         }
         upload.stop();
-        QStringList old;
-        for (const QString& tag : UploadSequence::presets())
-            if (!written.contains(tag))
-                old << tag;
-        //% "stopped: %1 may now be new on the module (confirmed: %2); %3 still as they were"
-        say(qtTrId("cli_interrupted_twice")
-                .arg(written.isEmpty() ? u"-"_s : written.join(u", "_s),
-                     confirmed.isEmpty() ? u"-"_s : confirmed.join(u", "_s),
-                     old.isEmpty() ? u"-"_s : old.join(u", "_s)));
         status = INTERRUPTED;
         loop.quit();
     });
     connect(&upload, &UploadSequence::confirmed, &loop,
-            [&](const QString& tag) { confirmed << tag; });
+            [&](const QString& tag) { account.answered(tag, true); });
     connect(&upload, &UploadSequence::failed, &loop, [&](const QString& tag, const QString& why) {
+        account.write_failed(tag, store.entries(tag));
         //% "%1 send failed: %2"
         say(qtTrId("cli_send_failed").arg(tag, why));
         status = PORT;
@@ -354,11 +352,15 @@ int CliTool::write(const QString& port, const QString& file) {
     });
     connect(&upload, &UploadSequence::written, &loop, [&](const QString& tag, const QByteArray&) {
         written << tag;
+        account.written(tag, store.entries(tag));
         //% "%1 sent"
         say(qtTrId("cli_sent").arg(tag));
     });
     connect(&upload, &UploadSequence::answered, &loop, [&](const QStringList& got) {
         answers = got;
+        for (int i = 0; i < got.size(); ++i)
+            if (!got[i].isEmpty() && !is_acceptance(got[i]))
+                account.answered(UploadSequence::presets()[i], false);
         if (!upload.running())
             loop.quit();
     });
@@ -382,8 +384,14 @@ int CliTool::write(const QString& port, const QString& file) {
                 loop.quit();
                 return;
             }
-            if (entry->kind == InboundEntry::Line && is_module_answer(entry->text))
+            if (entry->kind != InboundEntry::Line)
+                continue;
+            if (is_module_answer(entry->text)) {
                 upload.take_answer(entry->text);
+            } else if (const ReportCheck c = check_report(entry->text);
+                       c.outcome == ReportCheck::Report) {
+                account.reported(preset_tag(c.values[0]), report_entries(c.values));
+            }
         }
     });
     poll.start();
@@ -395,16 +403,16 @@ int CliTool::write(const QString& port, const QString& file) {
         loop.exec();
     upload.stop();
     link->close();
-    if (!confirmed.isEmpty() && written.size() == UploadSequence::presets().size()) {
-        MappingFile::Mapping sent = MappingFile::mapping_of(*contents);
-        history_->keep(port, sent,
-                       confirmed.size() == UploadSequence::presets().size()
-                           ? ModuleHistory::Source::Uploaded
-                           : ModuleHistory::Source::PartlyConfirmed,
-                       file, confirmed);
+    account.unanswered(); // nothing more is awaited
+    history_->keep(port, account, file);
+    if (status == INTERRUPTED) {
+        say(upload_outcome(account, true));
+        return INTERRUPTED;
     }
-    if (status != OK)
+    if (status != OK) {
+        say(upload_outcome(account, false));
         return status;
+    }
     QStringList not_confirmed;
     for (int i = 0; i < UploadSequence::presets().size(); ++i) {
         const QString& tag = UploadSequence::presets()[i];
@@ -418,7 +426,8 @@ int CliTool::write(const QString& port, const QString& file) {
     }
     if (!not_confirmed.isEmpty()) {
         //% "the module did not confirm: %1"
-        say(qtTrId("cli_not_confirmed").arg(not_confirmed.join(u", "_s)));
+        say(qtTrId("cli_not_confirmed").arg(not_confirmed.join(u", "_s)) + u"; "_s +
+            upload_outcome(account, false));
         if (interrupts.count() > 0)
             return INTERRUPTED;
         return MODULE;
@@ -431,6 +440,30 @@ int CliTool::write(const QString& port, const QString& file) {
     //% "the module confirmed all four presets"
     say(qtTrId("cli_write_done"));
     return OK;
+}
+
+QString CliTool::upload_outcome(const ModuleAccount& account, bool stopped) {
+    QStringList confirmed, maybe, old;
+    for (const QString& tag : UploadSequence::presets()) {
+        switch (account.how(tag)) {
+        case ModuleAccount::Known::Confirmed:
+            confirmed << tag;
+            break;
+        case ModuleAccount::Known::Sending:
+        case ModuleAccount::Known::Unknown:
+            maybe << tag;
+            break;
+        default: // not sent, refused, or reported otherwise since
+            old << tag;
+            break;
+        }
+    }
+    const auto list = [](const QStringList& l) { return l.isEmpty() ? u"-"_s : l.join(u", "_s); };
+    if (stopped)
+        //% "stopped: the module confirmed %1; %2 may now be new on it (no answer); %3 still as they were"
+        return qtTrId("cli_interrupted_twice").arg(list(confirmed), list(maybe), list(old));
+    //% "the module confirmed %1; %2 may now be new on it (no answer); %3 still as they were"
+    return qtTrId("cli_upload_outcome").arg(list(confirmed), list(maybe), list(old));
 }
 
 // ---- comparing and checking ----------------------------------------------

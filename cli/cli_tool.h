@@ -7,6 +7,7 @@
 
 #include "data_queue.h"
 #include "mapping_file.h"
+#include "module_account.h"
 
 #include <QObject>
 #include <QStringList>
@@ -49,6 +50,9 @@ public:
     static bool print(const QByteArray& bytes); // to standard output; false on failure
 
 private:
+    // One line after an upload: what the module confirmed, what may now be
+    // new on it, and what is still as it was (stopped: by a second interrupt).
+    static QString upload_outcome(const ModuleAccount& account, bool stopped);
     // The module's four reports through a port (the owner holds its button),
     // or nullopt after saying why; *status tells which failure.
     std::optional<QStringList> read_reports(const QString& port, int timeout_s, int* status);

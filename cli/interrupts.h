@@ -1,7 +1,6 @@
-// SIGINT and SIGTERM turned into a Qt signal on the event loop, while an
-// instance lives: a signal handler may do almost nothing, so it only writes
-// a byte to a pipe, and the loop reads it (the self-pipe pattern; Qt offers
-// no portable wrapper for POSIX signals).
+// SIGINT, SIGTERM and SIGHUP (a closed terminal) turned into a Qt signal on the event loop, while
+// an instance lives: a signal handler may do almost nothing, so it only writes a byte to a pipe,
+// and the loop reads it (the self-pipe pattern; Qt offers no portable wrapper for POSIX signals).
 #pragma once
 
 #include <QObject>
@@ -19,7 +18,7 @@ public:
     int count() const { return count_; }
 
 signals:
-    // The first, second, ... SIGINT or SIGTERM since construction.
+    // The first, second, ... SIGINT, SIGTERM or SIGHUP since construction.
     void interrupted(int count);
 
 private:

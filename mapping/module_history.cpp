@@ -384,6 +384,19 @@ ModuleHistory::Kept ModuleHistory::keep(const QString& module, const MappingFile
     return keep(module, mapping, facts);
 }
 
+ModuleHistory::Facts ModuleHistory::after_upload(const ModuleAccount& account) {
+    Facts facts;
+    for (int p = MappingFile::FIRST_PRESET; p <= MappingFile::LAST_PRESET; ++p)
+        if (account.how(preset_tag(p)) == ModuleAccount::Known::Confirmed)
+            facts.confirmed << preset_tag(p);
+    facts.source =
+        facts.confirmed.size() == MappingFile::LAST_PRESET - MappingFile::FIRST_PRESET + 1
+            ? Source::Uploaded
+            : Source::PartlyConfirmed;
+    facts.unknown = account.set().unknown;
+    return facts;
+}
+
 ModuleHistory::Kept ModuleHistory::keep(const QString& module, const MappingFile::Mapping& mapping,
                                         const Facts& facts) const {
     const Source source = facts.source;

@@ -60,14 +60,7 @@ void HistoryKeeper::upload_settled() {
     const ModuleAccount::Set set = account.set();
     if (set.empty())
         return;
-    ModuleHistory::Facts facts;
-    for (const QString& tag : UploadSequence::presets())
-        if (account.how(tag) == ModuleAccount::Known::Confirmed)
-            facts.confirmed << tag;
-    facts.source = facts.confirmed.size() == UploadSequence::presets().size()
-                       ? ModuleHistory::Source::Uploaded
-                       : ModuleHistory::Source::PartlyConfirmed;
-    facts.unknown = set.unknown;
+    ModuleHistory::Facts facts = ModuleHistory::after_upload(account);
     facts.file = upload_file_;
     facts.edited = upload_edited_;
     MappingFile::Mapping mapping = set.mapping;

@@ -1480,8 +1480,8 @@ Commands:
         <translation>interrupted: the presets still to go are sent and answered first; interrupt again to stop at once</translation>
     </message>
     <message id="cli_interrupted_twice">
-        <source>stopped: %1 may now be new on the module (confirmed: %2); %3 still as they were</source>
-        <translation>stopped: %1 may now be new on the module (confirmed: %2); %3 still as they were</translation>
+        <source>stopped: the module confirmed %1; %2 may now be new on it (no answer); %3 still as they were</source>
+        <translation>stopped: the module confirmed %1; %2 may now be new on it (no answer); %3 still as they were</translation>
     </message>
     <message id="cli_interrupted_done">
         <source>interrupted after the upload: the module confirmed all four presets</source>
@@ -1684,6 +1684,14 @@ Commands:
 Upload anyway? Choose No, then hold the module&apos;s button to read it: its mapping is kept in the module history.</source>
         <translation>This module has not been read, and the module history holds no copy of what it holds now: the upload replaces it for good.
 Upload anyway? Choose No, then hold the module&apos;s button to read it: its mapping is kept in the module history.</translation>
+    </message>
+    <message id="cli_no_copy">
+        <source>no copy of what the module at %1 holds exists (it was never read): this upload replaces it for good; kestavo-cli read %1 -o FILE keeps one first</source>
+        <translation>no copy of what the module at %1 holds exists (it was never read): this upload replaces it for good; kestavo-cli read %1 -o FILE keeps one first</translation>
+    </message>
+    <message id="cli_upload_outcome">
+        <source>the module confirmed %1; %2 may now be new on it (no answer); %3 still as they were</source>
+        <translation>the module confirmed %1; %2 may now be new on it (no answer); %3 still as they were</translation>
     </message>
 </context>
 </TS>

@@ -1480,8 +1480,8 @@ Commands:
         <translation>已中断：先发送剩余预设并等待模块应答；再次中断则立即停止</translation>
     </message>
     <message id="cli_interrupted_twice">
-        <source>stopped: %1 may now be new on the module (confirmed: %2); %3 still as they were</source>
-        <translation>已停止：模块上的 %1 可能已是新内容（已确认：%2）；%3 保持原样</translation>
+        <source>stopped: the module confirmed %1; %2 may now be new on it (no answer); %3 still as they were</source>
+        <translation>已停止：模块已确认 %1；%2 可能已是新值（未应答）；%3 保持原样</translation>
     </message>
     <message id="cli_interrupted_done">
         <source>interrupted after the upload: the module confirmed all four presets</source>
@@ -1684,6 +1684,14 @@ Commands:
 Upload anyway? Choose No, then hold the module&apos;s button to read it: its mapping is kept in the module history.</source>
         <translation>此模块尚未读取，模块历史中也没有它当前内容的副本：上传将永久替换它。
 仍要上传吗？选择“否”，然后按住模块按钮读取：其映射会保存在模块历史中。</translation>
+    </message>
+    <message id="cli_no_copy">
+        <source>no copy of what the module at %1 holds exists (it was never read): this upload replaces it for good; kestavo-cli read %1 -o FILE keeps one first</source>
+        <translation>%1 上的模块从未读取，没有它当前内容的副本：本次上传将永久替换它；先运行 kestavo-cli read %1 -o FILE 可保存一份</translation>
+    </message>
+    <message id="cli_upload_outcome">
+        <source>the module confirmed %1; %2 may now be new on it (no answer); %3 still as they were</source>
+        <translation>模块已确认 %1；%2 可能已是新值（未应答）；%3 保持原样</translation>
     </message>
 </context>
 </TS>

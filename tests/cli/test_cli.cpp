@@ -217,15 +217,19 @@ void TestCli::write() {
 
 void TestCli::write_interrupted_data() {
     QTest::addColumn<int>("signals_sent");
+    QTest::addColumn<int>("signo");
     QTest::addColumn<QString>("must_mention");
     QTest::newRow("once: the rest is sent and answered")
-        << 1 << u"the module confirmed all four presets"_s;
+        << 1 << SIGINT << u"the module confirmed all four presets"_s;
     QTest::newRow("twice: stopped at once, naming what may be new")
-        << 2 << u"may now be new on the module"_s;
+        << 2 << SIGINT << u"may now be new on it (no answer)"_s;
+    // A closed terminal: never killed mid-upload without a word.
+    QTest::newRow("hang-up twice") << 2 << SIGHUP << u"may now be new on it (no answer)"_s;
 }
 
 void TestCli::write_interrupted() {
     QFETCH(int, signals_sent);
+    QFETCH(int, signo);
     QFETCH(QString, must_mention);
     VirtualModuleProcess module;
     QProcess p;
@@ -241,7 +245,7 @@ void TestCli::write_interrupted() {
         },
         10000));
     for (int i = 0; i < signals_sent; ++i) {
-        ::kill(pid_t(p.processId()), SIGINT);
+        ::kill(pid_t(p.processId()), signo);
         QTest::qWait(30); // two presses, not one signal the system merges
     }
     QVERIFY(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 10000));
@@ -461,13 +465,20 @@ void TestCli::history_keeps_reads_and_uploads() {
     QCOMPARE(fields[4], QFileInfo(backup).absoluteFilePath());
     const QString first = fields[0];
 
-    // An upload of another mapping, one preset refused: partly confirmed.
+    // An upload of another mapping, one preset refused: partly confirmed,
+    // and the refused preset is never kept with the values it refused.
     QByteArray changed = read_file(backup);
     changed.replace("P1=1,1,0,1,", "P1=1,1,0,2,");
+    changed.replace("P2=2,2,0,1,", "P2=2,2,0,3,");
     const QString upload = file(u"h-upload.kmap"_s, changed);
     module.command("refuse 1");
     QTest::qWait(100);
-    QCOMPARE(cli({u"write"_s, module.device(), upload}).status, 4);
+    r = cli({u"write"_s, module.device(), upload});
+    QCOMPARE(r.status, 4);
+    QVERIFY2(
+        r.err.contains(
+            u"the module confirmed P2, P3, P4; - may now be new on it (no answer); P1 still as they were"_s),
+        qPrintable(r.err));
     r = cli({u"history"_s, u"--json"_s});
     QCOMPARE(r.status, 0);
     const QJsonArray modules = QJsonDocument::fromJson(r.out.toUtf8()).array();
@@ -483,6 +494,10 @@ void TestCli::history_keeps_reads_and_uploads() {
     QCOMPARE(entries[0][u"file"_s].toString(), QFileInfo(upload).absoluteFilePath());
     QCOMPARE(entries[1][u"entry"_s].toString(), first);
     QVERIFY(entries[1][u"damaged"_s].isNull());
+    r = cli({u"history"_s, u"show"_s, entries[0][u"entry"_s].toString()});
+    QCOMPARE(r.status, 0);
+    QVERIFY(!r.out.contains(u"P1=1,1,0,2,"_s));
+    QVERIFY(r.out.contains(u"P2=2,2,0,3,"_s));
 
     // The first mapping written out, by its id or by its name alone: the
     // read's reports, none of the history's own lines.
@@ -515,7 +530,9 @@ void TestCli::history_keeps_reads_and_uploads() {
     QCOMPARE(p.exitCode(), 0);
     const QString err = QString::fromUtf8(p.readAllStandardError());
     QCOMPARE(err.count(u"the module history cannot be kept"_s), 1);
-    QCOMPARE(reports_of(p.readAllStandardOutput()), reports_of(read_file(backup)));
+    QByteArray held = read_file(backup); // and the upload's P2, which it confirmed
+    held.replace("P2=2,2,0,1,", "P2=2,2,0,3,");
+    QCOMPARE(reports_of(p.readAllStandardOutput()), reports_of(held));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
