@@ -180,6 +180,18 @@ void ModuleConnection::reopen(const PortInfo& port, int tries_left) {
 void ModuleConnection::show_next_tip() {
     if (loading_)
         loading_->finish();
+    if (open_ && watch_->state() == ConnectionWatch::State::Lost) {
+        // Gone before the Connecting dialog ended: nothing to hold a button
+        // on, and no success to tell.
+        const QString port = watch_->port().name;
+        //% "The module went away while connecting: its port {port} is gone. The tool waits for it to come back (Close Serial stops waiting)"
+        const QString text = fill_placeholders(qtTrId("connect_gone_text"), {{u"port"_s, port}});
+        log_.log(text, true);
+        //% "Module Gone"
+        dialogs_.warning(window_, qtTrId("connect_gone_title"), text);
+        emit tip_shown();
+        return;
+    }
     //% "Notification"
     dialogs_.information(
         window_, qtTrId("connect_success_title"),

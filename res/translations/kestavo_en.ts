@@ -1693,5 +1693,13 @@ Upload anyway? Choose No, then hold the module&apos;s button to read it: its map
         <source>the module confirmed %1; %2 may now be new on it (no answer); %3 still as they were</source>
         <translation>the module confirmed %1; %2 may now be new on it (no answer); %3 still as they were</translation>
     </message>
+    <message id="connect_gone_text">
+        <source>The module went away while connecting: its port {port} is gone. The tool waits for it to come back (Close Serial stops waiting)</source>
+        <translation>The module went away while connecting: its port {port} is gone. The tool waits for it to come back (Close Serial stops waiting)</translation>
+    </message>
+    <message id="connect_gone_title">
+        <source>Module Gone</source>
+        <translation>Module Gone</translation>
+    </message>
 </context>
 </TS>

@@ -1693,5 +1693,13 @@ Upload anyway? Choose No, then hold the module&apos;s button to read it: its map
         <source>the module confirmed %1; %2 may now be new on it (no answer); %3 still as they were</source>
         <translation>模块已确认 %1；%2 可能已是新值（未应答）；%3 保持原样</translation>
     </message>
+    <message id="connect_gone_text">
+        <source>The module went away while connecting: its port {port} is gone. The tool waits for it to come back (Close Serial stops waiting)</source>
+        <translation>连接过程中模块离开了：其端口 {port} 已不在。工具会等待它回来（“关闭端口”即停止等待）</translation>
+    </message>
+    <message id="connect_gone_title">
+        <source>Module Gone</source>
+        <translation>模块已离开</translation>
+    </message>
 </context>
 </TS>

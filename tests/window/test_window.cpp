@@ -93,6 +93,7 @@ private slots:
     void reports_during_the_questions_stop_the_upload();
     void close_during_an_upload_finishes_it();
     void tip_never_comes_early();
+    void module_gone_while_connecting_is_no_success();
     void disconnect_ends_the_wait_for_answers();
     void qt_texts_follow_the_language();
     void control_bar_is_never_clipped_data();
@@ -1004,6 +1005,28 @@ void TestWindow::tip_never_comes_early() {
         f.viewer->toggle_serial();
     }
     f.dialogs.on_box = {};
+}
+
+void TestWindow::module_gone_while_connecting_is_no_success() {
+    // The hold tip comes 6 s after the open, as the connect flow says.
+    QCOMPARE(ViewerOptions{}.tip_delay_ms, 6000);
+    VirtualModuleProcess module({u"--serial"_s, u"KST-GONE"_s});
+    ViewerFixture f(1500, [](ViewerOptions& o) {
+        o.enumerate_ports = list_virtual_module_ports;
+        o.watch_paths = {virtual_registry_dir()};
+    });
+    f.viewer->refresh_serial_ports();
+    f.port_combo()->setCurrentIndex(f.port_combo()->findText(module.device()));
+    f.viewer->toggle_serial();
+    QVERIFY(f.viewer->is_serial_open());
+    module.command("restart 5"); // unplugged while the Connecting dialog shows
+    QTRY_VERIFY_WITH_TIMEOUT(!f.dialogs.calls.empty(), 4000);
+    const BoxCall& box = f.dialogs.calls.back();
+    QCOMPARE(box.kind, u"warning"_s);
+    QCOMPARE(box.title, u"模块已离开"_s);
+    QVERIFY2(box.text.contains(module.device()), qPrintable(box.text));
+    QVERIFY(f.log_texts().filter(u"连接成功"_s).isEmpty());
+    QVERIFY(!f.log_texts().filter(u"连接过程中模块离开了"_s).isEmpty());
 }
 
 void TestWindow::control_bar_is_never_clipped_data() {
