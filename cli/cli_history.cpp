@@ -24,7 +24,7 @@ QString CliHistory::module_at(const QString& port) {
     for (const PortInfo& p : ports)
         if (p.name == port)
             return ModuleHistory::module_id(p);
-    return ModuleHistory::module_id(PortInfo{port, {}, {}, {}, -1, -1});
+    return ModuleHistory::module_id(PortInfo{port, {}, {}, {}, -1, -1, {}});
 }
 
 void CliHistory::keep(const QString& port, const MappingFile::Mapping& set,

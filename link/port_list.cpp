@@ -1,8 +1,33 @@
 #include "port_list.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSerialPortInfo>
 
 namespace kestavo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The USB socket a tty hangs off, from the device's path in sysfs
+// (".../usb1/1-2/1-2.3/1-2.3:1.0/tty/ttyACM0": "1-2.3"). Qt names no such
+// thing; other systems give none.
+QString usb_location(const QString& port_name) {
+#ifdef Q_OS_LINUX
+    static const QRegularExpression usb_device(u"^\\d+-[0-9.]+$"_s);
+    const QString path =
+        QFileInfo(u"/sys/class/tty/"_s + port_name + u"/device"_s).canonicalFilePath();
+    QString found;
+    for (const QString& part : path.split(u'/', Qt::SkipEmptyParts))
+        if (usb_device.match(part).hasMatch())
+            found = part;
+    return found;
+#else
+    Q_UNUSED(port_name);
+    return {};
+#endif
+}
+} // namespace
 
 QList<PortInfo> enumerate_ports() {
     QList<PortInfo> ports;
@@ -20,6 +45,7 @@ QList<PortInfo> enumerate_ports() {
             p.vendor_id = info.vendorIdentifier();
         if (info.hasProductIdentifier())
             p.product_id = info.productIdentifier();
+        p.location = usb_location(info.portName());
         ports << p;
     }
     return ports;
@@ -28,7 +54,7 @@ QList<PortInfo> enumerate_ports() {
 QList<PortInfo> ports_named(const QStringList& names) {
     QList<PortInfo> ports;
     for (const QString& n : names)
-        ports << PortInfo{n, {}, {}, {}, -1, -1};
+        ports << PortInfo{n, {}, {}, {}, -1, -1, {}};
     return ports;
 }
 

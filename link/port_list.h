@@ -15,6 +15,9 @@ struct PortInfo {
     QString serial_number;
     int vendor_id = -1; // USB ids; -1 where unknown
     int product_id = -1;
+    // Where the device is plugged in, as the system names the USB socket
+    // ("1-2.3" on Linux); empty where unknown.
+    QString location;
 };
 
 // The serial ports present, in the platform's order.

@@ -78,10 +78,14 @@ QString ModuleHistory::default_root() {
 
 QString ModuleHistory::module_id(const PortInfo& port) {
     QString id = port.serial_number.trimmed();
-    if (id.isEmpty())
-        id = port.description.trimmed();
-    if (id.isEmpty())
-        id = port.name;
+    if (id.isEmpty()) {
+        // Without a serial number, a module is told from another of the
+        // same kind by where it is plugged in: its USB socket, or else its
+        // port's name.
+        const QString where = port.location.isEmpty() ? port.name : u"USB "_s + port.location;
+        const QString what = port.description.trimmed();
+        id = what.isEmpty() ? where : what + u" @ "_s + where;
+    }
     id = shown(id);
     // A long identity keeps its start and a hash of the whole, so that two
     // that differ only further on stay two modules.

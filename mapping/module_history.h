@@ -70,7 +70,9 @@ public:
     static QString default_root();
 
     // How a module is known again: its USB serial number, else its port's
-    // description, else the port's name; control characters made visible.
+    // description with its USB socket (or its port's name where the socket
+    // is unknown), so that two modules without a serial number never share
+    // a history; control characters made visible.
     static QString module_id(const PortInfo& port);
     // A text from a device or a file as the owner's views show it: control
     // characters as \xNN, marks that reorder text named (U+202E).

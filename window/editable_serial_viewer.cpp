@@ -188,9 +188,8 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     connect(connection_, &ModuleConnection::opened, this, [this] {
         bar_->set_connected(true);
         dispatch_->new_stream();
-        const QString module = ModuleHistory::module_id(connection_->module());
-        model_->document().set_module(module);
-        keeper_->set_module(module);
+        keeper_->set_port(connection_->module());
+        model_->document().set_module(keeper_->module());
     });
     connect(connection_, &ModuleConnection::closing, this, [this] {
         // An upload under way stops before its next frame; its answers are

@@ -27,6 +27,13 @@ void HistoryKeeper::set_module(const QString& module) {
     module_ = module;
 }
 
+void HistoryKeeper::set_port(const PortInfo& port) {
+    set_module(ModuleHistory::module_id(port));
+    if (port.serial_number.trimmed().isEmpty())
+        //% "This module reports no serial number: its module history is kept under {module}, by where it is plugged in. Another module without one, plugged in there, shares that history; plugged in elsewhere, this one starts another"
+        log_.log(fill_placeholders(qtTrId("history_no_serial_log"), {{u"module"_s, module_}}));
+}
+
 void HistoryKeeper::reported(const QString& tag) {
     if (module_.isEmpty() || !UploadSequence::presets().contains(tag))
         return;

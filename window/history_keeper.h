@@ -33,6 +33,9 @@ public:
 
     // A connection to this module is open (empty: none is).
     void set_module(const QString& module);
+    // A connection to the module at port is open: its identity, and a line
+    // when it has no serial number (its socket tells it from others).
+    void set_port(const PortInfo& port);
     const QString& module() const { return module_; }
     // The module reported a preset, and the table took it: a whole set
     // known is kept.

@@ -1701,5 +1701,9 @@ Upload anyway? Choose No, then hold the module&apos;s button to read it: its map
         <source>Module Gone</source>
         <translation>Module Gone</translation>
     </message>
+    <message id="history_no_serial_log">
+        <source>This module reports no serial number: its module history is kept under {module}, by where it is plugged in. Another module without one, plugged in there, shares that history; plugged in elsewhere, this one starts another</source>
+        <translation>This module reports no serial number: its module history is kept under {module}, by where it is plugged in. Another module without one, plugged in there, shares that history; plugged in elsewhere, this one starts another</translation>
+    </message>
 </context>
 </TS>

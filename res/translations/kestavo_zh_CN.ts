@@ -1701,5 +1701,9 @@ Upload anyway? Choose No, then hold the module&apos;s button to read it: its map
         <source>Module Gone</source>
         <translation>模块已离开</translation>
     </message>
+    <message id="history_no_serial_log">
+        <source>This module reports no serial number: its module history is kept under {module}, by where it is plugged in. Another module without one, plugged in there, shares that history; plugged in elsewhere, this one starts another</source>
+        <translation>此模块未报告序列号：其模块历史按插入位置保存在 {module} 下。插在同一位置、同样没有序列号的另一个模块会共用这份历史；插到别处时，此模块会开始另一份历史</translation>
+    </message>
 </context>
 </TS>

@@ -249,11 +249,18 @@ void TestConfigStore::marks_clear_only_when_the_module_confirms() {
     QVERIFY(m.setData(cell, 9));
     QVERIFY(!marked());
     QVERIFY(!m.document().answered(u"P1"_s, true)); // nothing waits any more
-    // A report after a send: a late answer has nothing to confirm.
+    // A report between a frame and its answer is of what the module held
+    // before it took the frame: the answer still confirms the frame.
     QVERIFY(m.setData(cell, 11));
     m.document().note_sent(u"P1"_s, m.store().entries(u"P1"_s));
     m.document().load_report(report_line(1, 1, 0, 5));
-    QVERIFY(!m.document().answered(u"P1"_s, true));
+    QVERIFY(marked()); // the table holds 5 now; the module 5 or 11
+    QVERIFY(m.document().answered(u"P1"_s, true));
+    QVERIFY(marked()); // the module holds 11
+    // A report after the answer says what the module holds.
+    m.document().load_report(report_line(1, 1, 0, 5));
+    QVERIFY(!marked());
+    QVERIFY(!m.document().answered(u"P1"_s, true)); // nothing awaits an answer
 }
 
 void TestConfigStore::report_counts_the_values_it_replaces_data() {

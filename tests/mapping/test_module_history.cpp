@@ -282,19 +282,29 @@ void TestModuleHistory::planted_links_and_names_lead_nowhere() {
 void TestModuleHistory::hostile_identities_data() {
     QTest::addColumn<PortInfo>("port");
     QTest::addColumn<QString>("id");
-    QTest::newRow("serial first") << PortInfo{u"/dev/ttyACM0"_s, u"Kestavo"_s, {}, u"A1B2"_s, 1, 2}
-                                  << u"A1B2"_s;
-    QTest::newRow("description next")
-        << PortInfo{u"/dev/ttyACM0"_s, u" USB Serial "_s, {}, u"  "_s, 1, 2} << u"USB Serial"_s;
+    QTest::newRow("serial first")
+        << PortInfo{u"/dev/ttyACM0"_s, u"Kestavo"_s, {}, u"A1B2"_s, 1, 2, {}} << u"A1B2"_s;
+    // Two modules without a serial number, of the same kind, are told apart
+    // by their USB sockets, or else by their ports.
+    QTest::newRow("description and socket")
+        << PortInfo{u"/dev/ttyACM0"_s, u" USB Serial "_s, {}, u"  "_s, 1, 2, u"1-2.3"_s}
+        << u"USB Serial @ USB 1-2.3"_s;
+    QTest::newRow("the same in another socket")
+        << PortInfo{u"/dev/ttyACM0"_s, u" USB Serial "_s, {}, u"  "_s, 1, 2, u"1-4"_s}
+        << u"USB Serial @ USB 1-4"_s;
+    QTest::newRow("description and port")
+        << PortInfo{u"/dev/ttyACM1"_s, u"USB Serial"_s, {}, {}, 1, 2, {}}
+        << u"USB Serial @ /dev/ttyACM1"_s;
     QTest::newRow("the port's name last")
-        << PortInfo{u"/dev/pts/3"_s, {}, {}, {}, -1, -1} << u"/dev/pts/3"_s;
-    QTest::newRow("climbing out") << PortInfo{u"p"_s, {}, {}, u"../../.."_s, -1, -1}
+        << PortInfo{u"/dev/pts/3"_s, {}, {}, {}, -1, -1, {}} << u"/dev/pts/3"_s;
+    QTest::newRow("climbing out") << PortInfo{u"p"_s, {}, {}, u"../../.."_s, -1, -1, {}}
                                   << u"../../.."_s;
-    QTest::newRow("terminal controls") << PortInfo{u"p"_s, {}, {}, u"\x1b]0;pwned\x07\nX"_s, -1, -1}
-                                       << u"\\x1b]0;pwned\\x07\\x0aX"_s;
+    QTest::newRow("terminal controls")
+        << PortInfo{u"p"_s, {}, {}, u"\x1b]0;pwned\x07\nX"_s, -1, -1, {}}
+        << u"\\x1b]0;pwned\\x07\\x0aX"_s;
     QTest::newRow("reordering mark")
-        << PortInfo{u"p"_s, {}, {}, u"AB\u202Ecba"_s, -1, -1} << u"ABU+202Ecba"_s;
-    QTest::newRow("long") << PortInfo{u"p"_s, {}, {}, QString(5000, u'x'), -1, -1}
+        << PortInfo{u"p"_s, {}, {}, u"AB\u202Ecba"_s, -1, -1, {}} << u"ABU+202Ecba"_s;
+    QTest::newRow("long") << PortInfo{u"p"_s, {}, {}, QString(5000, u'x'), -1, -1, {}}
                           << QString(107, u'x') + u"~"_s +
                                  QString::fromLatin1(
                                      QCryptographicHash::hash(QByteArray(5000, 'x'),
