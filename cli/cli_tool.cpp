@@ -1,5 +1,6 @@
 #include "cli_tool.h"
 
+#include "account_feed.h"
 #include "cli_history.h"
 
 #include "config_store.h"
@@ -341,10 +342,9 @@ int CliTool::write(const QString& port, const QString& file) {
         status = INTERRUPTED;
         loop.quit();
     });
-    connect(&upload, &UploadSequence::confirmed, &loop,
-            [&](const QString& tag) { account.answered(tag, true); });
+    feed_account(
+        upload, account, [&store](const QString& tag) { return store.entries(tag); }, &loop);
     connect(&upload, &UploadSequence::failed, &loop, [&](const QString& tag, const QString& why) {
-        account.write_failed(tag, store.entries(tag));
         //% "%1 send failed: %2"
         say(qtTrId("cli_send_failed").arg(tag, why));
         status = PORT;
@@ -352,15 +352,11 @@ int CliTool::write(const QString& port, const QString& file) {
     });
     connect(&upload, &UploadSequence::written, &loop, [&](const QString& tag, const QByteArray&) {
         written << tag;
-        account.written(tag, store.entries(tag));
         //% "%1 sent"
         say(qtTrId("cli_sent").arg(tag));
     });
     connect(&upload, &UploadSequence::answered, &loop, [&](const QStringList& got) {
         answers = got;
-        for (int i = 0; i < got.size(); ++i)
-            if (!got[i].isEmpty() && !is_acceptance(got[i]))
-                account.answered(UploadSequence::presets()[i], false);
         if (!upload.running())
             loop.quit();
     });

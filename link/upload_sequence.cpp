@@ -25,10 +25,25 @@ UploadSequence::UploadSequence(QObject* parent) : QObject(parent) {
     connect(&confirm_wait_, &QTimer::timeout, this, &UploadSequence::wait_over);
 }
 
+void UploadSequence::set_timing(int pause_ms, int confirm_wait_ms) {
+    pause_.setInterval(pause_ms);
+    confirm_wait_.setInterval(confirm_wait_ms);
+}
+
 void UploadSequence::start(SerialLink* link, FrameSource frames) {
-    if (running() || !link)
+    if (!link)
         return;
-    link_ = link;
+    start(
+        [link](const QByteArray& frame, std::function<void(bool, const QString&)> done) {
+            link->write_async(frame, std::move(done));
+        },
+        std::move(frames));
+}
+
+void UploadSequence::start(Writer writer, FrameSource frames) {
+    if (running() || !writer)
+        return;
+    writer_ = std::move(writer);
     frames_ = std::move(frames);
     next_ = 0;
     // Answers are counted from the first frame on; answers to an earlier
@@ -52,7 +67,7 @@ void UploadSequence::send_next() {
     // The write completes on the link's thread; the caller goes on meanwhile
     // and the upload continues when the link answers.
     const int upload = generation_;
-    link_->write_async(*frame, [this, upload, tag, f = *frame](bool ok, const QString& error) {
+    writer_(*frame, [this, upload, tag, f = *frame](bool ok, const QString& error) {
         if (upload != generation_ || !running())
             return;
         if (!ok) {
@@ -92,7 +107,7 @@ void UploadSequence::end() {
         listening_ = false;
         confirm_wait_.stop();
     }
-    link_ = nullptr;
+    writer_ = nullptr;
     emit finished();
 }
 

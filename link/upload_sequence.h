@@ -30,11 +30,22 @@ public:
     // upload there (refused()).
     using FrameSource = std::function<std::optional<QByteArray>(const QString& tag)>;
 
+    // Writes a frame and calls done(ok, error) later, on this thread.
+    using Writer = std::function<void(const QByteArray& frame,
+                                      std::function<void(bool, const QString&)> done)>;
+
     explicit UploadSequence(QObject* parent = nullptr);
+
+    // The pause after each frame and the wait for answers after the last:
+    // FRAME_PAUSE_MS and CONFIRM_WAIT_MS on the wire; sessions without a
+    // wire (tests) need not wait on the clock.
+    void set_timing(int pause_ms, int confirm_wait_ms);
 
     // Starts sending; the link must stay open while running().
     void start(SerialLink* link, FrameSource frames);
-    bool running() const { return link_ != nullptr; }
+    // The same through any writer.
+    void start(Writer writer, FrameSource frames);
+    bool running() const { return bool(writer_); }
     // Still waiting for the module's answers to the frames sent.
     bool listening() const { return listening_; }
     // How many frames have gone out.
@@ -71,7 +82,7 @@ private:
     void wait_over();
     static int named_preset(const QString& line);
 
-    SerialLink* link_ = nullptr;
+    Writer writer_; // set while running
     FrameSource frames_;
     int next_ = 0;
     int generation_ = 0; // of the upload under way

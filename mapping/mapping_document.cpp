@@ -366,12 +366,12 @@ void MappingDocument::module_reported(const QString& tag, const QList<CvEntry>& 
     preset_changed(tag);
 }
 
-void MappingDocument::note_sent(const QString& tag, const QList<CvEntry>& values) {
+void MappingDocument::written(const QString& tag, const QList<CvEntry>& values) {
     module_.account().written(tag, values);
     preset_changed(tag);
 }
 
-void MappingDocument::note_write_failed(const QString& tag, const QList<CvEntry>& values) {
+void MappingDocument::write_failed(const QString& tag, const QList<CvEntry>& values) {
     module_.account().write_failed(tag, values);
     preset_changed(tag);
 }

@@ -127,8 +127,8 @@ public:
     // the module holds, in the order the module said it.
     void module_reported(const QString& tag, const QList<CvEntry>& values);
     // A preset's frame went out whole, or may have in part.
-    void note_sent(const QString& tag, const QList<CvEntry>& values);
-    void note_write_failed(const QString& tag, const QList<CvEntry>& values);
+    void written(const QString& tag, const QList<CvEntry>& values);
+    void write_failed(const QString& tag, const QList<CvEntry>& values);
     // The module answered a frame; false when none of tag awaited an answer.
     bool answered(const QString& tag, bool accepted);
     // No answer will come for the frames still awaiting one.

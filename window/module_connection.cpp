@@ -109,7 +109,7 @@ bool ModuleConnection::open(const QString& port) {
         return false;
     }
     open_ = true;
-    PortInfo identity{port, {}, {}, {}, -1, -1};
+    PortInfo identity{port, {}, {}, {}, -1, -1, {}};
     for (const PortInfo& p : ports_.ports())
         if (p.name == port)
             identity = p;

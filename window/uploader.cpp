@@ -1,5 +1,6 @@
 #include "uploader.h"
 
+#include "account_feed.h"
 #include "dialogs.h"
 #include "language.h"
 #include "mapping_model.h"
@@ -14,14 +15,16 @@ using namespace Qt::StringLiterals;
 
 Uploader::Uploader(MappingModel& model, MessageLog& log, Dialogs& dialogs, QWidget* box_parent)
     : model_(model), log_(log), dialogs_(dialogs), box_parent_(box_parent) {
+    // The account first: the handlers below find it told.
+    feed_account(
+        sequence_, model_.document(), [this](const QString& tag) { return snapshot_.value(tag); },
+        this);
     connect(&sequence_, &UploadSequence::written, this, &Uploader::written);
     connect(&sequence_, &UploadSequence::failed, this, &Uploader::failed);
     connect(&sequence_, &UploadSequence::all_sent, this, &Uploader::all_sent);
     connect(&sequence_, &UploadSequence::finished, this, &Uploader::finished);
-    connect(&sequence_, &UploadSequence::confirmed, this, [this](const QString& tag) {
-        confirmed_ << tag;
-        model_.document().answered(tag, true);
-    });
+    connect(&sequence_, &UploadSequence::confirmed, this,
+            [this](const QString& tag) { confirmed_ << tag; });
     connect(&sequence_, &UploadSequence::answered, this, &Uploader::report_confirmations);
     connect(&sequence_, &UploadSequence::late_answer, this, &Uploader::take_late_answer);
 }
@@ -121,24 +124,19 @@ bool Uploader::frame_fits(const QString& tag, QByteArray* frame) {
 }
 
 void Uploader::failed(const QString& tag, const QString& error) {
-    // Part of the frame may have gone out: the module holds the old values
-    // or the new ones. The frames sent before are answered no more.
-    model_.document().note_write_failed(tag, snapshot_.value(tag));
-    model_.document().unanswered();
     //% "{mode} send failed: "
     // What the module took before the failure is said with it: the owner
     // knows which presets are new on the module and which may be old.
     const QString message =
         fill_placeholders(qtTrId("send_error_text"), {{u"mode"_s, tag}}) + error;
     log_.log(message + u' ' + confirmed_text(), true);
+    emit settled();
     if (!quiet_)
         //% "Error"
         dialogs_.error(box_parent_, qtTrId("send_error_title"), message + u'\n' + confirmed_text());
-    emit settled();
 }
 
 void Uploader::written(const QString& tag, const QByteArray& frame) {
-    model_.document().note_sent(tag, snapshot_.value(tag));
     uploaded_.insert(tag, snapshot_.value(tag));
     //% "{mode} config sent → {data_str}"
     log_.log(fill_placeholders(qtTrId("send_config_log"),
@@ -187,11 +185,8 @@ void Uploader::stop(bool report) {
         return;
     const int not_sent = sequence_.sent();
     sequence_.stop();
-    if (not_sent < UploadSequence::presets().size()) {
-        // The answers to the frames sent are awaited no more.
-        model_.document().unanswered();
-        emit settled();
-    }
+    if (not_sent < UploadSequence::presets().size())
+        emit settled(); // the answers to the frames sent are awaited no more
     if (report && not_sent < UploadSequence::presets().size())
         log_.log(
             //% "Upload stopped: {mode} and the presets after it were not sent"
@@ -205,8 +200,9 @@ void Uploader::take_answer(const QString& line) {
 }
 
 void Uploader::take_late_answer(const QString& tag, const QString& line) {
+    const ModuleAccount::Known how = model_.document().account().how(tag);
     if (!is_acceptance(line)) {
-        if (model_.document().answered(tag, false))
+        if (how == ModuleAccount::Known::Refused)
             emit settled();
         //% "{mode} was refused by the module: {answer}"
         log_.log(fill_placeholders(qtTrId("upload_refused_error"),
@@ -217,7 +213,7 @@ void Uploader::take_late_answer(const QString& tag, const QString& line) {
     // Nothing to confirm when a report of the preset came in the meantime:
     // the report says what the module holds.
     confirmed_ << tag;
-    if (model_.document().answered(tag, true)) {
+    if (how == ModuleAccount::Known::Confirmed) {
         //% "The module confirmed {mode} late: its values are now on the module"
         log_.log(fill_placeholders(qtTrId("upload_late_confirmed_log"), {{u"mode"_s, tag}}));
         emit settled();
@@ -242,13 +238,7 @@ void Uploader::report_confirmations(const QStringList& answers) {
     log_.log(fill_placeholders(
         qtTrId("upload_confirmed_log"),
         {{u"count"_s, QString::number(confirmed)}, {u"total"_s, QString::number(presets.size())}}));
-    // The answers are final: a refused preset holds what it held before,
-    // an unanswered one the old values or the new.
-    for (int i = 0; i < presets.size(); ++i)
-        if (!answers[i].isEmpty() && !is_acceptance(answers[i]))
-            model_.document().answered(presets[i], false);
-    model_.document().unanswered();
-    emit settled();
+    emit settled(); // the account has every answer
     QStringList items;
     for (int i = 0; i < presets.size(); ++i) {
         const QString& tag = presets[i];

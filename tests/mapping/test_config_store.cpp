@@ -241,7 +241,7 @@ void TestConfigStore::marks_clear_only_when_the_module_confirms() {
     QVERIFY(!marked());
     QVERIFY(m.setData(cell, 9));
     QVERIFY(marked());
-    m.document().note_sent(u"P1"_s, m.store().entries(u"P1"_s)); // written, not confirmed
+    m.document().written(u"P1"_s, m.store().entries(u"P1"_s)); // written, not confirmed
     QVERIFY(marked());
     QVERIFY(m.setData(cell, 10)); // edited again after the send
     QVERIFY(m.document().answered(u"P1"_s, true));
@@ -252,7 +252,7 @@ void TestConfigStore::marks_clear_only_when_the_module_confirms() {
     // A report between a frame and its answer is of what the module held
     // before it took the frame: the answer still confirms the frame.
     QVERIFY(m.setData(cell, 11));
-    m.document().note_sent(u"P1"_s, m.store().entries(u"P1"_s));
+    m.document().written(u"P1"_s, m.store().entries(u"P1"_s));
     m.document().load_report(report_line(1, 1, 0, 5));
     QVERIFY(marked()); // the table holds 5 now; the module 5 or 11
     QVERIFY(m.document().answered(u"P1"_s, true));

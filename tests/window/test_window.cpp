@@ -934,7 +934,7 @@ void TestWindow::another_module_under_the_same_name_is_not_awaited_one() {
     // disconnect ends the read-back.
     VirtualModuleProcess module;
     auto ports = std::make_shared<QList<PortInfo>>(
-        QList<PortInfo>{{module.device(), {}, {}, u"A"_s, -1, -1}});
+        QList<PortInfo>{{module.device(), {}, {}, u"A"_s, -1, -1, {}}});
     ViewerFixture f(30, [&](ViewerOptions& o) {
         o.enumerate_ports = [ports] { return *ports; };
         o.port_poll_ms = 20;
@@ -944,7 +944,7 @@ void TestWindow::another_module_under_the_same_name_is_not_awaited_one() {
     QVERIFY(wait_rows(f, 32));
     ports->clear();
     QTRY_VERIFY(!f.log_texts().filter(u"已不在：等待模块回来"_s).isEmpty());
-    ports->append({module.device(), {}, {}, u"B"_s, -1, -1});
+    ports->append({module.device(), {}, {}, u"B"_s, -1, -1, {}});
     QTRY_COMPARE(f.port_combo()->count(), 1);
     QTest::qWait(100);
     QVERIFY(f.log_texts().filter(u"模块回来了"_s).isEmpty());
@@ -1083,9 +1083,15 @@ void TestWindow::state_and_language_never_resize_the_window() {
 
 void TestWindow::port_details_and_ports_that_come_and_go() {
     VirtualModuleProcess module;
-    auto ports = std::make_shared<QList<PortInfo>>(QList<PortInfo>{
-        {u"/dev/ttyUSB0"_s, u"CP2102 USB to UART"_s, u"Silicon Labs"_s, u"0001"_s, 0x10c4, 0xea60},
-        {module.device(), {}, {}, {}, -1, -1}});
+    auto ports = std::make_shared<QList<PortInfo>>(
+        QList<PortInfo>{{u"/dev/ttyUSB0"_s,
+                         u"CP2102 USB to UART"_s,
+                         u"Silicon Labs"_s,
+                         u"0001"_s,
+                         0x10c4,
+                         0xea60,
+                         {}},
+                        {module.device(), {}, {}, {}, -1, -1, {}}});
     ViewerFixture f(30, [&](ViewerOptions& o) {
         o.enumerate_ports = [ports] { return *ports; };
         o.port_poll_ms = 20;
@@ -1103,7 +1109,7 @@ void TestWindow::port_details_and_ports_that_come_and_go() {
     const int before = f.log_lines().size();
 
     // A port comes: one line, the selection stays.
-    ports->prepend({u"/dev/ttyACM0"_s, {}, {}, {}, -1, -1});
+    ports->prepend({u"/dev/ttyACM0"_s, {}, {}, {}, -1, -1, {}});
     QTRY_COMPARE(combo->count(), 3);
     QCOMPARE(combo->currentText(), module.device());
     QTest::qWait(100); // more polls, no change, no more lines
