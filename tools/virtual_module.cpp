@@ -2,6 +2,7 @@
 // pseudo-terminal, so that the editor can be tried and tested without the
 // hardware. See USAGE for what it does. It is written on POSIX calls because
 // Qt has no pseudo-terminal API.
+#include "module_core.h"
 #include "protocol.h"
 #include "virtual_module_registry.h"
 
@@ -34,7 +35,7 @@ namespace {
 
 const char* USAGE =
     R"(usage: kestavo-virtual-module [--presets FILE] [--hold-after SECONDS] [--seed N]
-                              [--serial TEXT]
+                              [--serial TEXT] [--any-spacing]
 
 Stands in for a Kestavo module on a pseudo-terminal. It prints the device name
 of its end of the line as the first line on standard output and registers it
@@ -50,8 +51,10 @@ It answers as the module does:
     --hold-after, that many seconds after the editor has opened the port.
   - it takes preset frames (P<n>#<50 lower-case hex digits>;), checks them
     strictly (shape, hex, preset number 1..4 matching the first byte, length;
-    a frame cut short and followed by another is refused, the other taken),
-    stores a valid one and answers "Recv Success P<n>" with CR LF, and answers
+    a frame cut short and followed by another is refused, the other taken; a
+    frame sooner than 0.1 s after the one before is refused, as the module
+    needs that pause to store a preset, unless --any-spacing: for a module
+    stopped by a signal, which reads what piled up at once), stores a valid one and answers "Recv Success P<n>" with CR LF, and answers
     a refused one "Recv Error". One line per frame taken or refused goes to
     standard error, with the frame.
 
@@ -70,6 +73,7 @@ Commands, one per line on standard input:
   distinct N  send N reports "P1=10,...", "P1=11,..." (presets 10, 11, ...) at once
   flood R S   send reports for P1 at R per second for S seconds
   refuse N    refuse the next N frames, whatever they hold ("Recv Error")
+  silent N    answer none of the next N frames (taken or refused as ever)
   hangup      hang up the line as a pulled cable does, then end
   restart S   restart as the module does after an upload: its line goes away
               for S seconds, then comes back on a new device (printed on
@@ -91,11 +95,11 @@ struct Chunk {
 
 class VirtualModule {
 public:
-    void init_defaults();
     int run();
     void set_hold_after(double s) { hold_after_s_ = s; }
     void set_seed(unsigned s) { rng_.seed(s); }
     void set_serial(const QString& serial) { serial_ = serial; }
+    void check_spacing(bool on) { core_.check_spacing(on); }
     bool load_presets(const QString& path, QString* error);
 
 private:
@@ -103,7 +107,6 @@ private:
     void send(QByteArray bytes, int delay_ms = 0) { out_.push_back({std::move(bytes), delay_ms}); }
     void command(const std::string& line);
     void handle_input(const char* data, size_t n);
-    void take_frame(QByteArray frame);
     bool write_pending();
     void flood_step();
     void finish();
@@ -111,7 +114,7 @@ private:
     void close_line();
     void read_commands(); // the lines on standard input, each a command
 
-    std::array<ReportValues, 4> presets_{};
+    kestavo::ModuleCore core_; // its memory, and its answers to frames
     QString serial_;
     bool restart_pending_ = false;
     Clock::time_point restart_at_{};
@@ -121,7 +124,6 @@ private:
     QString entry_;
     std::deque<Chunk> out_;
     Clock::time_point last_write_ = Clock::now();
-    QByteArray in_;
     std::string stdin_buf_;
     bool stdin_open_ = true;
     double hold_after_s_ = -1;
@@ -134,28 +136,10 @@ private:
     double flood_rate_ = 0;
     Clock::time_point flood_start_{}, flood_end_{};
     long long flood_sent_ = 0;
-    long long refuse_ = 0; // frames still to refuse
 };
 
 QByteArray report_line(const ReportValues& v) {
-    QByteArray s = "P" + QByteArray::number(qint64(v[0])) + "=";
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (i)
-            s += ',';
-        s += QByteArray::number(qint64(v[i]));
-    }
-    return s + "\r\n";
-}
-
-void VirtualModule::init_defaults() {
-    for (int p = 0; p < 4; ++p) {
-        presets_[p][0] = p + 1;
-        for (int i = 0; i < 8; ++i) {
-            presets_[p][1 + 3 * i] = 1;
-            presets_[p][2 + 3 * i] = 0;
-            presets_[p][3 + 3 * i] = 1;
-        }
-    }
+    return kestavo::ModuleCore::report_line(v);
 }
 
 bool VirtualModule::load_presets(const QString& path, QString* error) {
@@ -174,7 +158,7 @@ bool VirtualModule::load_presets(const QString& path, QString* error) {
             *error = path + ": not a preset report: " + line;
             return false;
         }
-        presets_[n++] = c.values;
+        core_.set_preset(n++, c.values);
     }
     if (n != 4) {
         *error = path + ": four report lines needed";
@@ -184,8 +168,7 @@ bool VirtualModule::load_presets(const QString& path, QString* error) {
 }
 
 void VirtualModule::hold() {
-    for (const auto& p : presets_)
-        send(report_line(p));
+    send(core_.reports());
 }
 
 void VirtualModule::command(const std::string& line) {
@@ -196,7 +179,7 @@ void VirtualModule::command(const std::string& line) {
     } else if (line.rfind("raw ", 0) == 0) {
         send(QByteArray::fromHex(QByteArray::fromStdString(line.substr(4))));
     } else if (line == "split") {
-        const QByteArray r = report_line(presets_[0]);
+        const QByteArray r = report_line(core_.presets()[0]);
         const qsizetype cut = r.size() / 2;
         send(r.first(cut));
         send(r.sliced(cut), 300);
@@ -223,7 +206,7 @@ void VirtualModule::command(const std::string& line) {
         const long long n = std::max(0LL, std::atoll(line.c_str() + 9));
         QByteArray all;
         for (long long i = 0; i < n; ++i) {
-            ReportValues v = presets_[0];
+            ReportValues v = core_.presets()[0];
             v[0] = 10 + i;
             all += "P1=" + report_line(v).sliced(report_line(v).indexOf('=') + 1);
         }
@@ -237,7 +220,9 @@ void VirtualModule::command(const std::string& line) {
             flood_start_ + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
         flood_sent_ = 0;
     } else if (line.rfind("refuse ", 0) == 0) {
-        refuse_ = std::max(0LL, std::atoll(line.c_str() + 7));
+        core_.refuse(std::max(0LL, std::atoll(line.c_str() + 7)));
+    } else if (line.rfind("silent ", 0) == 0) {
+        core_.stay_silent(std::max(0LL, std::atoll(line.c_str() + 7)));
     } else if (line == "hangup") {
         hung_up_ = true;
     } else if (line.rfind("restart ", 0) == 0) {
@@ -254,65 +239,11 @@ void VirtualModule::command(const std::string& line) {
     }
 }
 
-void VirtualModule::take_frame(QByteArray frame) {
-    while (!frame.isEmpty() && std::isspace(static_cast<unsigned char>(frame.front())))
-        frame.remove(0, 1);
-    const char* why = nullptr;
-    const bool shape = frame.size() == kestavo::FRAME_LENGTH_P1_TO_P4 && frame[0] == 'P' &&
-                       frame[2] == '#' && frame.endsWith(';');
-    QByteArray hex = shape ? frame.sliced(3, 50) : QByteArray();
-    if (!shape)
-        why = "not a frame of 54 characters P<n>#<50 hex digits>;";
-    else if (frame[1] < '1' || frame[1] > '4')
-        why = "preset number outside 1..4";
-    else if (std::any_of(hex.begin(), hex.end(), [](char c) {
-                 return !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'));
-             }))
-        why = "not lower-case hex";
-    const QByteArray bytes = QByteArray::fromHex(hex);
-    if (!why && bytes[0] != frame[1] - '0')
-        why = "first byte does not match the preset number";
-    if (!why && refuse_ > 0) {
-        --refuse_;
-        why = "told to refuse it";
-    }
-    if (why) {
-        std::fprintf(stderr, "refused %s (%s)\n", frame.constData(), why);
-        send("Recv Error\r\n");
-        return;
-    }
-    const int p = frame[1] - '1';
-    for (int i = 0; i < 25; ++i)
-        presets_[p][i] = static_cast<unsigned char>(bytes[i]);
-    std::fprintf(stderr, "took %s\n", frame.constData());
-    send("Recv Success P" + QByteArray::number(p + 1) + "\r\n");
-}
-
 void VirtualModule::handle_input(const char* data, size_t n) {
-    in_.append(data, qsizetype(n));
-    qsizetype semi;
-    while ((semi = in_.indexOf(';')) >= 0) {
-        // A frame cut short (the rest of it lost on the line) is followed by
-        // the next frame's "P<n>#": the module refuses the stump and takes the
-        // new frame from its start.
-        qsizetype start = 0;
-        for (qsizetype i = semi - 2; i > 0; --i)
-            if (in_[i] == 'P' && in_[i + 2] == '#' &&
-                std::isdigit(static_cast<unsigned char>(in_[i + 1]))) {
-                start = i;
-                break;
-            }
-        if (start > 0) {
-            std::fprintf(stderr, "refused %s (cut short)\n", in_.first(start).constData());
-            send("Recv Error\r\n");
-        }
-        take_frame(in_.sliced(start, semi + 1 - start));
-        in_.remove(0, semi + 1);
-    }
-    if (in_.size() > 4096) {
-        std::fprintf(stderr, "refused %.60s... (no ';' within 4096 bytes)\n", in_.constData());
-        in_.clear();
-    }
+    const qsizetype logged = core_.frame_log().size();
+    send(core_.take(QByteArray(data, qsizetype(n))));
+    for (qsizetype i = logged; i < core_.frame_log().size(); ++i)
+        std::fprintf(stderr, "%s\n", qPrintable(core_.frame_log()[i]));
 }
 
 bool VirtualModule::write_pending() {
@@ -343,7 +274,7 @@ void VirtualModule::flood_step() {
     const long long due = static_cast<long long>(elapsed * flood_rate_);
     QByteArray batch;
     for (; flood_sent_ < due; ++flood_sent_) {
-        ReportValues v = presets_[0];
+        ReportValues v = core_.presets()[0];
         v[3] = flood_sent_ % 256; // a value that changes, as edits on the module would
         batch += report_line(v);
     }
@@ -366,7 +297,7 @@ void VirtualModule::close_line() {
         ::close(master_);
     slave_ = master_ = -1;
     out_.clear();
-    in_.clear();
+    core_.line_reset();
     hold_pending_ = false;
 }
 
@@ -507,12 +438,15 @@ int VirtualModule::run() {
 int main(int argc, char** argv) {
     VirtualModule module;
     QString error;
-    module.init_defaults();
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             std::fputs(USAGE, stdout);
             return 0;
+        }
+        if (a == "--any-spacing") {
+            module.check_spacing(false);
+            continue;
         }
         if ((a == "--presets" || a == "--hold-after" || a == "--seed" || a == "--serial") &&
             i + 1 < argc) {

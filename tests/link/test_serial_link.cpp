@@ -9,6 +9,7 @@
 #include "protocol.h"
 #include "serial_link.h"
 #include "texts.h"
+#include "upload_sequence.h"
 #include "virtual_module_process.h"
 #include "virtual_module_registry.h"
 
@@ -108,6 +109,8 @@ private slots:
     void probe_open_as_another_user();
     void registry_lists_running_modules_only();
     void read_upload_read_round();
+    void upload_keeps_the_module_pause_data();
+    void upload_keeps_the_module_pause();
     void module_checks_frames_strictly_data();
     void module_checks_frames_strictly();
     void module_holds_after_the_port_opens();
@@ -316,6 +319,7 @@ void TestSerialLink::failed_write_never_reaches_the_module() {
         if (!link->write(frame(i), &error))
             failed = i;
     ::kill(pid_t(module.process().processId()), SIGCONT);
+    QTest::qWait(2 * UploadSequence::FRAME_PAUSE_MS); // the module's pause after the pile
     QVERIFY(failed > 0);
     QVERIFY2(error.contains(u"did not complete"_s), qPrintable(error));
     // The next write starts clean and arrives whole. (What the line held of
@@ -472,6 +476,36 @@ void TestSerialLink::registry_lists_running_modules_only() {
     QCOMPARE(st.st_mode & 0777, 0700u);
 }
 
+void TestSerialLink::upload_keeps_the_module_pause_data() {
+    // The module needs 0.1 s between frames to store a preset; an upload
+    // that pauses less loses presets.
+    QTest::addColumn<int>("pause_ms");
+    QTest::addColumn<int>("taken");
+    QTest::newRow("the upload's own pause") << int(UploadSequence::FRAME_PAUSE_MS) << 4;
+    QTest::newRow("10 ms") << 10 << 1;
+}
+
+void TestSerialLink::upload_keeps_the_module_pause() {
+    QFETCH(int, pause_ms);
+    QFETCH(int, taken);
+    QVERIFY(UploadSequence::FRAME_PAUSE_MS >= 100);
+    Linked l;
+    QVERIFY2(l.link, qPrintable(l.error));
+    UploadSequence upload;
+    upload.set_timing(pause_ms, UploadSequence::CONFIRM_WAIT_MS);
+    FrameValues v{};
+    v.fill(1);
+    upload.start(l.link.get(), [&v](const QString& tag) -> std::optional<QByteArray> {
+        v[0] = std::uint8_t(tag.mid(1).toInt());
+        return encode_frame(v).frame;
+    });
+    QTRY_VERIFY(!upload.running());
+    QTRY_COMPARE_WITH_TIMEOUT(l.module.frame_log().size(), 4, 3000);
+    QCOMPARE(l.module.frame_log().filter(u"took "_s).size(), taken);
+    if (taken < 4)
+        QVERIFY(l.module.frame_log().last().contains(u"sooner than 0.1 s"_s));
+}
+
 void TestSerialLink::read_upload_read_round() {
     Linked l;
     QVERIFY2(l.link, qPrintable(l.error));
@@ -490,6 +524,7 @@ void TestSerialLink::read_upload_read_round() {
         const FrameEncoding f = encode_frame(*store.frame_values(tag));
         QVERIFY(f.ok);
         QVERIFY2(link->write(f.frame, &error), qPrintable(error));
+        QTest::qWait(UploadSequence::FRAME_PAUSE_MS); // the module needs it
     }
     auto acks = collect(q, [](const InboundEntry& e) { return e.text == u"Recv Success P4"_s; });
     QCOMPARE(texts(acks), (QStringList{u"Recv Success P1"_s, u"Recv Success P2"_s,

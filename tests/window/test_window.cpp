@@ -820,7 +820,7 @@ void TestWindow::qt_texts_follow_the_language() {
 
 void TestWindow::disconnect_ends_the_wait_for_answers() {
     // The owner closes the port during the wait: no box blames the module.
-    VirtualModuleProcess module;
+    VirtualModuleProcess module({u"--any-spacing"_s}); // stopped: reads a pile at once
     ViewerFixture f;
     QVERIFY(connect_to(f, module));
     module.command("hold");
@@ -840,7 +840,7 @@ void TestWindow::stalled_module_never_holds_the_window() {
     // The module stops reading and the line's buffer fills: a write cannot
     // complete. The window goes on while it waits; the frame is named as
     // failed and never reaches the module later.
-    VirtualModuleProcess module;
+    VirtualModuleProcess module({u"--any-spacing"_s}); // stopped: reads a pile at once
     ViewerFixture f;
     QVERIFY(connect_to(f, module));
     module.command("hold");
@@ -932,7 +932,7 @@ void TestWindow::another_module_under_the_same_name_is_not_awaited_one() {
     // goes on waiting for A, and shows so; A under any name is reopened. A
     // stray unnamed answer never outweighs the module's named one, and a
     // disconnect ends the read-back.
-    VirtualModuleProcess module;
+    VirtualModuleProcess module({u"--any-spacing"_s}); // stopped: reads a pile at once
     auto ports = std::make_shared<QList<PortInfo>>(
         QList<PortInfo>{{module.device(), {}, {}, u"A"_s, -1, -1, {}}});
     ViewerFixture f(30, [&](ViewerOptions& o) {
@@ -1220,7 +1220,7 @@ void TestWindow::upload_confirmations() {
     QFETCH(QStringList, lines);
     QFETCH(QString, warning);
     QFETCH(QStringList, marked);
-    VirtualModuleProcess module;
+    VirtualModuleProcess module({u"--any-spacing"_s}); // stopped: reads a pile at once
     ViewerFixture f;
     QVERIFY(connect_to(f, module));
     module.command("hold");
