@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace kestavo {
 
 using namespace Qt::StringLiterals;
@@ -46,11 +48,14 @@ void UploadSequence::start(Writer writer, FrameSource frames) {
     writer_ = std::move(writer);
     frames_ = std::move(frames);
     next_ = 0;
+    out_ = 0;
     // Answers are counted from the first frame on; answers to an earlier
     // upload are no longer awaited.
     confirm_wait_.stop();
     listening_ = true;
     answers_ = QStringList(presets().size());
+    certain_ = QList<bool>(presets().size(), false);
+    early_.clear();
     late_.clear();
     send_next();
 }
@@ -71,14 +76,17 @@ void UploadSequence::send_next() {
         if (upload != generation_ || !running())
             return;
         if (!ok) {
+            out_ = next_ + 1; // part of it may have reached the module
             end();
             emit failed(tag, error);
+            take_early_answer();
             return;
         }
-        ++next_;
+        out_ = ++next_;
         if (next_ == presets().size())
             confirm_wait_.start();
         emit written(tag, f);
+        take_early_answer();
         pause_.start();
     });
 }
@@ -102,10 +110,13 @@ void UploadSequence::stop() {
 void UploadSequence::end() {
     ++generation_; // a write still under way answers no one
     pause_.stop();
-    if (next_ < presets().size()) {
-        // Not every frame went out: there is nothing to confirm.
+    if (out_ == 0) {
+        // No frame went out: there is nothing to confirm.
         listening_ = false;
         confirm_wait_.stop();
+    } else if (next_ < presets().size()) {
+        // Stopped early: the frames out are still answered, within the wait.
+        confirm_wait_.start();
     }
     writer_ = nullptr;
     emit finished();
@@ -132,8 +143,10 @@ void UploadSequence::take_answer(const QString& line) {
             return;
         const int named = named_preset(line);
         const qsizetype where = named >= 0 ? late_.indexOf(named) : 0;
-        if (where >= 0)
-            emit late_answer(presets()[late_.takeAt(where)], line);
+        if (where < 0)
+            return;
+        certain_[late_[where]] = named >= 0 || late_.size() == 1;
+        emit late_answer(presets()[late_.takeAt(where)], line);
         return;
     }
     // A named answer is its preset's, and wins over an unnamed one taken for
@@ -142,18 +155,40 @@ void UploadSequence::take_answer(const QString& line) {
     int at = named_preset(line);
     if (at >= 0 && !answers_[at].isEmpty() && named_preset(answers_[at]) == at)
         return; // that preset has its own answer already
+    // An answer is surely its preset's when it names it, or when that was
+    // the only frame awaiting one.
+    int awaiting = 0;
+    for (int i = 0; i < out_; ++i)
+        awaiting += answers_[i].isEmpty();
+    const bool named = at >= 0;
+    if ((named && at >= out_) || (!named && awaiting == 0)) {
+        // The module answered the frame being written before the write was
+        // told done: taken once it is.
+        if (running() && early_.isEmpty())
+            early_ = line;
+        return;
+    }
     if (at < 0) {
-        for (int i = 0; i < next_ && at < 0; ++i)
+        for (int i = 0; i < out_ && at < 0; ++i)
             if (answers_[i].isEmpty())
                 at = i;
     }
     if (at < 0)
         return;
     answers_[at] = line;
+    certain_[at] = named || awaiting == 1;
     if (is_acceptance(line))
         emit confirmed(presets()[at]);
-    if (next_ == presets().size() && !answers_.contains(QString()))
+    bool all = next_ == presets().size() || !running();
+    for (int i = 0; i < out_; ++i)
+        all = all && !answers_[i].isEmpty();
+    if (all)
         wait_over();
+}
+
+void UploadSequence::take_early_answer() {
+    if (!early_.isEmpty())
+        take_answer(std::exchange(early_, QString()));
 }
 
 void UploadSequence::wait_over() {
@@ -161,7 +196,7 @@ void UploadSequence::wait_over() {
         return;
     listening_ = false;
     confirm_wait_.stop();
-    for (int i = 0; i < presets().size(); ++i)
+    for (int i = 0; i < out_; ++i)
         if (answers_[i].isEmpty())
             late_ << i;
     emit answered(answers_);

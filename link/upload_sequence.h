@@ -50,8 +50,19 @@ public:
     bool listening() const { return listening_; }
     // How many frames have gone out.
     int sent() const { return next_; }
+    // How many may have reached the module: those sent, and one whose write
+    // failed. Their answers are awaited, also after the upload stopped early.
+    int out() const { return out_; }
     // A line from the module that begins "Recv".
     void take_answer(const QString& line);
+    // Whether the answer taken for a preset is surely its own: it named the
+    // preset, or that frame alone awaited an answer when it came. (An
+    // unnamed answer is matched with the earliest frame awaiting one, which
+    // a module that left a frame unanswered makes a guess.)
+    bool certain(const QString& tag) const {
+        const qsizetype i = presets().indexOf(tag);
+        return i >= 0 && i < certain_.size() && certain_[i];
+    }
     // Stops before the next frame (finished() follows).
     void stop();
     // Awaits no more answers (the connection was closed).
@@ -69,8 +80,8 @@ signals:
     void finished();
     // The module answered "Recv Success" for a preset in time.
     void confirmed(const QString& tag);
-    // Every preset answered, or the wait is over: each preset's answer in
-    // upload order, empty where none came.
+    // Every frame out answered, or the wait is over: each preset's answer
+    // in upload order, empty where none came (or none was sent).
     void answered(const QStringList& answers);
     // An answer after the wait, for a preset that had none.
     void late_answer(const QString& tag, const QString& line);
@@ -80,15 +91,19 @@ private:
     void after_pause();
     void end();
     void wait_over();
+    void take_early_answer();
     static int named_preset(const QString& line);
 
     Writer writer_; // set while running
     FrameSource frames_;
     int next_ = 0;
+    int out_ = 0;
     int generation_ = 0; // of the upload under way
     QTimer pause_;
     bool listening_ = false;
     QStringList answers_;
+    QList<bool> certain_; // per preset: its answer is surely its own
+    QString early_;       // an answer to the frame being written, before its write was done
     QTimer confirm_wait_;
     QList<int> late_; // presets unanswered after the wait, in upload order
 };

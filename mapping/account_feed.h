@@ -25,29 +25,38 @@ void feed_account(UploadSequence& upload, Target& target,
                      [&target, values](const QString& tag, const QByteArray&) {
                          target.written(tag, values(tag));
                      });
+    // Only an answer surely a preset's own settles it; one that may be
+    // another frame's leaves it old or new.
     QObject::connect(&upload, &UploadSequence::confirmed, context,
-                     [&target](const QString& tag) { target.answered(tag, true); });
+                     [&target, &upload](const QString& tag) {
+                         if (upload.certain(tag))
+                             target.answered(tag, true);
+                     });
     QObject::connect(&upload, &UploadSequence::answered, context,
-                     [&target](const QStringList& answers) {
+                     [&target, &upload](const QStringList& answers) {
                          // A refused preset holds what it held before; an
                          // unanswered one the old values or the new.
-                         for (int i = 0; i < answers.size(); ++i)
-                             if (!answers[i].isEmpty() && !is_acceptance(answers[i]))
-                                 target.answered(UploadSequence::presets()[i], false);
+                         for (int i = 0; i < answers.size(); ++i) {
+                             const QString& tag = UploadSequence::presets()[i];
+                             if (!answers[i].isEmpty() && !is_acceptance(answers[i]) &&
+                                 upload.certain(tag))
+                                 target.answered(tag, false);
+                         }
                          target.unanswered();
                      });
     QObject::connect(&upload, &UploadSequence::late_answer, context,
-                     [&target](const QString& tag, const QString& line) {
-                         target.answered(tag, is_acceptance(line));
+                     [&target, &upload](const QString& tag, const QString& line) {
+                         if (upload.certain(tag))
+                             target.answered(tag, is_acceptance(line));
                      });
     QObject::connect(&upload, &UploadSequence::failed, context,
                      [&target, values](const QString& tag, const QString&) {
-                         // Part of the frame may have gone out.
+                         // Part of the frame may have gone out: its answer
+                         // is awaited with the others'.
                          target.write_failed(tag, values(tag));
-                         target.unanswered();
                      });
     QObject::connect(&upload, &UploadSequence::finished, context, [&target, &upload] {
-        // Stopped before the last frame: the answers are awaited no more.
+        // Nothing went out, or the answers are awaited no more.
         if (!upload.listening())
             target.unanswered();
     });

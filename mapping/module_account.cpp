@@ -27,8 +27,9 @@ void ModuleAccount::written(const QString& tag, const QList<CvEntry>& values) {
 }
 
 void ModuleAccount::write_failed(const QString& tag, const QList<CvEntry>& values) {
+    // Part of it may have reached the module: its answer is awaited as for
+    // a frame written whole.
     written(tag, values);
-    presets_[tag].how = Known::Unknown;
 }
 
 bool ModuleAccount::answered(const QString& tag, bool accepted) {

@@ -38,7 +38,7 @@ public:
     // A preset's frame went out whole.
     void written(const QString& tag, const QList<CvEntry>& values);
     // A preset's frame may have gone out in part: the module holds the old
-    // values or, if it took it, the new ones.
+    // values or, if it took it, the new ones; its answer is awaited.
     void write_failed(const QString& tag, const QList<CvEntry>& values);
     // The module answered a preset's frame. False when no frame of it was
     // awaiting an answer (a report came since, or nothing was sent): then

@@ -130,7 +130,6 @@ void Uploader::failed(const QString& tag, const QString& error) {
     const QString message =
         fill_placeholders(qtTrId("send_error_text"), {{u"mode"_s, tag}}) + error;
     log_.log(message + u' ' + confirmed_text(), true);
-    emit settled();
     if (!quiet_)
         //% "Error"
         dialogs_.error(box_parent_, qtTrId("send_error_title"), message + u'\n' + confirmed_text());
@@ -185,8 +184,8 @@ void Uploader::stop(bool report) {
         return;
     const int not_sent = sequence_.sent();
     sequence_.stop();
-    if (not_sent < UploadSequence::presets().size())
-        emit settled(); // the answers to the frames sent are awaited no more
+    if (!sequence_.listening())
+        emit settled(); // nothing went out
     if (report && not_sent < UploadSequence::presets().size())
         log_.log(
             //% "Upload stopped: {mode} and the presets after it were not sent"
@@ -239,8 +238,10 @@ void Uploader::report_confirmations(const QStringList& answers) {
         qtTrId("upload_confirmed_log"),
         {{u"count"_s, QString::number(confirmed)}, {u"total"_s, QString::number(presets.size())}}));
     emit settled(); // the account has every answer
+    // Only the frames that went out (after a failed write or a stop, not
+    // every preset's) are named.
     QStringList items;
-    for (int i = 0; i < presets.size(); ++i) {
+    for (int i = 0; i < sequence_.out(); ++i) {
         const QString& tag = presets[i];
         if (answers[i].isEmpty()) {
             //% "{mode} was not confirmed by the module"
@@ -258,8 +259,8 @@ void Uploader::report_confirmations(const QStringList& answers) {
                                        {{u"mode"_s, tag}, {u"answer"_s, answers[i]}});
         }
     }
-    if (items.isEmpty())
-        return;
+    if (items.isEmpty() || sequence_.sent() < presets.size())
+        return; // a stopped or failed upload has said so already
     //% "The module did not confirm these presets: {presets}\nIt may not hold them. Check the module's connection, then upload again."
     pending_warning_ = fill_placeholders(qtTrId("upload_unconfirmed_text"),
                                          //% ", "

@@ -43,7 +43,9 @@ void TestModuleAccount::events_data() {
     QTest::newRow("refused, never read") << false << u"write no"_s << 0 << u"refused"_s;
     QTest::newRow("no answer") << true << u"write lost"_s << 0 << u"unknown"_s;
     QTest::newRow("late answer") << true << u"write lost ok"_s << 5 << u"confirmed"_s;
-    QTest::newRow("failed write") << true << u"fail"_s << 0 << u"unknown"_s;
+    QTest::newRow("failed write: its answer awaited") << true << u"fail"_s << 0 << u"sending"_s;
+    QTest::newRow("failed write, no answer") << true << u"fail lost"_s << 0 << u"unknown"_s;
+    QTest::newRow("failed write, taken after all") << true << u"fail ok"_s << 5 << u"confirmed"_s;
     QTest::newRow("report of the old, then the answer")
         << true << u"write old ok"_s << 5 << u"confirmed"_s;
     QTest::newRow("report of the old, no answer")

@@ -1,0 +1,578 @@
+// Whole sessions drawn at random, checked against the module's own memory.
+// Owner actions (edits, undo, redo, a file opened, a history entry taken,
+// uploads, the port closed) and module events (reports of one preset or
+// all, during the upload's questions or while frames go out; answers,
+// refusals, silence, failed writes, a hang-up mid-frame, a restart) run
+// through the real document, upload sequence, account feed and module
+// history, with the virtual module's core (ModuleCore) at the far end. After
+// every step:
+//   - where the account claims a value, it is the module's;
+//   - the marks are exactly the values not known to be on the module;
+//   - every whole set the account knew, outside an upload, is in the history;
+//   - no entry holds a preset the module never held;
+//   - an upload sends what the table held when it began.
+// Time is a parameter of the upload, so no session waits on the clock.
+//
+// The sessions are seeded lists of steps rather than RapidCheck state
+// machines: each step runs on the Qt event loop in the middle of an upload,
+// and whether it means anything (an answer to deliver, a write to finish)
+// is decided by the system's state when it runs, which a list replays as it
+// is. A failure shrinks by dropping steps while it still fails, and prints
+// the short list to keep as a regression case below.
+#include "account_feed.h"
+#include "mapping_document.h"
+#include "mapping_model.h"
+#include "module_core.h"
+#include "module_history.h"
+#include "texts.h"
+#include "upload_sequence.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTimeZone>
+
+#include <deque>
+#include <random>
+#include <set>
+
+using namespace kestavo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum Kind {
+    Edit,
+    Undo,
+    Redo,
+    Report,      // a: the preset (0..3), 4: all four
+    Deliver,     // the module's next line reaches the tool
+    Tick,        // the event loop runs: pauses and waits are over
+    WriteDone,   // b: 0 answered as usual, 1 left unanswered, 2 refused; c odd: the
+                 // answer comes before the write is told done
+    WriteFailed, // b: whether the module got the frame
+    HangUp,      // mid-frame
+    Upload,      // a: whether queued reports come while a question is open
+    ClosePort,
+    OpenFile,
+    TakeEntry,
+    Restart,
+    KINDS
+};
+
+const char* const KIND_NAMES[] = {"edit",  "undo",       "redo",         "report",  "deliver",
+                                  "tick",  "write-done", "write-failed", "hang-up", "upload",
+                                  "close", "open-file",  "take-entry",   "restart"};
+
+struct Step {
+    int kind = 0;
+    int a = 0;
+    int b = 0;
+    int c = 0;
+};
+
+QString show(const QList<Step>& steps) {
+    QStringList out;
+    for (const Step& s : steps)
+        out << u"{%1,%2,%3,%4}"_s.arg(KIND_NAMES[s.kind]).arg(s.a).arg(s.b).arg(s.c);
+    return out.join(u' ');
+}
+
+QList<CvEntry> entries_of(const ReportValues& v) {
+    return report_entries(v);
+}
+
+// One session: the tool's side and the module's, and the invariants.
+class Session {
+public:
+    Session() : history_(dir_.path()) {
+        core_.check_spacing(false); // no clock: the pauses are zero
+        doc().set_module(u"M"_s);
+        upload_.set_timing(0, 0);
+        feed_account(
+            upload_, doc(), [this](const QString& tag) { return snapshot_.value(tag); }, &upload_);
+        connect_keeping();
+        remember_module();
+    }
+
+    // The first broken invariant after running the steps; empty: none.
+    QString run(const QList<Step>& steps) {
+        for (int i = 0; i < steps.size(); ++i) {
+            step(steps[i]);
+            if (QString broken = check(); !broken.isEmpty())
+                return u"after step %1 (%2): %3"_s.arg(i).arg(KIND_NAMES[steps[i].kind], broken);
+        }
+        frames_taken += int(core_.frame_log().filter(u"took"_s).size());
+        if (const auto m = history_.module(u"M"_s))
+            entries_kept += int(m->entries.size());
+        return {};
+    }
+    // What the sessions reached, to see that they test something.
+    static inline int frames_taken = 0;
+    static inline int entries_kept = 0;
+
+private:
+    MappingDocument& doc() { return model_.document(); }
+
+    void connect_keeping() {
+        // As the window's keeper: what the account knows after an upload,
+        // however it ended, and after a late answer.
+        QObject::connect(&upload_, &UploadSequence::answered, &upload_,
+                         [this](const QStringList&) { keep_upload(); });
+        QObject::connect(&upload_, &UploadSequence::late_answer, &upload_,
+                         [this](const QString&, const QString&) { keep_upload(); });
+        QObject::connect(&upload_, &UploadSequence::finished, &upload_, [this] {
+            if (!upload_.listening())
+                keep_upload();
+            release_held();
+        });
+        QObject::connect(&upload_, &UploadSequence::written, &upload_,
+                         [this](const QString& tag, const QByteArray& frame) {
+                             if (frame != expected_.value(tag))
+                                 wrong_frame_ = tag;
+                         });
+    }
+
+    void keep_upload() {
+        const ModuleAccount::Set set = doc().account().set();
+        if (set.empty())
+            return;
+        keep(set, ModuleHistory::after_upload(doc().account()));
+    }
+
+    void keep_read() {
+        const ModuleAccount::Set set = doc().account().set();
+        if (set.whole())
+            keep(set, ModuleHistory::Facts{});
+    }
+
+    void keep(const ModuleAccount::Set& set, ModuleHistory::Facts facts) {
+        facts.time = clock_ = clock_.addMSecs(1);
+        const ModuleHistory::Kept k = history_.keep(u"M"_s, set.mapping, facts);
+        if (k.outcome == ModuleHistory::Kept::Failed)
+            keep_failed_ = k.error;
+    }
+
+    void remember_module() {
+        for (int p = 0; p < 4; ++p)
+            ever_held_[p].insert(core_.presets()[size_t(p)]);
+    }
+
+    // The module's answer bytes, cut into the lines the tool would receive.
+    void module_sends(const QByteArray& bytes) {
+        for (const QByteArray& line : bytes.split('\n'))
+            if (!line.trimmed().isEmpty())
+                lines_.push_back(QString::fromLatin1(line.trimmed()));
+    }
+
+    void take_report(const QString& line) {
+        const ReportCheck c = check_report(line);
+        if (c.outcome != ReportCheck::Report)
+            return;
+        if (holding_) {
+            // Told to the account at once, taken into the table at the end.
+            doc().module_reported(preset_tag(c.values[0]), entries_of(c.values));
+            held_ << line;
+            keep_read();
+            return;
+        }
+        doc().load_report(line);
+        keep_read();
+    }
+
+    void release_held() {
+        holding_ = false;
+        const QStringList held = std::exchange(held_, {});
+        for (const QString& line : held) {
+            const ReportCheck c = check_report(line);
+            if (doc().account().held(preset_tag(c.values[0])) == entries_of(c.values))
+                take_report(line);
+        }
+    }
+
+    void deliver() {
+        if (lines_.empty())
+            return;
+        const QString line = lines_.front();
+        lines_.pop_front();
+        if (is_module_answer(line))
+            upload_.take_answer(line);
+        else
+            take_report(line);
+    }
+
+    void start_upload(bool reports_during_question) {
+        if (upload_.running())
+            return;
+        QStringList empty;
+        for (int p = 1; p <= 4; ++p)
+            if (model_.store().is_empty(preset_tag(p)))
+                empty << preset_tag(p);
+        holding_ = true;
+        if (!empty.isEmpty() && reports_during_question) {
+            // The module's lines come while the question is open.
+            bool reported = false;
+            while (!lines_.empty()) {
+                reported = reported || !is_module_answer(lines_.front());
+                deliver();
+            }
+            if (reported) { // nothing is sent; the reports are taken
+                release_held();
+                return;
+            }
+        }
+        for (const QString& tag : empty)
+            doc().fill_with_defaults_if_empty(tag);
+        snapshot_.clear();
+        expected_.clear();
+        for (int p = 1; p <= 4; ++p) {
+            const QString tag = preset_tag(p);
+            snapshot_.insert(tag, model_.store().entries(tag));
+            expected_.insert(tag,
+                             encode_frame(*ConfigStore::frame_values(tag, snapshot_[tag])).frame);
+        }
+        doc().unanswered();
+        doc().end_read_back();
+        upload_.start(
+            [this](const QByteArray& frame, std::function<void(bool, const QString&)> done) {
+                pending_frame_ = frame;
+                pending_done_ = std::move(done);
+            },
+            [this](const QString& tag) -> std::optional<QByteArray> { return expected_[tag]; });
+    }
+
+    // early: the module's answer is received before the write is told done
+    // (a fast module, a slow link thread).
+    void finish_write(bool ok, bool module_got_it, const QString& why = {}, bool early = false) {
+        if (!pending_done_)
+            return;
+        if (module_got_it) {
+            module_sends(core_.take(pending_frame_));
+            remember_module();
+        }
+        while (early && !lines_.empty())
+            deliver();
+        auto done = std::exchange(pending_done_, nullptr);
+        // As the link does: the answer comes later, on the event loop.
+        QTimer::singleShot(0, &upload_, [done, ok, why] { done(ok, why); });
+        QCoreApplication::processEvents();
+    }
+
+    void step(const Step& s) {
+        switch (Kind(s.kind)) {
+        case Edit: {
+            if (model_.rowCount() == 0)
+                return;
+            const int row = s.a % model_.rowCount();
+            const int column = 1 + s.b % 3;
+            const int value = column == 1 ? 1 + s.c % 16 : column == 2 ? s.c % 4 : s.c % 256;
+            model_.setData(model_.index(row, column), value);
+            return;
+        }
+        case Undo:
+            doc().history()->undo();
+            return;
+        case Redo:
+            doc().history()->redo();
+            return;
+        case Report:
+            if (s.a % 5 == 4)
+                module_sends(core_.reports());
+            else
+                module_sends(ModuleCore::report_line(core_.presets()[size_t(s.a % 5)]));
+            return;
+        case Deliver:
+            deliver();
+            return;
+        case Tick:
+            // Time passes: what is on the line arrives first (a line takes
+            // milliseconds, the answer wait seconds), then the pauses and
+            // the wait are over.
+            while (!lines_.empty())
+                deliver();
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            return;
+        case WriteDone:
+            core_.refuse(s.b % 3 == 2 ? 1 : 0);
+            core_.stay_silent(s.b % 3 == 1 ? 1 : 0);
+            finish_write(true, true, {}, s.c % 2 == 1);
+            return;
+        case WriteFailed:
+            finish_write(false, s.b % 2 == 1, u"write failed"_s);
+            return;
+        case HangUp:
+            if (!pending_done_)
+                return;
+            core_.take(pending_frame_.first(pending_frame_.size() / 2));
+            core_.line_reset();
+            lines_.clear();
+            pending_frame_.clear();
+            finish_write(false, false, u"hung up"_s);
+            return;
+        case Upload:
+            // The owner's press takes longer than the module's answers to
+            // an earlier upload take to arrive; its reports may still be on
+            // their way.
+            while (!lines_.empty() && is_module_answer(lines_.front()))
+                deliver();
+            start_upload(s.a % 2 == 1);
+            return;
+        case ClosePort:
+            // As the window's closing: the upload stops before its next
+            // frame and its answers are awaited no more.
+            upload_.stop();
+            if (upload_.listening() || doc().account().sending_any()) {
+                upload_.stop_listening();
+                doc().unanswered();
+                keep_upload();
+            }
+            pending_done_ = nullptr;
+            lines_.clear();
+            core_.line_reset();
+            return;
+        case OpenFile: {
+            std::mt19937 rng(quint32(s.a));
+            MappingFile::Contents contents;
+            for (int p = 1; p <= 4; ++p) {
+                if (rng() % 5 == 0)
+                    continue; // a file may lack a preset
+                ReportValues v{};
+                v[0] = p;
+                for (int cv = 0; cv < 8; ++cv) {
+                    v[size_t(1 + 3 * cv)] = 1 + int(rng() % 16);
+                    v[size_t(2 + 3 * cv)] = int(rng() % 4);
+                    v[size_t(3 + 3 * cv)] = int(rng() % 256);
+                }
+                contents.reports << MappingFile::report_line(v);
+            }
+            if (contents.reports.isEmpty())
+                return;
+            doc().load_file(contents, u"/files/gig%1.kmap"_s.arg(s.a % 3), u"open"_s);
+            return;
+        }
+        case TakeEntry: {
+            const auto m = history_.module(u"M"_s);
+            if (!m || m->entries.isEmpty())
+                return;
+            const ModuleHistory::Entry& e = m->entries[s.a % m->entries.size()];
+            QString why;
+            if (const auto contents = ModuleHistory::read(e, &why))
+                doc().load_file(*contents, QString(), u"take"_s);
+            return;
+        }
+        case Restart:
+            // The module restarts: its line goes away and comes back; it
+            // keeps what it holds.
+            core_.line_reset();
+            lines_.clear();
+            return;
+        case KINDS:
+            return;
+        }
+    }
+
+    QString check() {
+        if (!keep_failed_.isEmpty())
+            return u"keeping failed: "_s + keep_failed_;
+        if (!wrong_frame_.isEmpty())
+            return u"the upload sent %1 other than the table held"_s.arg(wrong_frame_);
+        const ModuleAccount& account = doc().account();
+        for (int p = 1; p <= 4; ++p) {
+            const QString tag = preset_tag(p);
+            const QList<CvEntry> module = entries_of(core_.presets()[size_t(p - 1)]);
+            if (const auto held = account.held(tag); held && *held != module)
+                return u"the account says %1 holds other values than it does"_s.arg(tag);
+            for (int cv = 0; cv < 8; ++cv)
+                for (int f = 0; f < fields::COUNT; ++f) {
+                    const auto known = account.held_value(tag, cv, fields::Field(f));
+                    if (known && *known != fields::get(module[cv], f))
+                        return u"the account claims %1 CV%2 field %3 wrongly"_s.arg(tag)
+                            .arg(cv + 1)
+                            .arg(f);
+                    const int row = doc().row_of(tag, cv);
+                    if (row < 0)
+                        continue;
+                    const CvEntry* now = doc().entry(row);
+                    const bool should_mark = !known || !now || *known != fields::get(*now, f);
+                    if (doc().unsent(row, fields::column_of(f)) != should_mark)
+                        return u"%1 CV%2 field %3 is %4marked"_s.arg(tag).arg(cv + 1).arg(f).arg(
+                            should_mark ? u"not "_s : QString());
+                }
+        }
+        // Every whole set the account knew after a read or an upload is
+        // kept (within an upload, between two answers, a set is on its way).
+        const ModuleAccount::Set set = account.set();
+        if (set.whole() && !upload_.running() && !upload_.listening())
+            known_sets_.insert(ModuleHistory::set_of(set.mapping));
+        const auto m = history_.module(u"M"_s, ModuleHistory::Check::Files);
+        std::set<QByteArray> kept;
+        if (m)
+            for (const ModuleHistory::Entry& e : m->entries) {
+                if (!e.damage.isEmpty())
+                    return u"entry damaged: "_s + e.damage;
+                kept.insert(e.set);
+                QString why;
+                const auto contents = ModuleHistory::read(e, &why);
+                if (!contents)
+                    return why;
+                for (const auto& [p, values] : MappingFile::mapping_of(*contents).presets) {
+                    bool held = false;
+                    for (const ReportValues& v : ever_held_[p - 1])
+                        held = held || entries_of(v) == values;
+                    if (!held)
+                        return u"an entry holds P%1 values the module never held"_s.arg(p);
+                }
+            }
+        for (const QByteArray& s : known_sets_)
+            if (!kept.count(s))
+                return u"a whole set the module held is in no entry"_s;
+        return {};
+    }
+
+    QTemporaryDir dir_;
+    ModuleHistory history_;
+    ModuleCore core_;
+    MappingModel model_;
+    UploadSequence upload_;
+    QHash<QString, QList<CvEntry>> snapshot_;
+    QHash<QString, QByteArray> expected_;
+    QByteArray pending_frame_;
+    std::function<void(bool, const QString&)> pending_done_;
+    std::deque<QString> lines_; // from the module, not yet received
+    bool holding_ = false;
+    QStringList held_;
+    std::set<ReportValues> ever_held_[4];
+    std::set<QByteArray> known_sets_;
+    QString keep_failed_;
+    QString wrong_frame_;
+    QDateTime clock_ = QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+};
+
+QList<Step> draw(quint32 seed, int length) {
+    std::mt19937 rng(seed);
+    // Module lines and the event loop come more often than anything else,
+    // so that uploads get through.
+    static const int weights[KINDS] = {4, 2, 1, 3, 8, 6, 5, 1, 1, 3, 1, 1, 1, 1};
+    std::discrete_distribution<int> kind(std::begin(weights), std::end(weights));
+    QList<Step> steps;
+    for (int i = 0; i < length; ++i)
+        steps << Step{kind(rng), int(rng() % 1000), int(rng() % 1000), int(rng() % 1000)};
+    return steps;
+}
+
+// Drops steps while the session still fails: the shortest list found.
+QList<Step> shrink(QList<Step> steps) {
+    for (bool smaller = true; smaller;) {
+        smaller = false;
+        for (int i = 0; i < steps.size(); ++i) {
+            QList<Step> fewer = steps;
+            fewer.removeAt(i);
+            if (!Session().run(fewer).isEmpty()) {
+                steps = fewer;
+                smaller = true;
+                --i;
+            }
+        }
+    }
+    return steps;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Step>)
+
+class TestModuleSessions : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(install_texts(u"en"_s, this)); }
+    void regressions_data();
+    void regressions();
+    void random_sessions();
+};
+
+void TestModuleSessions::regressions_data() {
+    QTest::addColumn<QList<Step>>("steps");
+    // Sessions that once broke an invariant, shrunk.
+    QTest::newRow("refused after a confirmed upload keeps the confirmed values")
+        << QList<Step>{{Report, 4, 0, 0},
+                       {Deliver},
+                       {Deliver},
+                       {Deliver},
+                       {Deliver},
+                       {Edit, 0, 2, 40},
+                       {Upload},
+                       {WriteDone, 0, 0},
+                       {Tick},
+                       {WriteDone},
+                       {Tick},
+                       {WriteDone},
+                       {Tick},
+                       {WriteDone},
+                       {Deliver},
+                       {Deliver},
+                       {Deliver},
+                       {Deliver},
+                       {Tick},
+                       {Edit, 0, 2, 77},
+                       {Upload},
+                       {WriteDone, 0, 2},
+                       {Deliver},
+                       {Tick},
+                       {WriteDone},
+                       {Tick},
+                       {WriteDone},
+                       {Tick},
+                       {WriteDone},
+                       {Deliver},
+                       {Deliver},
+                       {Deliver},
+                       {Tick}};
+    QTest::newRow("reports while the question is open are never overwritten")
+        << QList<Step>{{Report, 1, 0, 0}, {Deliver}, {Report, 4, 0, 0}, {Upload, 1}};
+    QTest::newRow("a report between a frame and its answer") << QList<Step>{
+        {Report, 4, 0, 0}, {Deliver},   {Deliver},   {Deliver}, {Deliver}, {Edit, 0, 2, 5},
+        {Upload},          {Report, 0}, {WriteDone}, {Deliver}, {Deliver}, {Tick}};
+    QTest::newRow("hang-up mid-frame")
+        << QList<Step>{{Report, 4}, {Deliver},   {Deliver}, {Deliver}, {Deliver}, {Edit, 9, 2, 3},
+                       {Upload},    {WriteDone}, {Deliver}, {Tick},    {HangUp},  {Tick}};
+}
+
+void TestModuleSessions::regressions() {
+    QFETCH(QList<Step>, steps);
+    const QString broken = Session().run(steps);
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
+}
+
+void TestModuleSessions::random_sessions() {
+    // KESTAVO_SESSIONS and KESTAVO_SEED set the count and the first seed
+    // (tools/soak-sessions.sh runs 100,000).
+    const int sessions = qEnvironmentVariableIsSet("KESTAVO_SESSIONS")
+                             ? qEnvironmentVariableIntValue("KESTAVO_SESSIONS")
+                             : 1000;
+    const quint32 first = qEnvironmentVariableIsSet("KESTAVO_SEED")
+                              ? quint32(qEnvironmentVariableIntValue("KESTAVO_SEED"))
+                              : 20261217u;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < sessions; ++i) {
+        const quint32 seed = first + quint32(i);
+        const QList<Step> steps = draw(seed, 1 + int(seed % 30));
+        const QString broken = Session().run(steps);
+        if (!broken.isEmpty()) {
+            const QList<Step> small = shrink(steps);
+            QFAIL(qPrintable(u"seed %1: %2\nshrunk to: %3\n(%4)"_s.arg(seed).arg(
+                broken, show(small), Session().run(small))));
+        }
+    }
+    qInfo("%d sessions in %lld ms (%.0f per second): %d frames taken by the module, %d history "
+          "entries kept",
+          sessions, qint64(clock.elapsed()),
+          sessions * 1000.0 / std::max<qint64>(1, clock.elapsed()), Session::frames_taken,
+          Session::entries_kept);
+}
+
+QTEST_GUILESS_MAIN(TestModuleSessions)
+#include "test_module_sessions.moc"
