@@ -145,6 +145,8 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     actions_->set_history(keeper_, options_.on_history);
     connect(dispatch_, &InboundDispatch::report_loaded, keeper_,
             [this](const QString& tag) { keeper_->reported(tag); });
+    // A whole set among reports held during an upload is what the module held.
+    connect(dispatch_, &InboundDispatch::report_held, keeper_, &HistoryKeeper::reported);
     connect(uploader_, &Uploader::about_to_send, keeper_, &HistoryKeeper::before_upload);
     connect(uploader_, &Uploader::settled, keeper_, &HistoryKeeper::upload_settled);
     uploader_->set_checks([this] { return keeper_->never_read(); },

@@ -89,9 +89,11 @@ void InboundDispatch::handle(const InboundEntry& entry) {
             handle_report(line);
         } else if (held_.size() < MAX_HELD) {
             held_.append(line);
-            if (const ReportCheck c = check_report(line); c.outcome == ReportCheck::Report)
+            if (const ReportCheck c = check_report(line); c.outcome == ReportCheck::Report) {
                 model_.document().module_reported(preset_tag(c.values[0]),
                                                   report_entries(c.values));
+                emit report_held(preset_tag(c.values[0]));
+            }
             //% "The report came during the upload: it is taken when the upload has ended"
             log_.log(qtTrId("report_held_log"));
         } else {

@@ -42,6 +42,8 @@ public:
 signals:
     // A report was loaded: its preset tag and the number of rows it put in.
     void report_loaded(const QString& mode_tag, int rows);
+    // A report was held (see hold_reports) and told to the module's account.
+    void report_held(const QString& mode_tag);
     // The module answered a frame: a line that begins "Recv Success" or
     // "Recv Error".
     void module_answer(const QString& line);
