@@ -283,8 +283,9 @@ int CliTool::read(const QString& port, const QString& output, int timeout_s) {
 
 // ---- uploading -----------------------------------------------------------
 
-std::optional<MappingFile::Contents> CliTool::read_file(const QString& path) {
-    MappingFile::Contents contents = MappingFile::read(path);
+std::optional<MappingFile::Contents> CliTool::read_file(const QString& path,
+                                                        MappingFile::Values values) {
+    MappingFile::Contents contents = MappingFile::read(path, values);
     if (contents.problem.kind != MappingFile::Problem::None) {
         say(problem_line(path, contents.problem));
         return std::nullopt;
@@ -298,12 +299,24 @@ int CliTool::write(const QString& port, const QString& file) {
         say(qtTrId("cli_port_and_file_swapped").arg(file, port));
         return TROUBLE;
     }
-    const auto contents = read_file(file);
+    // A value a module itself reported (kept in its history) goes back as it
+    // is, said so; nothing else outside the editors' ranges is sent.
+    const auto contents = read_file(file, MappingFile::Values::Module);
     if (!contents)
         return TROUBLE;
     ConfigStore store;
-    for (const QString& report : contents->reports)
+    for (const QString& report : contents->reports) {
         store.parse_data(report, {});
+        const ReportCheck c = check_report(report);
+        const MappingFile::Problem p =
+            MappingFile::check_preset(c.values[0], report_entries(c.values));
+        if (p.kind == MappingFile::Problem::ValueRange)
+            //% "%1 holds %2 CV%3 %4 = %5, outside %6: a value a module reported; sent as it is"
+            say(qtTrId("cli_write_module_value")
+                    .arg(file, preset_tag(c.values[0]))
+                    .arg(p.cv)
+                    .arg(fields::text(p.field), p.detail, fields::range_text(p.field)));
+    }
     for (const QString& tag : UploadSequence::presets())
         if (!store.frame_values(tag)) {
             //% "%1 holds no %2: a file to upload holds all four presets"

@@ -60,7 +60,8 @@ private:
     // port, from the module at that port.
     std::optional<MappingFile::Mapping> mapping_from(const QString& source, int timeout_s,
                                                      int* status);
-    std::optional<MappingFile::Contents> read_file(const QString& path);
+    std::optional<MappingFile::Contents>
+    read_file(const QString& path, MappingFile::Values values = MappingFile::Values::Editor);
     // Opens a port; on failure the reason is in open_error_.
     std::unique_ptr<SerialLink> open_port(const QString& port);
     // "FILE:LINE: reason" (or "FILE: reason" without a line).

@@ -35,7 +35,7 @@ QByteArray MappingFile::fingerprint_of(const QString& path) {
     return hash.result();
 }
 
-MappingFile::Contents MappingFile::read(const QString& path) {
+MappingFile::Contents MappingFile::read(const QString& path, Values values) {
     Contents out;
     Problem& p = out.problem;
     QFile file;
@@ -62,10 +62,10 @@ MappingFile::Contents MappingFile::read(const QString& path) {
         return out;
     }
     // A file that grew since its size was read is caught by parse().
-    return parse(file.read(MAX_BYTES + TOOL_BYTES + 1));
+    return parse(file.read(MAX_BYTES + TOOL_BYTES + 1), values);
 }
 
-MappingFile::Contents MappingFile::parse(QByteArray bytes) {
+MappingFile::Contents MappingFile::parse(QByteArray bytes, Values values) {
     Contents out;
     Problem& p = out.problem;
     if (bytes.size() > MAX_BYTES + TOOL_BYTES) {
@@ -150,7 +150,7 @@ MappingFile::Contents MappingFile::parse(QByteArray bytes) {
         }
         const std::int64_t preset = c.values[0];
         const QString tag = u"P"_s + QString::number(preset);
-        if (Problem rule = check_preset(preset, report_entries(c.values));
+        if (Problem rule = check_preset(preset, report_entries(c.values), values);
             rule.kind != Problem::None) {
             p = rule;
             p.line = number;
@@ -183,7 +183,8 @@ MappingFile::Contents MappingFile::parse(QByteArray bytes) {
     return out;
 }
 
-MappingFile::Problem MappingFile::check_preset(std::int64_t preset, const QList<CvEntry>& entries) {
+MappingFile::Problem MappingFile::check_preset(std::int64_t preset, const QList<CvEntry>& entries,
+                                               Values values) {
     Problem p;
     if (preset < FIRST_PRESET || preset > LAST_PRESET) {
         p.kind = Problem::PresetNumber;
@@ -193,7 +194,8 @@ MappingFile::Problem MappingFile::check_preset(std::int64_t preset, const QList<
     for (int cv = 0; cv < entries.size(); ++cv)
         for (int field = 0; field < fields::COUNT; ++field)
             if (const std::int64_t value = fields::get(entries[cv], field);
-                !fields::in_range(field, value)) {
+                values == Values::Module ? value < 0 || value > 255
+                                         : !fields::in_range(field, value)) {
                 p.kind = Problem::ValueRange;
                 p.detail = QString::number(value);
                 p.cv = cv + 1;

@@ -115,12 +115,17 @@ public:
     // and line ("CV3 MIDI channel is 17, outside 1-16").
     static QString reason(const Problem& problem);
 
+    // Which values a file may hold: those the editors accept, or, for what
+    // a module itself held (the module history), any value a frame carries
+    // (0 to 255: a module may report a channel of 40).
+    enum class Values { Editor, Module };
+
     // Reads and checks a whole file; on any problem nothing is returned but
     // the problem. Only a regular file (or a link to one) is read: a pipe or
     // a device could make the read wait for ever.
-    static Contents read(const QString& path);
+    static Contents read(const QString& path, Values values = Values::Editor);
     // The same for a file's bytes as read.
-    static Contents parse(QByteArray bytes);
+    static Contents parse(QByteArray bytes, Values values = Values::Editor);
 
     // The text of a file holding these reports (presets 1 to 4, in that
     // order), after a comment naming the program and the date, with the kept
@@ -149,7 +154,8 @@ public:
     // saving alike: presets 1 to 4, eight entries, every value in its range.
     // A problem names the preset (detail: its tag, or the value with cv and
     // field); kind None when the preset may be written.
-    static Problem check_preset(std::int64_t preset, const QList<CvEntry>& entries);
+    static Problem check_preset(std::int64_t preset, const QList<CvEntry>& entries,
+                                Values values = Values::Editor);
 };
 
 } // namespace kestavo

@@ -214,7 +214,7 @@ ModuleHistory::Entry ModuleHistory::read_entry(const QString& path, MappingFile:
         e.time = QDateTime::fromMSecsSinceEpoch(e.modified, Qt::UTC);
     MappingFile::Contents own;
     MappingFile::Contents& contents = read ? *read : own;
-    contents = MappingFile::read(path);
+    contents = MappingFile::read(path, MappingFile::Values::Module); // what the module held
     const MappingFile::Problem& p = contents.problem;
     if (p.kind != MappingFile::Problem::None) {
         //% "line {line}: {reason}"

@@ -61,6 +61,8 @@ void Uploader::start(SerialLink* link) {
     for (const QString& tag : UploadSequence::presets())
         if (!frame_fits(tag, nullptr))
             return;
+    if (!ask_for_module_values())
+        return;
     quiet_ = false;
     pending_warning_.clear();
     model_.document().unanswered();    // an earlier upload's answers are no longer awaited
@@ -83,6 +85,29 @@ bool Uploader::ask_without_copy() {
         box_parent_, qtTrId("upload_no_copy_title"),
         //% "This module has not been read, and the module history holds no copy of what it holds now: the upload replaces it for good.\nUpload anyway? Choose No, then hold the module's button to read it: its mapping is kept in the module history."
         qtTrId("upload_no_copy_text"), false);
+}
+
+bool Uploader::ask_for_module_values() {
+    // A value outside the editors' ranges can only be one a module reported
+    // (or a history entry kept): it goes back as it is when the owner says so.
+    for (const QString& tag : UploadSequence::presets()) {
+        const MappingFile::Problem p = MappingFile::check_preset(
+            tag_number(tag).value_or(0), snapshot_.value(tag), MappingFile::Values::Editor);
+        if (p.kind != MappingFile::Problem::ValueRange)
+            continue;
+        //% "Value Outside the Editors' Range"
+        return dialogs_.question(
+            box_parent_, qtTrId("upload_module_value_title"),
+            //% "{mode} CV{cv} {field} is {value}, outside {range}: a value a module reported, which the module can hold.\nUpload it back as it is?"
+            fill_placeholders(qtTrId("upload_module_value_text"),
+                              {{u"mode"_s, tag},
+                               {u"cv"_s, QString::number(p.cv)},
+                               {u"field"_s, fields::text(p.field)},
+                               {u"value"_s, p.detail},
+                               {u"range"_s, fields::range_text(p.field)}}),
+            false);
+    }
+    return true;
 }
 
 bool Uploader::ask_for_empty_presets(QStringList* empty) {

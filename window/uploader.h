@@ -72,6 +72,7 @@ signals:
 
 private:
     bool ask_without_copy();
+    bool ask_for_module_values();
     bool ask_for_empty_presets(QStringList* empty);
     bool frame_fits(const QString& tag, QByteArray* frame);
     void written(const QString& tag, const QByteArray& frame);

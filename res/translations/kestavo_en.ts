@@ -1705,5 +1705,19 @@ Upload anyway? Choose No, then hold the module&apos;s button to read it: its map
         <source>This module reports no serial number: its module history is kept under {module}, by where it is plugged in. Another module without one, plugged in there, shares that history; plugged in elsewhere, this one starts another</source>
         <translation>This module reports no serial number: its module history is kept under {module}, by where it is plugged in. Another module without one, plugged in there, shares that history; plugged in elsewhere, this one starts another</translation>
     </message>
+    <message id="cli_write_module_value">
+        <source>%1 holds %2 CV%3 %4 = %5, outside %6: a value a module reported; sent as it is</source>
+        <translation>%1 holds %2 CV%3 %4 = %5, outside %6: a value a module reported; sent as it is</translation>
+    </message>
+    <message id="upload_module_value_title">
+        <source>Value Outside the Editors&apos; Range</source>
+        <translation>Value Outside the Editors&apos; Range</translation>
+    </message>
+    <message id="upload_module_value_text">
+        <source>{mode} CV{cv} {field} is {value}, outside {range}: a value a module reported, which the module can hold.
+Upload it back as it is?</source>
+        <translation>{mode} CV{cv} {field} is {value}, outside {range}: a value a module reported, which the module can hold.
+Upload it back as it is?</translation>
+    </message>
 </context>
 </TS>

@@ -1705,5 +1705,19 @@ Upload anyway? Choose No, then hold the module&apos;s button to read it: its map
         <source>This module reports no serial number: its module history is kept under {module}, by where it is plugged in. Another module without one, plugged in there, shares that history; plugged in elsewhere, this one starts another</source>
         <translation>此模块未报告序列号：其模块历史按插入位置保存在 {module} 下。插在同一位置、同样没有序列号的另一个模块会共用这份历史；插到别处时，此模块会开始另一份历史</translation>
     </message>
+    <message id="cli_write_module_value">
+        <source>%1 holds %2 CV%3 %4 = %5, outside %6: a value a module reported; sent as it is</source>
+        <translation>%1 中 %2 的 CV%3 %4 = %5，超出 %6：这是模块报告过的值；按原样发送</translation>
+    </message>
+    <message id="upload_module_value_title">
+        <source>Value Outside the Editors&apos; Range</source>
+        <translation>超出编辑范围的值</translation>
+    </message>
+    <message id="upload_module_value_text">
+        <source>{mode} CV{cv} {field} is {value}, outside {range}: a value a module reported, which the module can hold.
+Upload it back as it is?</source>
+        <translation>{mode} CV{cv} {field} 为 {value}，超出 {range}：这是模块报告过、模块可以保存的值。
+按原样上传回模块吗？</translation>
+    </message>
 </context>
 </TS>

@@ -138,6 +138,20 @@ void TestModuleAccount::history_keeps_only_what_is_known() {
     QVERIFY(!kept.presets.contains(3));       // unknown: no value at all
     QCOMPARE(kept.presets.at(4), preset(4));  // not sent
 
+    // A set the module held is whole whatever its values: a channel of 40
+    // it reported is kept and read back as it was.
+    ModuleAccount odd;
+    for (int p = 1; p <= 4; ++p)
+        odd.reported(preset_tag(p), preset(p == 2 ? 40 : p));
+    const ModuleHistory::Kept k40 = history.keep(u"N"_s, odd.set().mapping, ModuleHistory::Facts{});
+    QCOMPARE(k40.outcome, ModuleHistory::Kept::Added);
+    QVERIFY2(k40.entry.damage.isEmpty(), qPrintable(k40.entry.damage));
+    const auto n = history.module(u"N"_s, ModuleHistory::Check::Files);
+    QVERIFY(n && n->entries.size() == 1 && n->entries[0].damage.isEmpty());
+    const auto back = ModuleHistory::read(n->entries[0], &why);
+    QVERIFY2(back, qPrintable(why));
+    QCOMPARE(MappingFile::mapping_of(*back).presets.at(2), preset(40));
+
     // The same set with the unknown preset known is another set.
     a.reported(u"P3"_s, preset(13));
     ModuleHistory::Facts read;

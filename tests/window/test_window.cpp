@@ -94,6 +94,8 @@ private slots:
     void close_during_an_upload_finishes_it();
     void tip_never_comes_early();
     void module_gone_while_connecting_is_no_success();
+    void module_values_outside_the_editors_range_data();
+    void module_values_outside_the_editors_range();
     void disconnect_ends_the_wait_for_answers();
     void qt_texts_follow_the_language();
     void control_bar_is_never_clipped_data();
@@ -1027,6 +1029,46 @@ void TestWindow::module_gone_while_connecting_is_no_success() {
     QVERIFY2(box.text.contains(module.device()), qPrintable(box.text));
     QVERIFY(f.log_texts().filter(u"连接成功"_s).isEmpty());
     QVERIFY(!f.log_texts().filter(u"连接过程中模块离开了"_s).isEmpty());
+}
+
+void TestWindow::module_values_outside_the_editors_range_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("put back as it is") << true;
+    QTest::newRow("not sent") << false;
+}
+
+void TestWindow::module_values_outside_the_editors_range() {
+    // A channel of 40 the module reported is the module's: Upload asks, and
+    // sends it back as it is only when told to.
+    QFETCH(bool, answer);
+    QString p1 = report_line(1, 1, 0, 1);
+    p1.replace(u"P1=1,1,"_s, u"P1=1,40,"_s);
+    QTemporaryFile presets;
+    QVERIFY(presets.open());
+    presets.write((p1 + u'\n' + report_line(2, 1, 0, 1) + u'\n' + report_line(3, 1, 0, 1) + u'\n' +
+                   report_line(4, 1, 0, 1) + u'\n')
+                      .toUtf8());
+    presets.close();
+    VirtualModuleProcess module({u"--presets"_s, presets.fileName()});
+    ViewerFixture f;
+    QVERIFY(connect_to(f, module));
+    module.command("hold");
+    QVERIFY(wait_rows(f, 32));
+    f.dialogs.calls.clear();
+    f.dialogs.answers = {answer};
+    f.upload();
+    QCOMPARE(f.dialogs.calls.at(0).kind, u"question, default no"_s);
+    QCOMPARE(
+        f.dialogs.calls.at(0).text,
+        u"P1 CV1 MIDI通道 为 40，超出 1-16：这是模块报告过、模块可以保存的值。\n按原样上传回模块吗？"_s);
+    if (!answer) {
+        QTest::qWait(300);
+        QCOMPARE(module.frame_log(), QStringList{});
+        return;
+    }
+    QVERIFY(module.wait_for_frames(4));
+    QVERIFY2(module.frame_log()[0].startsWith(u"took P1#0128"_s),
+             qPrintable(module.frame_log()[0]));
 }
 
 void TestWindow::control_bar_is_never_clipped_data() {
