@@ -72,9 +72,11 @@ void UploadSequence::send_next() {
     // The write completes on the link's thread; the caller goes on meanwhile
     // and the upload continues when the link answers.
     const int upload = generation_;
+    writing_ = true;
     writer_(*frame, [this, upload, tag, f = *frame](bool ok, const QString& error) {
         if (upload != generation_ || !running())
             return;
+        writing_ = false;
         if (!ok) {
             out_ = next_ + 1; // part of it may have reached the module
             end();
@@ -109,6 +111,7 @@ void UploadSequence::stop() {
 
 void UploadSequence::end() {
     ++generation_; // a write still under way answers no one
+    writing_ = false;
     pause_.stop();
     if (out_ == 0) {
         // No frame went out: there is nothing to confirm.
@@ -176,7 +179,8 @@ void UploadSequence::take_answer(const QString& line) {
     if (at < 0)
         return;
     answers_[at] = line;
-    certain_[at] = named || awaiting == 1;
+    // (An unnamed answer while a frame is being written may be that one's.)
+    certain_[at] = named || (awaiting == 1 && !writing_);
     if (is_acceptance(line))
         emit confirmed(presets()[at]);
     bool all = next_ == presets().size() || !running();

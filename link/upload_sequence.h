@@ -98,7 +98,8 @@ private:
     FrameSource frames_;
     int next_ = 0;
     int out_ = 0;
-    int generation_ = 0; // of the upload under way
+    bool writing_ = false; // a frame's write is under way
+    int generation_ = 0;   // of the upload under way
     QTimer pause_;
     bool listening_ = false;
     QStringList answers_;

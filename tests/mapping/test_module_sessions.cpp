@@ -535,6 +535,13 @@ void TestModuleSessions::regressions_data() {
     QTest::newRow("a report between a frame and its answer") << QList<Step>{
         {Report, 4, 0, 0}, {Deliver},   {Deliver},   {Deliver}, {Deliver}, {Edit, 0, 2, 5},
         {Upload},          {Report, 0}, {WriteDone}, {Deliver}, {Deliver}, {Tick}};
+    QTest::newRow("an unnamed refusal before its write was told done, a frame unanswered")
+        << QList<Step>{{Report, 250, 828, 342},    {Tick},
+                       {Edit, 508, 319, 603},      {Upload, 203, 474, 525},
+                       {WriteDone, 531, 466, 598}, {Tick},
+                       {WriteDone, 845, 519, 568}, {Tick},
+                       {WriteDone, 205, 377, 307}, {Tick},
+                       {WriteDone, 414, 507, 414}, {Tick}};
     QTest::newRow("hang-up mid-frame")
         << QList<Step>{{Report, 4}, {Deliver},   {Deliver}, {Deliver}, {Deliver}, {Edit, 9, 2, 3},
                        {Upload},    {WriteDone}, {Deliver}, {Tick},    {HangUp},  {Tick}};
