@@ -323,6 +323,8 @@ int CliTool::write(const QString& port, const QString& file) {
             say(qtTrId("cli_preset_missing").arg(file, tag));
             return TROUBLE;
         }
+    // Who the module is, while its port is there (a hang-up takes it away).
+    const QString module = CliHistory::module_at(port);
     std::unique_ptr<SerialLink> link = open_port(port);
     if (!link) {
         say(qtTrId("cli_open_failed").arg(port, open_error_));
@@ -413,7 +415,7 @@ int CliTool::write(const QString& port, const QString& file) {
     upload.stop();
     link->close();
     account.unanswered(); // nothing more is awaited
-    history_->keep(port, account, file);
+    history_->keep_upload(module, account, file);
     if (status == INTERRUPTED) {
         say(upload_outcome(account, true));
         return INTERRUPTED;

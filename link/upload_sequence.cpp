@@ -47,6 +47,12 @@ void UploadSequence::start(Writer writer, FrameSource frames) {
         return;
     writer_ = std::move(writer);
     frames_ = std::move(frames);
+    // Frames of the upload before that were never answered may still be:
+    // an answer naming their preset (or naming none) is then no sure answer
+    // to this upload's frame.
+    stale_ = QList<bool>(presets().size(), false);
+    for (int i = 0; i < out_ && i < answers_.size(); ++i)
+        stale_[i] = (listening_ || late_.contains(i)) && answers_[i].isEmpty();
     next_ = 0;
     out_ = 0;
     // Answers are counted from the first frame on; answers to an earlier
@@ -148,7 +154,8 @@ void UploadSequence::take_answer(const QString& line) {
         const qsizetype where = named >= 0 ? late_.indexOf(named) : 0;
         if (where < 0)
             return;
-        certain_[late_[where]] = named >= 0 || late_.size() == 1;
+        certain_[late_[where]] = (named >= 0 || late_.size() == 1) && !stale_.value(late_[where]) &&
+                                 (named >= 0 || !stale_.contains(true));
         emit late_answer(presets()[late_.takeAt(where)], line);
         return;
     }
@@ -180,7 +187,8 @@ void UploadSequence::take_answer(const QString& line) {
         return;
     answers_[at] = line;
     // (An unnamed answer while a frame is being written may be that one's.)
-    certain_[at] = named || (awaiting == 1 && !writing_);
+    certain_[at] = (named || (awaiting == 1 && !writing_)) && !stale_.value(at) &&
+                   (named || !stale_.contains(true));
     if (is_acceptance(line))
         emit confirmed(presets()[at]);
     bool all = next_ == presets().size() || !running();

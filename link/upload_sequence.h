@@ -104,6 +104,7 @@ private:
     bool listening_ = false;
     QStringList answers_;
     QList<bool> certain_; // per preset: its answer is surely its own
+    QList<bool> stale_;   // per preset: a frame of the upload before awaits an answer
     QString early_;       // an answer to the frame being written, before its write was done
     QTimer confirm_wait_;
     QList<int> late_; // presets unanswered after the wait, in upload order

@@ -214,7 +214,7 @@ void HistoryDialog::show_module(int row) {
         if (why.isEmpty())
             contents = ModuleHistory::read(e, &why);
         if (contents) {
-            count = int(differences(table, MappingFile::mapping_of(*contents)).size());
+            count = int(differences(table, with_table(e, *contents)).size());
             //% "differences from the table: {count}"
             compared = fill_placeholders(qtTrId("history_differs"),
                                          {{u"count"_s, QString::number(count)}});
@@ -227,7 +227,7 @@ void HistoryDialog::show_module(int row) {
                                          {{u"reason"_s, ModuleHistory::shown(why)}});
         }
         differences_ << count;
-        const QString file = ModuleHistory::shown(QDir::toNativeSeparators(e.file));
+        const QString file = ModuleHistory::origin_text(e);
         const QString cells[] = {local_time(e.time), ModuleHistory::source_text(e), compared, file};
         // A screen reader reads the whole entry on any of its cells.
         QString spoken = cells[0] + u", "_s + cells[1] + u", "_s + cells[2];
@@ -272,6 +272,20 @@ void HistoryDialog::update_buttons() {
                            {u"file"_s, ModuleHistory::shown(QDir::toNativeSeparators(e->path))}}));
 }
 
+MappingFile::Mapping HistoryDialog::with_table(const ModuleHistory::Entry& e,
+                                               const MappingFile::Contents& contents) const {
+    // A preset the entry does not know (old or new after an unanswered
+    // frame) is neither compared nor taken: the table keeps its own.
+    MappingFile::Mapping m = MappingFile::mapping_of(contents);
+    const MappingFile::Mapping table = model_.mapping();
+    for (const QString& tag : e.unknown) {
+        const std::int64_t n = tag_number(tag).value_or(0);
+        if (const auto it = table.presets.find(n); it != table.presets.end() && !m.presets.count(n))
+            m.presets[n] = it->second;
+    }
+    return m;
+}
+
 std::optional<MappingFile::Contents> HistoryDialog::current_contents() {
     const ModuleHistory::Entry* e = current_entry();
     if (!e)
@@ -303,7 +317,7 @@ void HistoryDialog::open_current() {
 void HistoryDialog::compare_current() {
     const ModuleHistory::Entry* e = current_entry();
     if (const auto contents = current_contents())
-        emit compare_requested(MappingFile::mapping_of(*contents), entry_title(*e));
+        emit compare_requested(with_table(*e, *contents), entry_title(*e));
     refresh(); // the comparison may have taken values into the table
 }
 
@@ -321,7 +335,7 @@ void HistoryDialog::take_current() {
     if (!contents)
         return;
     const QString title = entry_title(*e);
-    const MappingFile::Mapping kept = MappingFile::mapping_of(*contents);
+    const MappingFile::Mapping kept = with_table(*e, *contents);
     MappingDocument& document = model_.document();
     const MappingDiff::Take plan =
         MappingDiff::plan_take(document, differences(model_.mapping(), kept), kept, true);

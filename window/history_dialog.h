@@ -68,6 +68,10 @@ private:
     // The current entry's mapping, read again; nullopt (and a note) when it
     // is damaged now.
     std::optional<MappingFile::Contents> current_contents();
+    // An entry's mapping, the table's own presets in place of those the
+    // entry does not know.
+    MappingFile::Mapping with_table(const ModuleHistory::Entry& e,
+                                    const MappingFile::Contents& contents) const;
 
     const ModuleHistory& history_;
     MappingModel& model_;

@@ -120,6 +120,8 @@ bool Uploader::ask_for_empty_presets(QStringList* empty) {
                                fill_placeholders(qtTrId("empty_config_text"), {{u"mode"_s, tag}})))
             return false;
         *empty << tag;
+        if (reports_came_ && reports_came_())
+            return true; // the module sent presets meanwhile: nothing more to ask
     }
     return true;
 }

@@ -542,6 +542,10 @@ void TestModuleSessions::regressions_data() {
                        {WriteDone, 845, 519, 568}, {Tick},
                        {WriteDone, 205, 377, 307}, {Tick},
                        {WriteDone, 414, 507, 414}, {Tick}};
+    QTest::newRow("an answer to the upload before, while a frame is written") << QList<Step>{
+        {Report, 554, 577, 72},       {Deliver, 168, 42, 312}, {Upload, 844, 766, 961},
+        {WriteFailed, 258, 355, 200}, {Edit, 816, 84, 340},    {Upload, 186, 392, 136},
+        {Tick, 701, 755, 743},        {HangUp, 313, 614, 697}};
     QTest::newRow("hang-up mid-frame")
         << QList<Step>{{Report, 4}, {Deliver},   {Deliver}, {Deliver}, {Deliver}, {Edit, 9, 2, 3},
                        {Upload},    {WriteDone}, {Deliver}, {Tick},    {HangUp},  {Tick}};

@@ -757,12 +757,13 @@ void TestWindow::reports_during_the_questions_stop_the_upload() {
     f.dialogs.answers = {true, true, true};
     f.upload();
     // The module's own presets are never overwritten by defaults: nothing
-    // is sent, the reports are taken, and the owner is told why.
+    // is sent, nothing more is asked, the reports are taken, and the owner
+    // is told why.
     QStringList asked;
     for (const BoxCall& c : f.dialogs.calls)
         if (c.kind == u"question"_s)
             asked << c.text.first(2);
-    QCOMPARE(asked, (QStringList{u"P1"_s, u"P3"_s, u"P4"_s}));
+    QCOMPARE(asked, (QStringList{u"P1"_s}));
     QCOMPARE(f.dialogs.calls.back().kind, u"warning"_s);
     QCOMPARE(f.dialogs.calls.back().title, u"上传已停止"_s);
     QVERIFY(!f.viewer->uploading());
