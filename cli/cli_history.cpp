@@ -56,7 +56,9 @@ void CliHistory::keep_upload(const QString& module, const ModuleAccount& account
 bool CliHistory::never_read(const QString& port) const {
     const auto known = history_.module(module_at(port));
     return !known || std::none_of(known->entries.begin(), known->entries.end(),
-                                  [](const ModuleHistory::Entry& e) { return e.damage.isEmpty(); });
+                                  [](const ModuleHistory::Entry& e) {
+                                      return e.damage.isEmpty() && e.unknown.isEmpty();
+                                  });
 }
 
 int CliHistory::list(const QString& module) const {

@@ -428,12 +428,19 @@ int CliTool::write(const QString& port, const QString& file) {
     for (int i = 0; i < UploadSequence::presets().size(); ++i) {
         const QString& tag = UploadSequence::presets()[i];
         const QString answer = i < answers.size() ? answers[i] : QString();
+        // What the account holds decides: an answer counts only when it is
+        // surely this preset's.
+        if (account.how(tag) == ModuleAccount::Known::Confirmed)
+            continue;
         if (answer.isEmpty())
             //% "%1 (no answer)"
             not_confirmed << qtTrId("cli_no_answer").arg(tag);
         else if (!is_acceptance(answer))
             //% "%1 (refused: %2)"
             not_confirmed << qtTrId("cli_refused").arg(tag, answer);
+        else
+            //% "%1 (an answer that may be another frame's)"
+            not_confirmed << qtTrId("cli_unsure_answer").arg(tag);
     }
     if (!not_confirmed.isEmpty()) {
         //% "the module did not confirm: %1"

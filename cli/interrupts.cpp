@@ -44,12 +44,18 @@ Interrupts::Interrupts(QObject* parent) : QObject(parent) {
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGHUP, &action, nullptr);
+    ::sigaction(SIGQUIT, &action, nullptr);
+    // A reader of the output that went away (| head, a tee that was
+    // stopped) makes a write fail, never ends the upload mid-way.
+    ::signal(SIGPIPE, SIG_IGN);
 }
 
 Interrupts::~Interrupts() {
     ::signal(SIGINT, SIG_DFL);
     ::signal(SIGTERM, SIG_DFL);
     ::signal(SIGHUP, SIG_DFL);
+    ::signal(SIGQUIT, SIG_DFL);
+    ::signal(SIGPIPE, SIG_DFL);
     delete notifier_;
     for (int& fd : pipe_fds) {
         if (fd >= 0)

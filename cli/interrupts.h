@@ -1,6 +1,7 @@
-// SIGINT, SIGTERM and SIGHUP (a closed terminal) turned into a Qt signal on the event loop, while
-// an instance lives: a signal handler may do almost nothing, so it only writes a byte to a pipe,
-// and the loop reads it (the self-pipe pattern; Qt offers no portable wrapper for POSIX signals).
+// SIGINT, SIGTERM, SIGHUP (a closed terminal) and SIGQUIT turned into a Qt signal on the event
+// loop, while an instance lives: a signal handler may do almost nothing, so it only writes a byte
+// to a pipe, and the loop reads it (the self-pipe pattern; Qt offers no portable wrapper for POSIX
+// signals).
 #pragma once
 
 #include <QObject>
@@ -9,6 +10,7 @@ class QSocketNotifier;
 
 namespace kestavo {
 
+// While one lives, SIGPIPE is ignored: a write to a reader gone fails.
 class Interrupts : public QObject {
     Q_OBJECT
 public:
@@ -18,7 +20,7 @@ public:
     int count() const { return count_; }
 
 signals:
-    // The first, second, ... SIGINT, SIGTERM or SIGHUP since construction.
+    // The first, second, ... SIGINT, SIGTERM, SIGHUP or SIGQUIT since construction.
     void interrupted(int count);
 
 private:

@@ -139,11 +139,15 @@ void UploadSequence::stop_listening() {
 
 int UploadSequence::named_preset(const QString& line) {
     // The text after "Recv Success" is not fixed: an answer that names a
-    // preset ("Recv Success P2") is that preset's answer.
+    // preset ("Recv Success P2") is that preset's answer; one that names a
+    // preset no upload sends ("Recv Success P9") answers none of ours.
     static const QRegularExpression named(u"\\bP([0-9]+)\\b"_s);
     const QRegularExpressionMatch m =
         named.match(line, std::max<qsizetype>(0, line.indexOf(u' ', 5)));
-    return m.hasMatch() ? int(presets().indexOf(u"P"_s + m.captured(1))) : -1;
+    if (!m.hasMatch())
+        return -1;
+    const qsizetype at = presets().indexOf(u"P"_s + m.captured(1));
+    return at >= 0 ? int(at) : OTHER_PRESET;
 }
 
 void UploadSequence::take_answer(const QString& line) {
@@ -151,6 +155,8 @@ void UploadSequence::take_answer(const QString& line) {
         if (late_.isEmpty())
             return;
         const int named = named_preset(line);
+        if (named == OTHER_PRESET)
+            return;
         const qsizetype where = named >= 0 ? late_.indexOf(named) : 0;
         if (where < 0)
             return;
@@ -163,6 +169,8 @@ void UploadSequence::take_answer(const QString& line) {
     // it before (a stray "Recv Error" for bytes that were no frame); any
     // other answers the earliest preset sent that has none yet.
     int at = named_preset(line);
+    if (at == OTHER_PRESET)
+        return;
     if (at >= 0 && !answers_[at].isEmpty() && named_preset(answers_[at]) == at)
         return; // that preset has its own answer already
     // An answer is surely its preset's when it names it, or when that was
@@ -173,8 +181,9 @@ void UploadSequence::take_answer(const QString& line) {
     const bool named = at >= 0;
     if ((named && at >= out_) || (!named && awaiting == 0)) {
         // The module answered the frame being written before the write was
-        // told done: taken once it is.
-        if (running() && early_.isEmpty())
+        // told done: taken once it is. Any other answer to a frame not sent
+        // (one too many, one naming a later preset) answers nothing.
+        if (writing_ && early_.isEmpty() && (!named || at == next_))
             early_ = line;
         return;
     }
@@ -187,8 +196,8 @@ void UploadSequence::take_answer(const QString& line) {
         return;
     answers_[at] = line;
     // (An unnamed answer while a frame is being written may be that one's.)
-    certain_[at] = (named || (awaiting == 1 && !writing_)) && !stale_.value(at) &&
-                   (named || !stale_.contains(true));
+    certain_[at] = (named || (awaiting == 1 && !writing_ && at != unsure_early_)) &&
+                   !stale_.value(at) && (named || !stale_.contains(true));
     if (is_acceptance(line))
         emit confirmed(presets()[at]);
     bool all = next_ == presets().size() || !running();
@@ -199,8 +208,15 @@ void UploadSequence::take_answer(const QString& line) {
 }
 
 void UploadSequence::take_early_answer() {
-    if (!early_.isEmpty())
-        take_answer(std::exchange(early_, QString()));
+    if (early_.isEmpty())
+        return;
+    // An unnamed answer that came before its frame was told written may as
+    // well have been one answer too many: it settles nothing surely.
+    const QString line = std::exchange(early_, QString());
+    if (named_preset(line) < 0 && out_ > 0)
+        unsure_early_ = out_ - 1;
+    take_answer(line);
+    unsure_early_ = -1;
 }
 
 void UploadSequence::wait_over() {

@@ -92,14 +92,18 @@ private:
     void end();
     void wait_over();
     void take_early_answer();
+    // The index of the preset an answer names; -1: none; OTHER_PRESET: one
+    // that is not uploaded.
     static int named_preset(const QString& line);
+    static constexpr int OTHER_PRESET = -2;
 
     Writer writer_; // set while running
     FrameSource frames_;
     int next_ = 0;
     int out_ = 0;
-    bool writing_ = false; // a frame's write is under way
-    int generation_ = 0;   // of the upload under way
+    bool writing_ = false;  // a frame's write is under way
+    int unsure_early_ = -1; // the frame an unnamed early answer is being taken for
+    int generation_ = 0;    // of the upload under way
     QTimer pause_;
     bool listening_ = false;
     QStringList answers_;

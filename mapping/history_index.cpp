@@ -64,11 +64,11 @@ HistoryIndex::Contents HistoryIndex::read(const QString& dir) {
         e.time = QDateTime::fromMSecsSinceEpoch(f[3].toLongLong(), Qt::UTC);
         e.source = *source;
         e.set = QByteArray::fromHex(f[5]);
-        e.confirmed = QString::fromUtf8(f[6]).split(u',', Qt::SkipEmptyParts);
+        e.confirmed = decode(f[6]).split(u',', Qt::SkipEmptyParts);
         e.file = decode(f[7]);
         e.damage = decode(f[8]);
         if (f.size() == FIELDS) {
-            e.unknown = QString::fromUtf8(f[9]).split(u',', Qt::SkipEmptyParts);
+            e.unknown = decode(f[9]).split(u',', Qt::SkipEmptyParts);
             e.edited = f[10] == "1";
         }
         out.entries.insert(decode(f[0]), e);

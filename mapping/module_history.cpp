@@ -180,13 +180,13 @@ QString ModuleHistory::source_text(const Entry& entry) {
             qtTrId("history_source_partly"),
             {{u"presets"_s, entry.confirmed.isEmpty()
                                 ? u"-"_s
-                                : entry.confirmed.join(qtTrId("list_separator"))}});
+                                : shown(entry.confirmed.join(qtTrId("list_separator")))}});
         if (!entry.unknown.isEmpty())
             //% "{source}; not known: {presets}"
-            text =
-                fill_placeholders(qtTrId("history_source_unknown"),
-                                  {{u"source"_s, text},
-                                   {u"presets"_s, entry.unknown.join(qtTrId("list_separator"))}});
+            text = fill_placeholders(
+                qtTrId("history_source_unknown"),
+                {{u"source"_s, text},
+                 {u"presets"_s, shown(entry.unknown.join(qtTrId("list_separator")))}});
         return text;
     }
     }

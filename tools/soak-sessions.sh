@@ -5,5 +5,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh build >/dev/null
-KESTAVO_SESSIONS="${1:-100000}" KESTAVO_SEED="${2:-1}" QT_QPA_PLATFORM=offscreen \
+KESTAVO_SESSIONS="${1:-100000}" KESTAVO_SEED="${2:-1}" QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=36000000 \
     build/tests/test_module_sessions random_sessions

@@ -50,7 +50,9 @@ bool HistoryKeeper::never_read() const {
         return false;
     const auto known = history_.module(module_);
     return !known || std::none_of(known->entries.begin(), known->entries.end(),
-                                  [](const ModuleHistory::Entry& e) { return e.damage.isEmpty(); });
+                                  [](const ModuleHistory::Entry& e) {
+                                      return e.damage.isEmpty() && e.unknown.isEmpty();
+                                  });
 }
 
 void HistoryKeeper::before_upload() {

@@ -1719,5 +1719,9 @@ Upload it back as it is?</source>
         <translation>{mode} CV{cv} {field} is {value}, outside {range}: a value a module reported, which the module can hold.
 Upload it back as it is?</translation>
     </message>
+    <message id="cli_unsure_answer">
+        <source>%1 (an answer that may be another frame&apos;s)</source>
+        <translation>%1 (an answer that may be another frame&apos;s)</translation>
+    </message>
 </context>
 </TS>

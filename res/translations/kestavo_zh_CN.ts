@@ -1719,5 +1719,9 @@ Upload it back as it is?</source>
         <translation>{mode} CV{cv} {field} 为 {value}，超出 {range}：这是模块报告过、模块可以保存的值。
 按原样上传回模块吗？</translation>
     </message>
+    <message id="cli_unsure_answer">
+        <source>%1 (an answer that may be another frame&apos;s)</source>
+        <translation>%1（该应答可能属于另一帧）</translation>
+    </message>
 </context>
 </TS>
