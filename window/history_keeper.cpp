@@ -46,7 +46,7 @@ void HistoryKeeper::reported(const QString& tag) {
 }
 
 bool HistoryKeeper::never_read() const {
-    if (module_.isEmpty() || !document_.account().set().empty())
+    if (module_.isEmpty() || document_.account().set().whole())
         return false;
     const auto known = history_.module(module_);
     return !known || std::none_of(known->entries.begin(), known->entries.end(),

@@ -32,7 +32,6 @@ Uploader::Uploader(MappingModel& model, MessageLog& log, Dialogs& dialogs, QWidg
 void Uploader::start(SerialLink* link) {
     if (running() || !link)
         return;
-    sending_ = false;
     if (never_read_ && never_read_() && !ask_without_copy())
         return;
     QStringList empty;
@@ -69,7 +68,6 @@ void Uploader::start(SerialLink* link) {
     model_.document().end_read_back(); // a new upload: the module will hold this one
     uploaded_.clear();
     confirmed_.clear();
-    sending_ = true;
     emit about_to_send();
     sequence_.start(link, [this](const QString& tag) -> std::optional<QByteArray> {
         QByteArray frame;

@@ -46,8 +46,6 @@ public:
         reports_came_ = std::move(reports_came);
     }
     bool running() const { return sequence_.running(); }
-    // How many frames (P1 first) the last upload has written.
-    int frames_sent() const { return sending_ ? sequence_.sent() : 0; }
     // Still waiting for the module's answers to a finished upload.
     bool confirming() const { return sequence_.listening(); }
     // A line from the module that begins "Recv Success" or "Recv Error".
@@ -90,7 +88,6 @@ private:
     QWidget* box_parent_;
     UploadSequence sequence_;
     bool quiet_ = false;
-    bool sending_ = false;                    // the last upload got past its questions
     QHash<QString, QList<CvEntry>> snapshot_; // the table when Upload was pressed
     QHash<QString, QList<CvEntry>> uploaded_; // the frames written, for the read-back
     QStringList confirmed_;                   // the presets the module confirmed, in order

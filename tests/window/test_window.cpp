@@ -537,8 +537,12 @@ void TestWindow::upload_asks_for_empty_presets() {
     module.command("send " + EXAMPLE.toUtf8());
     QVERIFY(wait_rows(f, 8));
     f.dialogs.calls.clear();
-    f.dialogs.answers.assign(answers.begin(), answers.end());
+    // Only P2 was read: no copy of the rest exists, and that is asked first.
+    f.dialogs.answers = {true};
+    f.dialogs.answers.insert(f.dialogs.answers.end(), answers.begin(), answers.end());
     f.upload();
+    QCOMPARE(f.dialogs.calls.at(0).kind, u"question, default no"_s);
+    QCOMPARE(f.dialogs.calls.at(0).title, u"没有模块映射的副本"_s);
     QStringList questions;
     for (const BoxCall& c : f.dialogs.calls) {
         if (c.kind != u"question"_s)
@@ -561,10 +565,10 @@ void TestWindow::upload_asks_for_empty_presets() {
         QCOMPARE(module.frame_log(), QStringList{});
         // the next upload asks again, from the first empty preset
         f.dialogs.calls.clear();
-        f.dialogs.answers = {false};
+        f.dialogs.answers = {true, false};
         f.upload();
-        QCOMPARE(f.dialogs.calls.size(), size_t(1));
-        QCOMPARE(f.dialogs.calls[0].text.first(2), u"P1"_s);
+        QCOMPARE(f.dialogs.calls.size(), size_t(2));
+        QCOMPARE(f.dialogs.calls[1].text.first(2), u"P1"_s);
     }
 }
 
