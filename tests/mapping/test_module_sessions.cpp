@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <deque>
 #include <random>
 #include <set>
@@ -314,9 +315,10 @@ private:
             return;
         case Upload:
             // The owner's press takes longer than the module's answers to
-            // an earlier upload take to arrive; its reports may still be on
-            // their way.
-            while (!lines_.empty() && is_module_answer(lines_.front()))
+            // an earlier upload (and what it sent before them) take to
+            // arrive; reports sent after them may still be on their way.
+            while (std::any_of(lines_.begin(), lines_.end(),
+                               [](const QString& l) { return is_module_answer(l); }))
                 deliver();
             start_upload(s.a % 2 == 1);
             return;
@@ -546,6 +548,10 @@ void TestModuleSessions::regressions_data() {
         {Report, 554, 577, 72},       {Deliver, 168, 42, 312}, {Upload, 844, 766, 961},
         {WriteFailed, 258, 355, 200}, {Edit, 816, 84, 340},    {Upload, 186, 392, 136},
         {Tick, 701, 755, 743},        {HangUp, 313, 614, 697}};
+    QTest::newRow("a report before a failed frame's answer, then Upload again") << QList<Step>{
+        {OpenFile, 450, 208, 829}, {Upload, 802, 622, 542}, {WriteDone, 644, 354, 628},
+        {Tick, 411, 263, 837},     {Report, 949, 618, 577}, {WriteFailed, 780, 177, 810},
+        {Upload, 194, 635, 269},   {Tick, 532, 187, 27}};
     QTest::newRow("hang-up mid-frame")
         << QList<Step>{{Report, 4}, {Deliver},   {Deliver}, {Deliver}, {Deliver}, {Edit, 9, 2, 3},
                        {Upload},    {WriteDone}, {Deliver}, {Tick},    {HangUp},  {Tick}};
