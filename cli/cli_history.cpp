@@ -54,11 +54,7 @@ void CliHistory::keep_upload(const QString& module, const ModuleAccount& account
 }
 
 bool CliHistory::never_read(const QString& port) const {
-    const auto known = history_.module(module_at(port));
-    return !known || std::none_of(known->entries.begin(), known->entries.end(),
-                                  [](const ModuleHistory::Entry& e) {
-                                      return e.damage.isEmpty() && e.unknown.isEmpty();
-                                  });
+    return !history_.has_whole_copy(module_at(port));
 }
 
 int CliHistory::list(const QString& module) const {

@@ -388,6 +388,13 @@ ModuleHistory::Kept ModuleHistory::keep(const QString& module, const MappingFile
     return keep(module, mapping, facts);
 }
 
+bool ModuleHistory::has_whole_copy(const QString& module) const {
+    const auto known = this->module(module);
+    return known && std::any_of(known->entries.begin(), known->entries.end(), [](const Entry& e) {
+               return e.damage.isEmpty() && e.unknown.isEmpty();
+           });
+}
+
 ModuleHistory::Facts ModuleHistory::after_upload(const ModuleAccount& account) {
     Facts facts;
     for (int p = MappingFile::FIRST_PRESET; p <= MappingFile::LAST_PRESET; ++p)

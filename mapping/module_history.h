@@ -116,6 +116,9 @@ public:
     QList<Module> modules(Check check = Check::Names) const;
     // One module by its identity or its folder's name.
     std::optional<Module> module(const QString& id_or_folder, Check check = Check::Names) const;
+    // Whether the module's history holds a whole copy of a set it held: an
+    // entry that is neither damaged nor missing a preset.
+    bool has_whole_copy(const QString& module) const;
     // An entry by its id ("<folder>/<name>"), or by its name alone when only
     // one module has it.
     std::optional<Entry> find(const QString& id, Check check = Check::Names) const;

@@ -48,11 +48,7 @@ void HistoryKeeper::reported(const QString& tag) {
 bool HistoryKeeper::never_read() const {
     if (module_.isEmpty() || document_.account().set().whole())
         return false;
-    const auto known = history_.module(module_);
-    return !known || std::none_of(known->entries.begin(), known->entries.end(),
-                                  [](const ModuleHistory::Entry& e) {
-                                      return e.damage.isEmpty() && e.unknown.isEmpty();
-                                  });
+    return !history_.has_whole_copy(module_);
 }
 
 void HistoryKeeper::before_upload() {
