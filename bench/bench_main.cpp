@@ -196,7 +196,7 @@ int bench_batch(int runs) {
         paste.push_back(ms(t));
         run_for(20);
         t.restart();
-        viewer.undo_stack()->undo();
+        viewer.mapping()->document().undo();
         table->viewport()->repaint();
         undo.push_back(ms(t));
         run_for(20);

@@ -317,7 +317,7 @@ int CliTool::write(const QString& port, const QString& file) {
                     .arg(p.cv)
                     .arg(fields::text(p.field), p.detail, fields::range_text(p.field)));
     }
-    for (const QString& tag : UploadSequence::presets())
+    for (const QString& tag : module_presets())
         if (!store.frame_values(tag)) {
             //% "%1 holds no %2: a file to upload holds all four presets"
             say(qtTrId("cli_preset_missing").arg(file, tag));
@@ -425,8 +425,8 @@ int CliTool::write(const QString& port, const QString& file) {
         return status;
     }
     QStringList not_confirmed;
-    for (int i = 0; i < UploadSequence::presets().size(); ++i) {
-        const QString& tag = UploadSequence::presets()[i];
+    for (int i = 0; i < module_presets().size(); ++i) {
+        const QString& tag = module_presets()[i];
         const QString answer = i < answers.size() ? answers[i] : QString();
         // What the account holds decides: an answer counts only when it is
         // surely this preset's.
@@ -462,7 +462,7 @@ int CliTool::write(const QString& port, const QString& file) {
 
 QString CliTool::upload_outcome(const ModuleAccount& account, bool stopped) {
     QStringList confirmed, maybe, old;
-    for (const QString& tag : UploadSequence::presets()) {
+    for (const QString& tag : module_presets()) {
         switch (account.how(tag)) {
         case ModuleAccount::Known::Confirmed:
             confirmed << tag;

@@ -6,6 +6,16 @@
 
 namespace kestavo {
 
+const QStringList& module_presets() {
+    static const QStringList PRESETS = [] {
+        QStringList out;
+        for (int n = FIRST_PRESET; n <= LAST_PRESET; ++n)
+            out << u'P' + QString::number(n);
+        return out;
+    }();
+    return PRESETS;
+}
+
 QString decode_line(const QByteArray& bytes) {
     // QStringDecoder has no mode that drops invalid input, but it can turn each
     // invalid sequence into U+0000. A genuine NUL byte is valid UTF-8, so the

@@ -5,12 +5,19 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
 #include <cstdint>
 
 namespace kestavo {
+
+// The module's presets, P1 to P4: what it reports, holds and takes, in the
+// order an upload sends them.
+inline constexpr int FIRST_PRESET = 1;
+inline constexpr int LAST_PRESET = 4;
+const QStringList& module_presets();
 
 inline constexpr int BAUDRATE = 31250;
 inline constexpr int READ_TIMEOUT_MS = 100;

@@ -12,11 +12,6 @@ namespace kestavo {
 
 using namespace Qt::StringLiterals;
 
-const QStringList& UploadSequence::presets() {
-    static const QStringList PRESETS{u"P1"_s, u"P2"_s, u"P3"_s, u"P4"_s};
-    return PRESETS;
-}
-
 UploadSequence::UploadSequence(QObject* parent) : QObject(parent) {
     pause_.setSingleShot(true);
     pause_.setTimerType(Qt::PreciseTimer);
@@ -50,7 +45,7 @@ void UploadSequence::start(Writer writer, FrameSource frames) {
     // Frames of the upload before that were never answered may still be:
     // an answer naming their preset (or naming none) is then no sure answer
     // to this upload's frame.
-    stale_ = QList<bool>(presets().size(), false);
+    stale_ = QList<bool>(module_presets().size(), false);
     for (int i = 0; i < out_ && i < answers_.size(); ++i)
         stale_[i] = (listening_ || late_.contains(i)) && answers_[i].isEmpty();
     next_ = 0;
@@ -59,15 +54,15 @@ void UploadSequence::start(Writer writer, FrameSource frames) {
     // upload are no longer awaited.
     confirm_wait_.stop();
     listening_ = true;
-    answers_ = QStringList(presets().size());
-    certain_ = QList<bool>(presets().size(), false);
+    answers_ = QStringList(module_presets().size());
+    certain_ = QList<bool>(module_presets().size(), false);
     early_.clear();
     late_.clear();
     send_next();
 }
 
 void UploadSequence::send_next() {
-    const QString& tag = presets()[next_];
+    const QString& tag = module_presets()[next_];
     // Asked for when it is its turn: the caller may still refuse it.
     const std::optional<QByteArray> frame = frames_(tag);
     if (!frame) {
@@ -91,7 +86,7 @@ void UploadSequence::send_next() {
             return;
         }
         out_ = ++next_;
-        if (next_ == presets().size())
+        if (next_ == module_presets().size())
             confirm_wait_.start();
         emit written(tag, f);
         take_early_answer();
@@ -102,7 +97,7 @@ void UploadSequence::send_next() {
 void UploadSequence::after_pause() {
     if (!running())
         return;
-    if (next_ < presets().size()) {
+    if (next_ < module_presets().size()) {
         send_next();
         return;
     }
@@ -123,7 +118,7 @@ void UploadSequence::end() {
         // No frame went out: there is nothing to confirm.
         listening_ = false;
         confirm_wait_.stop();
-    } else if (next_ < presets().size()) {
+    } else if (next_ < module_presets().size()) {
         // Stopped early: the frames out are still answered, within the wait.
         confirm_wait_.start();
     }
@@ -146,7 +141,7 @@ int UploadSequence::named_preset(const QString& line) {
         named.match(line, std::max<qsizetype>(0, line.indexOf(u' ', 5)));
     if (!m.hasMatch())
         return -1;
-    const qsizetype at = presets().indexOf(u"P"_s + m.captured(1));
+    const qsizetype at = module_presets().indexOf(u"P"_s + m.captured(1));
     return at >= 0 ? int(at) : OTHER_PRESET;
 }
 
@@ -162,7 +157,7 @@ void UploadSequence::take_answer(const QString& line) {
             return;
         certain_[late_[where]] = (named >= 0 || late_.size() == 1) && !stale_.value(late_[where]) &&
                                  (named >= 0 || !stale_.contains(true));
-        emit late_answer(presets()[late_.takeAt(where)], line);
+        emit late_answer(module_presets()[late_.takeAt(where)], line);
         return;
     }
     // A named answer is its preset's, and wins over an unnamed one taken for
@@ -199,8 +194,8 @@ void UploadSequence::take_answer(const QString& line) {
     certain_[at] = (named || (awaiting == 1 && !writing_ && at != unsure_early_)) &&
                    !stale_.value(at) && (named || !stale_.contains(true));
     if (is_acceptance(line))
-        emit confirmed(presets()[at]);
-    bool all = next_ == presets().size() || !running();
+        emit confirmed(module_presets()[at]);
+    bool all = next_ == module_presets().size() || !running();
     for (int i = 0; i < out_; ++i)
         all = all && !answers_[i].isEmpty();
     if (all)

@@ -6,6 +6,8 @@
 // caller's, through the signals.
 #pragma once
 
+#include "protocol.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -23,8 +25,6 @@ public:
     static constexpr int FRAME_PAUSE_MS = 100;
     // How long the module's answers are awaited after the last frame.
     static constexpr int CONFIRM_WAIT_MS = 2000;
-    // The presets uploaded, in order.
-    static const QStringList& presets();
 
     // The frame of a preset, built when it is its turn; nullopt ends the
     // upload there (refused()).
@@ -60,7 +60,7 @@ public:
     // unnamed answer is matched with the earliest frame awaiting one, which
     // a module that left a frame unanswered makes a guess.)
     bool certain(const QString& tag) const {
-        const qsizetype i = presets().indexOf(tag);
+        const qsizetype i = module_presets().indexOf(tag);
         return i >= 0 && i < certain_.size() && certain_[i];
     }
     // Stops before the next frame (finished() follows).

@@ -37,7 +37,7 @@ void feed_account(UploadSequence& upload, Target& target,
                          // A refused preset holds what it held before; an
                          // unanswered one the old values or the new.
                          for (int i = 0; i < answers.size(); ++i) {
-                             const QString& tag = UploadSequence::presets()[i];
+                             const QString& tag = module_presets()[i];
                              if (!answers[i].isEmpty() && !is_acceptance(answers[i]) &&
                                  upload.certain(tag))
                                  target.answered(tag, false);

@@ -34,23 +34,19 @@ void BatchEdits::add(BatchPlan& plan, int row, int column, qint64 after) const {
 }
 
 bool BatchEdits::add_name(BatchPlan& plan, int row, const QString& given) const {
-    QString name = given;
-    if (name.endsWith(u'\r'))
-        name.chop(1); // a spreadsheet's line end
-    if (MappingFile::check_name(name) != MappingFile::NameCheck::Ok) {
+    const fields::NameReading name = fields::read_name(given);
+    if (!name.ok()) {
         plan.problem = BatchPlan::BadName;
         plan.row = row;
         plan.column = MappingModel::COL_NAME;
-        plan.text = name;
+        plan.text = name.name;
         plan.changes.clear();
         plan.names.clear();
         return false;
     }
-    if (name.trimmed().isEmpty())
-        name.clear();
     const NameKey key{model_.row_preset(row), model_.row_cv(row) + 1};
-    if (model_.store().name(key) != name)
-        plan.names.append({key, name});
+    if (model_.store().name(key) != name.name)
+        plan.names.append({key, name.name});
     return true;
 }
 
@@ -68,16 +64,21 @@ void BatchEdits::finish(BatchPlan& plan) {
         plan.problem = BatchPlan::NothingToDo;
 }
 
-BatchPlan BatchEdits::fill(const QModelIndexList& cells, int column, qint64 value) const {
+BatchPlan BatchEdits::fill(const QModelIndexList& cells, const QModelIndex& at,
+                           const QString& text) const {
     BatchPlan plan;
+    const int column = at.column();
     const QList<int> rows = rows_by_column(cells).value(column);
-    for (int row : rows) {
-        if (!MappingModel::in_range(column, value)) {
-            plan = {BatchPlan::OutOfRange, row, column, QString::number(value), {}, {}};
-            return plan;
-        }
-        add(plan, row, column, value);
+    qint64 value = 0;
+    if (!read_cell(column, text, &value, &plan)) {
+        // Text that is no value refuses at the editor's cell; a value out
+        // of range at the first cell it would go to.
+        plan.row = plan.problem == BatchPlan::NotAValue || rows.isEmpty() ? at.row() : rows.first();
+        plan.column = column;
+        return plan;
     }
+    for (int row : rows)
+        add(plan, row, column, value);
     finish(plan);
     return plan;
 }
@@ -153,22 +154,13 @@ QString BatchEdits::copy_text(const QModelIndexList& cells) const {
 
 bool BatchEdits::read_cell(int column, const QString& text, qint64* value,
                            BatchPlan* refusal) const {
-    const QString t = trim_unicode(text);
-    if (column == MappingModel::COL_MSG_TYPE) {
-        if (const auto it = MSG_TYPE_REVERSE.find(t); it != MSG_TYPE_REVERSE.end()) {
-            *value = it->second;
-            return true;
-        }
-    }
-    const DecimalReading r = read_decimal(t);
-    if (r.status == DecimalReading::NotInteger) {
-        refusal->problem = BatchPlan::NotAValue;
-        refusal->text = t;
-        return false;
-    }
-    if (r.status == DecimalReading::Overflow || !MappingModel::in_range(column, r.value)) {
-        refusal->problem = BatchPlan::OutOfRange;
-        refusal->text = r.plain;
+    // A batch takes only a value in range (fields::read); anything else
+    // refuses it whole.
+    const fields::Reading r = fields::read(fields::field_of(column), text);
+    if (r.status != fields::Reading::Ok) {
+        refusal->problem =
+            r.status == fields::Reading::NotAValue ? BatchPlan::NotAValue : BatchPlan::OutOfRange;
+        refusal->text = r.text;
         return false;
     }
     *value = r.value;

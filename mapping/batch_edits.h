@@ -2,8 +2,8 @@
 // them: one value into every selected cell of a column, fill down, a series,
 // copy and paste of tab-separated blocks, and whole presets copied or
 // swapped. A plan is all or nothing: it lists every change, or names the one
-// cell that refuses it and changes nothing. MappingModel::commit() makes a
-// plan's changes one step of the history.
+// cell that refuses it and changes nothing. MappingDocument::commit_values()
+// makes a plan's changes one step of the undo stack.
 #pragma once
 
 #include "mapping_model.h"
@@ -40,8 +40,9 @@ class BatchEdits {
 public:
     explicit BatchEdits(const MappingModel& model) : model_(model) {}
 
-    // One value into every selected cell of a column (Ctrl+Return).
-    BatchPlan fill(const QModelIndexList& cells, int column, qint64 value) const;
+    // One value, as typed in the editor at `at`, into every selected cell
+    // of its column (Ctrl+Return).
+    BatchPlan fill(const QModelIndexList& cells, const QModelIndex& at, const QString& text) const;
     // One name into every selected cell of the name column.
     BatchPlan fill_names(const QModelIndexList& cells, const QString& name) const;
     // The top selected cell of each column into the rest of its selection.

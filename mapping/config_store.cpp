@@ -96,6 +96,10 @@ QString preset_tag(std::int64_t preset) {
     return u'P' + QString::number(preset);
 }
 
+QString place_text(std::int64_t preset, int cv) {
+    return preset_tag(preset) + (cv > 0 ? u" CV"_s + QString::number(cv) : QString());
+}
+
 std::optional<std::int64_t> tag_number(const QString& tag) {
     if (!tag.startsWith(u'P'))
         return std::nullopt;
@@ -106,8 +110,8 @@ std::optional<std::int64_t> tag_number(const QString& tag) {
 }
 
 ConfigStore::ConfigStore() {
-    for (int i = 1; i <= 4; ++i)
-        add(preset_tag(i));
+    for (const QString& tag : module_presets())
+        add(tag);
 }
 
 QList<CvEntry>& ConfigStore::add(const QString& tag) {

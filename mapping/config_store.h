@@ -68,6 +68,11 @@ struct NameKey {
     friend auto operator<=>(const NameKey&, const NameKey&) = default;
 };
 using Names = std::map<NameKey, QString>;
+// A place as every text names it: "P1 CV3", or "P1" for a preset (cv 0).
+QString place_text(std::int64_t preset, int cv);
+inline QString place_text(const NameKey& key) {
+    return place_text(key.preset, key.cv);
+}
 
 struct TableRow {
     QString preset_cv;

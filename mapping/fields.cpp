@@ -1,5 +1,8 @@
 #include "fields.h"
 
+#include "config_store.h"
+#include "protocol.h"
+
 #include <QCoreApplication>
 
 namespace kestavo::fields {
@@ -47,6 +50,90 @@ QString text(int field) {
         //% "parameter"
         return qtTrId("field_param");
     }
+}
+
+Reading read(int field, const QString& text) {
+    Reading out;
+    out.text = trim_unicode(text);
+    if (field == MsgType) {
+        for (const auto& [code, name] : MSG_TYPE_MAP)
+            if (out.text.compare(name, Qt::CaseInsensitive) == 0) {
+                out.status = Reading::Ok;
+                out.value = code;
+                return out;
+            }
+    }
+    const DecimalReading r = read_decimal(out.text);
+    if (r.status == DecimalReading::NotInteger)
+        return out;
+    out.text = r.plain;
+    out.value = r.value;
+    out.status = r.status == DecimalReading::Ok && in_range(field, r.value) ? Reading::Ok
+                                                                            : Reading::OutOfRange;
+    return out;
+}
+
+std::optional<std::int64_t> single_edit(int field, const Reading& reading, bool* warn) {
+    *warn = false;
+    if (reading.status == Reading::Ok)
+        return reading.value;
+    if (field == MsgType)
+        return std::nullopt; // never a made-up code
+    *warn = reading.status == Reading::OutOfRange;
+    return 1;
+}
+
+NameReading read_name(const QString& given) {
+    NameReading out{NameCheck::Ok, given};
+    if (out.name.endsWith(u'\r'))
+        out.name.chop(1); // a spreadsheet's line end
+    if (trim_unicode(out.name).isEmpty()) {
+        out.name.clear();
+        return out;
+    }
+    out.problem = check_name(out.name);
+    if (!out.ok())
+        out.name = given;
+    return out;
+}
+
+NameCheck check_name(const QString& name) {
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == 0x0b || u == 0x0c || u == 0x85 || u == 0x2028 ||
+            u == 0x2029)
+            return NameCheck::LineBreak;
+    }
+    // Text a file cannot hold as it is: a NUL, half of a surrogate pair.
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (c.unicode() == 0)
+            return NameCheck::Unwritable;
+        if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            return NameCheck::Unwritable;
+    }
+    // A tab would split the row on its way through the clipboard; an escape
+    // or any other control would reach terminals and sheets as a command.
+    if (first_control(name) >= 0)
+        return NameCheck::Control;
+    // Characters as the owner counts them: a letter outside the BMP is one.
+    return name.toUcs4().size() > MAX_NAME ? NameCheck::TooLong : NameCheck::Ok;
+}
+
+qsizetype first_control(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        // The controls of C0, DEL and C1, and the marks that reorder text
+        // (a name "abc<RLO>exe.txt" would show as "abctxt.exe").
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x061c || u == 0x200e || u == 0x200f ||
+            (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069))
+            return i;
+    }
+    return -1;
 }
 
 } // namespace kestavo::fields

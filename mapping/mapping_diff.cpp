@@ -56,17 +56,7 @@ QList<Difference> MappingDiff::compare(const MappingFile::Mapping& a,
 }
 
 QString MappingDiff::field_name(Difference::Field field) {
-    switch (field) {
-    case Difference::MidiCh:
-        return u"midi_ch"_s;
-    case Difference::MsgType:
-        return u"msg_type"_s;
-    case Difference::Param:
-        return u"param"_s;
-    case Difference::Name:
-        break;
-    }
-    return u"name"_s;
+    return field == Difference::Name ? u"name"_s : fields::name(field);
 }
 
 QString MappingDiff::side_text(const Difference& d, bool b_side) {
@@ -88,11 +78,8 @@ QString MappingDiff::side_text(const Difference& d, bool b_side) {
 }
 
 QString MappingDiff::line(const Difference& d) {
-    QString place = u"P"_s + QString::number(d.preset);
-    if (d.cv > 0)
-        place += u" CV"_s + QString::number(d.cv);
-    return place + u' ' + field_name(d.field) + u": "_s + side_text(d, false) + u" -> "_s +
-           side_text(d, true);
+    return place_text(d.preset, d.cv) + u' ' + field_name(d.field) + u": "_s + side_text(d, false) +
+           u" -> "_s + side_text(d, true);
 }
 
 MappingDiff::Take MappingDiff::plan_take(const MappingDocument& document,

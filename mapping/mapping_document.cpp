@@ -1,6 +1,9 @@
 #include "mapping_document.h"
 
 #include "edit_command.h"
+#include "step_name.h"
+
+#include <QSet>
 
 #include <algorithm>
 #include <set>
@@ -23,10 +26,6 @@ int differing_values(const QList<CvEntry>& a, const QList<CvEntry>& b) {
 
 } // namespace
 
-QString MappingDocument::operation(const char* id, const QString& key, const QString& value) {
-    return QString::fromLatin1(id) + u'|' + key + u'=' + value;
-}
-
 int MappingEdit::count() const {
     int n = 0;
     for (const CellChange& c : cells)
@@ -38,7 +37,20 @@ int MappingEdit::count() const {
     return n;
 }
 
-MappingDocument::MappingDocument(QObject* parent) : QObject(parent) {}
+MappingDocument::MappingDocument(QObject* parent) : QObject(parent) {
+    connect(&stack_, &QUndoStack::indexChanged, this, &MappingDocument::undo_changed);
+    connect(&stack_, &QUndoStack::cleanChanged, this, &MappingDocument::undo_changed);
+    connect(&stack_, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { emit modified_changed(!clean); });
+}
+
+QString MappingDocument::undo_text() const {
+    return StepName::decoded(stack_.undoText()).shown();
+}
+
+QString MappingDocument::redo_text() const {
+    return StepName::decoded(stack_.redoText()).shown();
+}
 
 std::int64_t MappingDocument::row_preset(int row) const {
     return row >= 0 && row < row_count() ? order_[size_t(row / CV_COUNT)].number : 0;
@@ -100,14 +112,71 @@ MappingDocument::plan_presets(const QList<std::pair<QString, QList<CvEntry>>>& p
     return edit;
 }
 
+MappingEdit MappingDocument::ordered(const MappingEdit& edit) const {
+    MappingEdit out = edit;
+    if (edit.presets.isEmpty())
+        return out;
+    for (const Shown& s : order_)
+        out.order_before.push_back(s.tag);
+    // The places are worked out change by change, as the plans give them.
+    std::vector<QString>& order = out.order_after;
+    order = out.order_before;
+    for (const PresetChange& p : edit.presets) {
+        if (const auto it = std::find(order.begin(), order.end(), p.tag); it != order.end())
+            order.erase(it);
+        if (p.after_pos >= 0)
+            order.insert(order.begin() + std::min<qsizetype>(p.after_pos, qsizetype(order.size())),
+                         p.tag);
+    }
+    return out;
+}
+
 bool MappingDocument::commit(const MappingEdit& edit, const QString& text, bool announce) {
     bool moves = false;
     for (const PresetChange& p : edit.presets)
         moves = moves || p.before_pos != p.after_pos || p.reinsert;
     if (edit.empty() && !moves)
         return false;
-    history_.push(new EditCommand(*this, edit, text, announce)); // applies itself
+    stack_.push(new EditCommand(*this, ordered(edit), text, announce)); // applies itself
     return true;
+}
+
+bool MappingDocument::commit_values(const QList<CellChange>& cells,
+                                    const QList<std::pair<NameKey, QString>>& names,
+                                    const QString& text) {
+    MappingEdit edit;
+    edit.cells = cells;
+    for (const auto& [key, given] : names) {
+        const fields::NameReading name = fields::read_name(given);
+        if (!name.ok()) {
+            emit name_refused(key, name.problem);
+            return false; // all or nothing
+        }
+        if (const QString before = store_.name(key); before != name.name)
+            edit.names << NameChange{key, before, name.name};
+    }
+    return commit(edit, text);
+}
+
+bool MappingDocument::edit_value(int row, int column, std::int64_t value) {
+    if (row < 0 || row >= row_count() || !fields::is_value_column(column) || !entry(row))
+        return false;
+    const QString tag = row_tag(row);
+    const int cv = row_cv(row);
+    const std::int64_t now = fields::get(*entry(row), fields::field_of(column));
+    if (now == value) {
+        // keep_value: committed as it was, the owner's value all the same.
+        module_.clear_mark(tag, cv, column);
+        emit cells_changed(row, row);
+        emit entry_updated(row_label(row), *entry(row));
+        return true;
+    }
+    MappingEdit edit;
+    edit.cells << CellChange{tag, cv, column, now, value};
+    //% "edit of {place}"
+    return commit(
+        edit, StepName(QT_TRID_NOOP("op_cell"), {{u"place"_s, place_text(row_preset(row), cv + 1)}})
+                  .encoded());
 }
 
 void MappingDocument::apply(const MappingEdit& edit, bool forward, const QString& text, bool first,
@@ -127,20 +196,10 @@ void MappingDocument::apply(const MappingEdit& edit, bool forward, const QString
     }
     if (bottom >= 0)
         emit cells_changed(top, bottom);
-    const qsizetype presets = edit.presets.size();
-    // Many presets at once (a file over thousands a module reported): the
-    // view is told once, not row by row.
-    resetting_ = presets > RESET_PRESETS;
-    if (resetting_)
-        emit about_to_reset();
-    for (qsizetype i = 0; i < presets; ++i) {
-        const PresetChange& p = edit.presets[forward ? i : presets - 1 - i];
-        put_preset(p.tag, p.number, forward ? p.after : p.before,
-                   forward ? p.after_pos : p.before_pos, p.reinsert);
-    }
-    if (resetting_) {
-        resetting_ = false;
-        emit reset_done();
+    if (!edit.presets.isEmpty()) {
+        for (const PresetChange& p : edit.presets)
+            store_.set_entries(p.tag, forward ? p.after : p.before);
+        arrange(forward ? edit.order_after : edit.order_before, edit.presets);
     }
     const qsizetype names = edit.names.size();
     for (qsizetype i = 0; i < names; ++i) {
@@ -167,19 +226,52 @@ void MappingDocument::apply(const MappingEdit& edit, bool forward, const QString
                                 : Step::Redone);
 }
 
-void MappingDocument::put_preset(const QString& tag, std::int64_t number,
-                                 const QList<CvEntry>& entries, int pos, bool reinsert) {
-    const int now = position(tag);
-    store_.set_entries(tag, entries);
-    if (now == pos && !reinsert) {
-        if (now >= 0)
-            preset_changed(tag);
+void MappingDocument::arrange(const std::vector<QString>& target,
+                              const QList<PresetChange>& touched) {
+    QSet<QString> changed;
+    QSet<QString> reinsert; // rows taken out and put back even in place
+    for (const PresetChange& p : touched) {
+        changed.insert(p.tag);
+        if (p.reinsert)
+            reinsert.insert(p.tag);
+    }
+    // What the rows become: the target's presets, a touched one only while
+    // it holds entries, an untouched one only while it is shown; then the
+    // shown presets the target does not know (a report came since), as they
+    // stand.
+    std::vector<QString> wanted;
+    QSet<QString> in_target;
+    for (const QString& tag : target) {
+        in_target.insert(tag);
+        if (changed.contains(tag) ? !store_.is_empty(tag) : position(tag) >= 0)
+            wanted.push_back(tag);
+    }
+    for (const Shown& s : order_)
+        if (!in_target.contains(s.tag) && !changed.contains(s.tag))
+            wanted.push_back(s.tag);
+    const QSet<QString> keep(wanted.begin(), wanted.end());
+    // Many presets at once (a file over thousands a module reported): the
+    // view is told once, not row by row.
+    resetting_ = touched.size() > RESET_PRESETS;
+    if (resetting_)
+        emit about_to_reset();
+    for (int at = int(order_.size()) - 1; at >= 0; --at)
+        if (!keep.contains(order_[size_t(at)].tag) || reinsert.contains(order_[size_t(at)].tag))
+            remove_rows(at);
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        if (i < order_.size() && order_[i].tag == wanted[i])
+            continue;
+        if (const int now = position(wanted[i]); now >= 0)
+            remove_rows(now);
+        insert_rows(wanted[i], tag_number(wanted[i]).value_or(0), int(i));
+    }
+    if (resetting_) {
+        resetting_ = false;
+        emit reset_done();
         return;
     }
-    if (now >= 0)
-        remove_rows(now);
-    if (pos >= 0)
-        insert_rows(tag, number, std::min(pos, int(order_.size())));
+    for (const QString& tag : changed)
+        preset_changed(tag);
 }
 
 void MappingDocument::remove_rows(int at) {
@@ -211,21 +303,18 @@ void MappingDocument::preset_changed(const QString& tag) {
 }
 
 bool MappingDocument::commit_name(const NameKey& key, const QString& given) {
-    // Only spaces: no name.
-    const QString name = given.trimmed().isEmpty() ? QString() : given;
-    if (const auto problem = MappingFile::check_name(name); problem != MappingFile::NameCheck::Ok) {
-        emit name_refused(key, problem);
+    const fields::NameReading name = fields::read_name(given);
+    if (!name.ok()) {
+        emit name_refused(key, name.problem);
         return false;
     }
     const QString before = store_.name(key);
-    if (before == name)
+    if (before == name.name)
         return true;
     MappingEdit edit;
-    edit.names << NameChange{key, before, name};
+    edit.names << NameChange{key, before, name.name};
     //% "name of {place}"
-    commit(edit, operation(QT_TRID_NOOP("op_name"), u"place"_s,
-                           u"P"_s + QString::number(key.preset) +
-                               (key.cv > 0 ? u" CV"_s + QString::number(key.cv) : QString())));
+    commit(edit, StepName(QT_TRID_NOOP("op_name"), {{u"place"_s, place_text(key)}}).encoded());
     return true;
 }
 
@@ -252,11 +341,14 @@ ParseResult MappingDocument::load_report(const QString& line) {
         // The owner's values (edits, a file's) that the module did not hold
         // are one Ctrl+Z away, never lost to a report.
         //% "module report of {mode}"
-        commit(edit, operation(QT_TRID_NOOP("report_replaced_undo"), u"mode"_s, tag), false);
+        commit(edit, StepName(QT_TRID_NOOP("report_replaced_undo"), {{u"mode"_s, tag}}).encoded(),
+               false);
     } else {
-        apply(edit, true, QString(), true, false);
+        // take_report: the table shows what the module holds, and nothing
+        // the owner had is lost by it; no step.
+        apply(ordered(edit), true, QString(), true, false);
         if (!path_.isEmpty() && before != after)
-            history_.resetClean(); // the table no longer equals the file
+            stack_.resetClean(); // the table no longer equals the file
     }
     emit preset_replaced(tag, before, unsent);
     if (const auto back = module_.read_back_reported(tag, store_)) {
@@ -328,20 +420,38 @@ void MappingDocument::load_file(const MappingFile::Contents& contents, const QSt
     kept_ = contents.kept;
     fingerprint_ = contents.fingerprint;
     commit(edit, text, false);
-    history_.setClean(); // the document equals its file
+    stack_.setClean(); // the document equals its file
 }
 
 void MappingDocument::saved(const QString& path, const QByteArray& fingerprint) {
     path_ = path;
     fingerprint_ = fingerprint;
-    history_.setClean();
+    stack_.setClean();
 }
 
-bool MappingDocument::fill_with_defaults_if_empty(const QString& tag) {
-    if (!store_.is_empty(tag))
+bool MappingDocument::fill_for_upload(const QStringList& tags) {
+    MappingEdit edit;
+    QStringList filled;
+    for (const QString& tag : tags) {
+        if (!store_.is_empty(tag))
+            continue;
+        ConfigStore defaults;
+        defaults.fill_with_defaults(tag);
+        // No rows: the table shows what it showed.
+        edit.presets << PresetChange{
+            tag, tag_number(tag).value_or(0), {}, -1, defaults.entries(tag), -1, false};
+        filled << tag;
+    }
+    if (filled.isEmpty())
         return false;
-    store_.fill_with_defaults(tag);
-    preset_changed(tag);
+    const bool clean = stack_.isClean();
+    //% "defaults for {presets}"
+    commit(edit,
+           StepName(QT_TRID_NOOP("op_fill_defaults"), {{u"presets"_s, filled.join(u", "_s)}})
+               .encoded(),
+           false);
+    if (clean)
+        stack_.setClean(); // what a file holds is what it held: the shown presets
     return true;
 }
 

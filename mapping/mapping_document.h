@@ -1,10 +1,15 @@
 // The mapping the owner edits, as one document: the store of presets and
-// names, the order of the table's rows, the history of changes, the file it
-// was opened from or saved to, and what the module holds. Every change is a
-// MappingEdit that one command applies through apply(): a cell, a batch, a
-// paste, a name, a preset copied or swapped, a comparison's take, a file
-// opened, a module's report over values not on it. The item model is the
-// view's adapter over this class and follows it by its row signals.
+// names, the order of the table's rows, the undo stack, the file it was
+// opened from or saved to, and what the module holds. Every change is a
+// MappingEdit that one command (EditCommand) applies through apply(): a
+// cell, a batch, a paste, a name, a preset copied or swapped, a comparison's
+// take, a file opened, defaults filled for an upload, a module's report over
+// values not on it. Two routes change the mapping without a step of their
+// own, both here: a module's report that replaces nothing the module lacked
+// (take_report: the table shows what the module holds), and a value
+// committed as it was (keep_value: the owner's own now, no change). The item
+// model is the view's adapter over this class and follows it by its row
+// signals.
 #pragma once
 
 #include "config_store.h"
@@ -38,12 +43,17 @@ struct NameChange {
     QString after;
 };
 
-// One step of the history: values, presets and names, applied in that order
-// (undone in reverse).
+// One step of the undo stack: values, presets and names, applied in that
+// order (undone in reverse).
 struct MappingEdit {
     QList<CellChange> cells;
     QList<PresetChange> presets;
     QList<NameChange> names;
+    // The shown presets in table order before and after a step that changes
+    // presets (set by the document when the step is made): undo and redo
+    // give back the whole order, whatever a module's report moved between.
+    std::vector<QString> order_before;
+    std::vector<QString> order_after;
     // How many values and names it changes.
     int count() const;
     bool empty() const { return count() == 0; }
@@ -58,7 +68,6 @@ public:
     explicit MappingDocument(QObject* parent = nullptr);
 
     const ConfigStore& store() const { return store_; }
-    QUndoStack* history() { return &history_; }
     const ModuleState& module() const { return module_; }
 
     // The rows: CV_COUNT per shown preset, in the order the table shows them.
@@ -77,25 +86,39 @@ public:
     // their rows take: a plan to commit. Presets of the table not named keep
     // their rows, after the named ones.
     MappingEdit plan_presets(const QList<std::pair<QString, QList<CvEntry>>>& presets) const;
-    // Makes an edit one step of the history, named text; nothing when it
-    // changes nothing. announce: the step's first application is told by
-    // batch_applied (the caller tells it otherwise).
+    // Makes an edit one step of the undo stack, named text (a StepName's
+    // encoding); nothing when it changes nothing. announce: the step's first
+    // application is told by batch_applied (the caller tells it otherwise).
     bool commit(const MappingEdit& edit, const QString& text, bool announce = true);
-    // The one way a change is made: by the history's command.
-    void apply(const MappingEdit& edit, bool forward, const QString& text, bool first,
-               bool announce);
+    // Values and names set by one operation (a paste, a fill) as one step;
+    // all or nothing: a name the rule refuses (fields::read_name) refuses the
+    // step (name_refused).
+    bool commit_values(const QList<CellChange>& cells,
+                       const QList<std::pair<NameKey, QString>>& names, const QString& text);
+    // One value of one cell, the editors' single edit: a step, or, when the
+    // value stays as it was, the owner's value all the same (its read-back
+    // mark goes) and told by entry_updated, with no step.
+    bool edit_value(int row, int column, std::int64_t value);
 
-    // A step's name as the history keeps it: a text id and one value,
-    // shown in the language current when it is shown.
-    static QString operation(const char* id, const QString& key, const QString& value);
-
-    // A name of a preset or an input as one step; a name a file may not hold
-    // is refused (name_refused) and changes nothing.
+    // A name of a preset or an input as one step, by the name rule; a name
+    // it refuses (name_refused) changes nothing.
     bool commit_name(const NameKey& key, const QString& name);
+
+    // The undo stack, as the window asks it.
+    void undo() { stack_.undo(); }
+    void redo() { stack_.redo(); }
+    bool can_undo() const { return stack_.canUndo(); }
+    bool can_redo() const { return stack_.canRedo(); }
+    // The next step's name, shown in the current language.
+    QString undo_text() const;
+    QString redo_text() const;
+    int step_count() const { return stack_.count(); }
+    // Whether the table differs from its file (or from none).
+    bool modified() const { return !stack_.isClean(); }
 
     // Checks a report from the module and, when it is one, stores it and
     // puts that preset's rows at the end. Values the owner had that the
-    // module did not hold make it one step of the history (Ctrl+Z gives them
+    // module did not hold make it one step of the undo stack (Ctrl+Z gives them
     // back); otherwise the module's report is no edit. A report of a new
     // preset when the table holds MAX_PRESETS is not taken (over_limit).
     ParseResult load_report(const QString& line);
@@ -113,9 +136,10 @@ public:
     // The document was written to path: it equals the file now.
     void saved(const QString& path, const QByteArray& fingerprint);
 
-    // Fills a preset with defaults if it is still empty (the upload asks
-    // first); true if it did. The table's rows are not changed.
-    bool fill_with_defaults_if_empty(const QString& tag);
+    // An upload fills the empty presets among tags with defaults (it has
+    // asked first), as one step without rows in the table; false when none
+    // was empty.
+    bool fill_for_upload(const QStringList& tags);
 
     // The table as a whole mapping (presets 1 to 4 and the names).
     MappingFile::Mapping mapping() const;
@@ -163,14 +187,25 @@ signals:
     void read_back(int presets, const QList<kestavo::CellChange>& differences);
     void name_refused(const kestavo::NameKey& key, kestavo::MappingFile::NameCheck problem);
     void name_changed(const kestavo::NameKey& key, const QString& name);
+    // The undo stack moved: what Undo and Redo do and are called changed.
+    void undo_changed();
+    void modified_changed(bool modified);
 
 private:
+    friend class EditCommand;
+    // The one way a change is made: by the stack's command, or by the two
+    // routes named at the top.
+    void apply(const MappingEdit& edit, bool forward, const QString& text, bool first,
+               bool announce);
+    // The edit with the orders before and after it.
+    MappingEdit ordered(const MappingEdit& edit) const;
+    // The rows put in the order target gives: presets the edit touched
+    // shown where target says and only there, the others kept in place.
+    void arrange(const std::vector<QString>& target, const QList<PresetChange>& touched);
     struct Shown {
         QString tag;
         std::int64_t number = 0;
     };
-    void put_preset(const QString& tag, std::int64_t number, const QList<CvEntry>& entries, int pos,
-                    bool reinsert);
     void remove_rows(int at);
     void insert_rows(const QString& tag, std::int64_t number, int at);
     void preset_changed(const QString& tag);
@@ -183,7 +218,7 @@ private:
     std::vector<Shown> order_;        // the shown presets, in table order
     QHash<QString, size_t> position_; // tag to its place in order_
     ModuleState module_;
-    QUndoStack history_;
+    QUndoStack stack_;
     QString path_;
     QList<MappingFile::KeptLine> kept_; // the file's comments, for the next save
     QByteArray fingerprint_;            // of the file as last read or written

@@ -205,45 +205,6 @@ MappingFile::Problem MappingFile::check_preset(std::int64_t preset, const QList<
     return p;
 }
 
-MappingFile::NameCheck MappingFile::check_name(const QString& name) {
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        if (u == u'\n' || u == u'\r' || u == 0x0b || u == 0x0c || u == 0x85 || u == 0x2028 ||
-            u == 0x2029)
-            return NameCheck::LineBreak;
-    }
-    // Text a file cannot hold as it is: a NUL, half of a surrogate pair.
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const QChar c = name[i];
-        if (c.unicode() == 0)
-            return NameCheck::Unwritable;
-        if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
-            ++i;
-            continue;
-        }
-        if (c.isSurrogate())
-            return NameCheck::Unwritable;
-    }
-    // A tab would split the row on its way through the clipboard; an escape
-    // or any other control would reach terminals and sheets as a command.
-    if (first_control(name) >= 0)
-        return NameCheck::Control;
-    // Characters as the owner counts them: a letter outside the BMP is one.
-    return name.toUcs4().size() > MAX_NAME ? NameCheck::TooLong : NameCheck::Ok;
-}
-
-qsizetype MappingFile::first_control(QStringView text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        // The controls of C0, DEL and C1, and the marks that reorder text
-        // (a name "abc<RLO>exe.txt" would show as "abctxt.exe").
-        if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x061c || u == 0x200e || u == 0x200f ||
-            (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069))
-            return i;
-    }
-    return -1;
-}
-
 QString MappingFile::code_point(QChar c) {
     return u"U+%1"_s.arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
 }
@@ -382,7 +343,8 @@ bool MappingFile::write(const QString& path, const QByteArray& bytes, QString* e
 
 QString MappingFile::report_line(const ReportValues& values) {
     const std::int64_t n = values[0];
-    QString line = u"P"_s + QString::number(n >= 1 && n <= 4 ? n : 1) + u'=';
+    QString line =
+        u"P"_s + QString::number(n >= FIRST_PRESET && n <= LAST_PRESET ? n : FIRST_PRESET) + u'=';
     for (int i = 0; i < REPORT_FIELD_COUNT; ++i) {
         if (i)
             line += u',';

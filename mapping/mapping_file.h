@@ -31,8 +31,8 @@ public:
     // the names) come on top, so that a file the tool wrote always opens.
     static constexpr qint64 MAX_BYTES = 1 << 20;
     static constexpr qint64 TOOL_BYTES = 64 << 10;
-    static constexpr int FIRST_PRESET = 1;
-    static constexpr int LAST_PRESET = 4;
+    static constexpr int FIRST_PRESET = kestavo::FIRST_PRESET;
+    static constexpr int LAST_PRESET = kestavo::LAST_PRESET;
 
     struct Problem {
         enum Kind {
@@ -90,14 +90,11 @@ public:
     //   #@name P1 = Live set A
     //   #@name P1 CV3 = Filter env
     // (the name is the rest of the line, byte for byte).
-    static constexpr int MAX_NAME = 40;
-    // Unwritable: a NUL character or half of a surrogate pair, which a file
-    // cannot hold as text.
-    enum class NameCheck { Ok, TooLong, LineBreak, Unwritable, Control };
-    static NameCheck check_name(const QString& name);
-    // Where the first control character (C0, DEL, C1) or mark that reorders
-    // text (the bidirectional controls) of a text is; -1: none.
-    static qsizetype first_control(QStringView text);
+    // The rule itself is the fields' (fields::read_name).
+    static constexpr int MAX_NAME = fields::MAX_NAME;
+    using NameCheck = fields::NameCheck;
+    static NameCheck check_name(const QString& name) { return fields::check_name(name); }
+    static qsizetype first_control(QStringView text) { return fields::first_control(text); }
     // "U+001B": a character as the owner's messages name it.
     static QString code_point(QChar c);
     static QString name_line(const NameKey& key, const QString& name);

@@ -90,26 +90,6 @@ std::optional<qint64> MappingModel::value(int row, int column) const {
     return field(*e, column);
 }
 
-void MappingModel::commit(const QList<CellChange>& changes, const QString& text) {
-    commit(changes, {}, text);
-}
-
-void MappingModel::commit(const QList<CellChange>& changes,
-                          const QList<std::pair<NameKey, QString>>& names, const QString& text) {
-    MappingEdit edit;
-    edit.cells = changes;
-    for (const auto& [key, name] : names) {
-        if (MappingFile::check_name(name) != MappingFile::NameCheck::Ok) {
-            emit document_->name_refused(key, MappingFile::check_name(name));
-            return; // all or nothing
-        }
-        const QString before = store().name(key);
-        if (before != name)
-            edit.names << NameChange{key, before, name};
-    }
-    document_->commit(edit, text);
-}
-
 int MappingModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : document_->row_count();
 }
@@ -209,44 +189,18 @@ bool MappingModel::setData(const QModelIndex& index, const QVariant& value, int 
     if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) ||
         index.column() == COL_PRESET_CV)
         return false;
-    if (index.column() == COL_NAME)
-        return commit_name({row_preset(index.row()), row_cv(index.row()) + 1}, value.toString());
+    const int row = index.row();
     const int col = index.column();
-    const auto now = this->value(index.row(), col);
-    if (!now)
+    if (col == COL_NAME)
+        return document_->commit_name({row_preset(row), row_cv(row) + 1}, value.toString());
+    const fields::Reading reading = fields::read(fields::field_of(col), value.toString());
+    bool warn = false;
+    const auto stored = fields::single_edit(fields::field_of(col), reading, &warn);
+    if (!stored)
         return false;
-    qint64 stored = 0;
-    if (value.typeId() == QMetaType::QString) {
-        // Digits beyond 64 bits: out of range whatever the field.
-        if (col == COL_MSG_TYPE)
-            return false;
-        emit range_warning(col, value.toString());
-        stored = 1;
-    } else {
-        bool ok = false;
-        stored = value.toLongLong(&ok);
-        if (!ok)
-            return false;
-        if (!in_range(col, stored)) {
-            if (col == COL_MSG_TYPE)
-                return false; // never a made-up code
-            emit range_warning(col, QString::number(stored));
-            stored = 1;
-        }
-    }
-    MappingEdit edit;
-    edit.cells << CellChange{row_tag(index.row()), row_cv(index.row()), col, *now, stored};
-    if (*now == stored) {
-        // Committed as it was: written and announced all the same.
-        document_->apply(edit, true, QString(), true, true);
-        return true;
-    }
-    //% "edit of {place}"
-    document_->commit(edit,
-                      MappingDocument::operation(
-                          QT_TRID_NOOP("op_cell"), u"place"_s,
-                          u"P%1 CV%2"_s.arg(row_preset(index.row())).arg(row_cv(index.row()) + 1)));
-    return true;
+    if (warn)
+        emit range_warning(col, reading.text);
+    return document_->edit_value(row, col, *stored);
 }
 
 } // namespace kestavo

@@ -79,14 +79,6 @@ public:
     // name columns.
     std::optional<qint64> value(int row, int column) const;
 
-    // Values (and names) changed by one operation, as one step named text.
-    void commit(const QList<CellChange>& changes, const QString& text);
-    void commit(const QList<CellChange>& changes, const QList<std::pair<NameKey, QString>>& names,
-                const QString& text);
-    bool commit_name(const NameKey& key, const QString& name) {
-        return document_->commit_name(key, name);
-    }
-
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -96,12 +88,10 @@ public:
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
                        int role = Qt::EditRole) override;
 
-    // An edit of one cell, with the rules of the editors: a channel or a
-    // parameter out of range becomes 1 after range_warning (a number too
-    // large for 64 bits comes as its digits, a string); a type code that is
-    // not 0 to 3 changes nothing. A change is one step of the history; a
-    // value that stays as it was is still written and announced by
-    // entry_updated.
+    // An edit of one cell: a name as text, a value as a number or as the
+    // text typed, read by fields::read under the single edit's policy
+    // (fields::single_edit: out of range, 1 after range_warning). The
+    // document makes it a step.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 signals:

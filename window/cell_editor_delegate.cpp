@@ -82,38 +82,21 @@ void CellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index
     }
 }
 
-std::optional<qint64> CellEditorDelegate::editor_value(QWidget* editor) const {
+std::optional<QString> CellEditorDelegate::editor_text(QWidget* editor) const {
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         bool ok = false;
         const qint64 code = combo->currentData().toLongLong(&ok);
-        return ok ? std::optional<qint64>(code) : std::nullopt;
+        return ok ? std::optional<QString>(QString::number(code)) : std::nullopt;
     }
-    if (auto* entry = qobject_cast<QLineEdit*>(editor)) {
-        if (is_name_editor(entry))
-            return std::nullopt; // a name is text, not a value
-        const DecimalReading r = read_decimal(trim_unicode(entry->text()));
-        if (r.status == DecimalReading::Overflow)
-            return std::numeric_limits<qint64>::max();       // out of every range
-        return r.status == DecimalReading::Ok ? r.value : 1; // not a number: 1, silently
-    }
+    if (auto* entry = qobject_cast<QLineEdit*>(editor))
+        return entry->text(); // read by the model (fields::read), names as typed
     return std::nullopt;
 }
 
 void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                       const QModelIndex& index) const {
-    if (auto* entry = qobject_cast<QLineEdit*>(editor)) {
-        if (is_name_editor(entry)) {
-            model->setData(index, entry->text()); // as typed, not trimmed
-            return;
-        }
-        const DecimalReading r = read_decimal(trim_unicode(entry->text()));
-        if (r.status == DecimalReading::Overflow) {
-            model->setData(index, r.plain); // beyond 64 bits: the digits, as entered
-            return;
-        }
-    }
-    if (const auto value = editor_value(editor))
-        model->setData(index, qlonglong(*value));
+    if (const auto text = editor_text(editor))
+        model->setData(index, *text);
 }
 
 void CellEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

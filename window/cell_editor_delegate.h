@@ -41,9 +41,9 @@ public:
     void drop();
     // Opens the list of an open type editor, where the arrow keys move.
     void open_list();
-    // The value an editor holds, read as a commit reads it (text that is no
-    // number gives 1); nullopt for a type that has no code.
-    std::optional<qint64> editor_value(QWidget* editor) const;
+    // The text an editor holds: as typed, or the chosen type's code;
+    // nullopt for a type that has no code.
+    std::optional<QString> editor_text(QWidget* editor) const;
 
 signals:
     // Ctrl+Return in an editor: its value is meant for every selected cell

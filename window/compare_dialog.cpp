@@ -1,5 +1,7 @@
 #include "compare_dialog.h"
 
+#include "step_name.h"
+
 #include "language.h"
 #include "mapping_model.h"
 
@@ -26,10 +28,7 @@ int column_of(Difference::Field field) {
 }
 
 QString place_of(const Difference& d) {
-    QString place = u"P"_s + QString::number(d.preset);
-    if (d.cv > 0)
-        place += u" CV"_s + QString::number(d.cv);
-    return place;
+    return place_text(d.preset, d.cv);
 }
 
 } // namespace
@@ -217,8 +216,7 @@ void CompareDialog::take(const QList<Difference>& wanted, bool whole_presets) {
     const MappingEdit& edit = plan.edit;
     const int count = edit.count();
     //% "take from {file}"
-    const QString text =
-        Language::operation_id(QT_TRID_NOOP("op_take_file"), {{u"file"_s, b_title_}});
+    const QString text = StepName(QT_TRID_NOOP("op_take_file"), {{u"file"_s, b_title_}}).encoded();
     if (!document.commit(edit, text, false))
         return;
     emit taken(count, b_title_);

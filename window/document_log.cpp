@@ -1,5 +1,7 @@
 #include "document_log.h"
 
+#include "step_name.h"
+
 #include "language.h"
 #include "message_log.h"
 
@@ -62,7 +64,7 @@ void DocumentLog::log_batch(const QString& text, int count, MappingDocument::Ste
             pattern = qtTrId("batch_redone_log");
         break;
     }
-    log_.log(fill_placeholders(pattern, {{u"operation"_s, Language::operation(text)},
+    log_.log(fill_placeholders(pattern, {{u"operation"_s, StepName::decoded(text).shown()},
                                          {u"count"_s, QString::number(count)}}));
 }
 
@@ -87,9 +89,7 @@ void DocumentLog::log_name_refused(const NameKey& key, MappingFile::NameCheck pr
         pattern = qtTrId("name_long_log");
         break;
     }
-    const QString place = u"P"_s + QString::number(key.preset) +
-                          (key.cv > 0 ? u" CV"_s + QString::number(key.cv) : QString());
-    log_.log(fill_placeholders(pattern, {{u"place"_s, place},
+    log_.log(fill_placeholders(pattern, {{u"place"_s, place_text(key)},
                                          {u"max"_s, QString::number(MappingFile::MAX_NAME)}}),
              true);
 }

@@ -30,7 +30,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
-#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace kestavo {
@@ -128,11 +127,8 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     uploader_ = new Uploader(*model_, *log_text_, *dialogs_, this);
     uploader_->setParent(this);
     connect(dispatch_, &InboundDispatch::module_answer, uploader_, &Uploader::take_answer);
-    undo_stack_ = document->history();
-    // The history's clean state is the file's: the title's mark follows it
-    // through edits, undo and redo.
-    connect(undo_stack_, &QUndoStack::cleanChanged, this,
-            [this](bool clean) { setWindowModified(!clean); });
+    // The title's mark follows the document through edits, undo and redo.
+    connect(document, &MappingDocument::modified_changed, this, &QWidget::setWindowModified);
     files_ = new FileActions(*model_, *log_text_, *dialogs_, this);
     files_->setParent(this);
     actions_ = new MappingActions(*model_, *table_, *files_, *log_text_, *dialogs_, this,
@@ -169,7 +165,7 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
         }
     });
     model_->set_param_describer(midi_meaning);
-    menus_ = new WindowMenus(*this, *files_, *undo_stack_, *table_, *appearance_);
+    menus_ = new WindowMenus(*this, *files_, *document, *table_, *appearance_);
     set_texts();
     setAcceptDrops(true);
 
@@ -223,9 +219,8 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
 }
 
 EditableSerialViewer::~EditableSerialViewer() {
-    // The history is cleared as it goes, after the rest of the window: it
-    // tells this window nothing any more.
-    undo_stack_->disconnect(this);
+    // The undo stack is cleared as it goes, after the rest of the window:
+    // the document tells this window nothing any more.
     model_->document().disconnect(this);
     uploader_->stop(false);
     delete connection_; // the link, before the window's parts it writes to

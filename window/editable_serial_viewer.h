@@ -18,7 +18,6 @@
 #include <memory>
 
 class QComboBox;
-class QUndoStack;
 class QGroupBox;
 class QPushButton;
 class QThread;
@@ -114,7 +113,6 @@ public:
     // Names the preset of the current row (asks for the name).
     void name_preset();
     const QString& current_file() const;
-    QUndoStack* undo_stack() const { return undo_stack_; }
 
     // The window's state under its specified names, and the mapping and the
     // upload it wires (widgets are found by their object names).
@@ -170,7 +168,6 @@ private:
 
     Appearance* appearance_ = nullptr;
     WindowMenus* menus_ = nullptr;
-    QUndoStack* undo_stack_ = nullptr;
     FileActions* files_ = nullptr;
     MappingActions* actions_ = nullptr;
     HistoryKeeper* keeper_ = nullptr;

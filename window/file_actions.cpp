@@ -1,5 +1,7 @@
 #include "file_actions.h"
 
+#include "step_name.h"
+
 #include "app_settings.h"
 #include "dialogs.h"
 #include "language.h"
@@ -24,7 +26,7 @@ FileActions::FileActions(MappingModel& model, MessageLog& log, Dialogs& dialogs,
 
 bool FileActions::settle_unsaved(const QString& question) {
     emit about_to_write(); // an edit still open counts as made
-    if (document_.history()->isClean())
+    if (!document_.modified())
         return true;
     //% "Unsaved Changes"
     switch (dialogs_.ask_unsaved(box_parent_, qtTrId("unsaved_title"), question)) {
@@ -80,9 +82,10 @@ bool FileActions::load(const QString& path, bool from_recent) {
     //% "Mapping file opened: {file}"
     log_.log(fill_placeholders(qtTrId("file_opened_log"), {{u"file"_s, name}}));
     //% "open {file}"
-    document_.load_file(contents, path,
-                        Language::operation_id(QT_TRID_NOOP("op_open_file"),
-                                               {{u"file"_s, QFileInfo(path).fileName()}}));
+    document_.load_file(
+        contents, path,
+        StepName(QT_TRID_NOOP("op_open_file"), {{u"file"_s, QFileInfo(path).fileName()}})
+            .encoded());
     for (const QString& tag : document_.loaded_tags())
         emit preset_loaded(tag, CV_COUNT);
     emit opened();
@@ -96,7 +99,7 @@ bool FileActions::open_copy(const MappingFile::Contents& contents, const QString
     //% "Opened as a new mapping, not saved to a file yet: {source}"
     log_.log(fill_placeholders(qtTrId("file_opened_copy_log"), {{u"source"_s, title}}));
     document_.load_file(contents, QString(),
-                        Language::operation_id(QT_TRID_NOOP("op_open_file"), {{u"file"_s, title}}));
+                        StepName(QT_TRID_NOOP("op_open_file"), {{u"file"_s, title}}).encoded());
     for (const QString& tag : document_.loaded_tags())
         emit preset_loaded(tag, CV_COUNT);
     emit opened();

@@ -1,5 +1,7 @@
 #include "history_dialog.h"
 
+#include "step_name.h"
+
 #include "language.h"
 #include "mapping_diff.h"
 #include "mapping_model.h"
@@ -341,7 +343,7 @@ void HistoryDialog::take_current() {
         MappingDiff::plan_take(document, differences(model_.mapping(), kept), kept, true);
     const int count = plan.edit.count();
     if (document.commit(plan.edit,
-                        Language::operation_id(QT_TRID_NOOP("op_take_file"), {{u"file"_s, title}}),
+                        StepName(QT_TRID_NOOP("op_take_file"), {{u"file"_s, title}}).encoded(),
                         false))
         emit taken(count, title);
     refresh();

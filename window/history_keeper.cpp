@@ -35,7 +35,7 @@ void HistoryKeeper::set_port(const PortInfo& port) {
 }
 
 void HistoryKeeper::reported(const QString& tag) {
-    if (module_.isEmpty() || !UploadSequence::presets().contains(tag))
+    if (module_.isEmpty() || !module_presets().contains(tag))
         return;
     const ModuleAccount::Set set = document_.account().set();
     if (!set.whole())
@@ -55,7 +55,7 @@ void HistoryKeeper::before_upload() {
     // The values go out as the table holds them: a file's, while the table
     // is as it was opened or saved.
     upload_file_ = document_.path();
-    upload_edited_ = !document_.history()->isClean();
+    upload_edited_ = document_.modified();
 }
 
 void HistoryKeeper::upload_settled() {

@@ -30,26 +30,6 @@ QString Language::locale_name(const QString& code) {
     return code == LANG_ZH ? u"zh_CN"_s : u"en"_s;
 }
 
-QString Language::operation_id(const char* id, const Placeholders& values) {
-    QStringList parts{QString::fromLatin1(id)};
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-        parts << it.key() + u'=' + it.value();
-    return parts.join(u'|');
-}
-
-QString Language::operation(const QString& operation_id) {
-    const QStringList parts = operation_id.split(u'|');
-    if (parts.isEmpty() || parts.first().isEmpty())
-        return {};
-    Placeholders values;
-    for (const QString& p : parts.mid(1)) {
-        const qsizetype eq = p.indexOf(u'=');
-        if (eq > 0)
-            values.insert(p.first(eq), p.sliced(eq + 1));
-    }
-    return fill_placeholders(qtTrId(parts.first().toLatin1().constData()), values);
-}
-
 void Language::set_code(const QString& code) {
     if (code == code_)
         return;

@@ -34,12 +34,6 @@ public:
     // The translation file's locale of a code ("zh_CN", "en").
     static QString locale_name(const QString& code);
 
-    // An operation's name as the history keeps it: a text id and its values,
-    // so that it shows in whichever language is current when it is shown (an
-    // undo entry, a log line after a switch).
-    static QString operation_id(const char* id, const Placeholders& values = {});
-    static QString operation(const QString& operation_id);
-
 signals:
     void changed();
 

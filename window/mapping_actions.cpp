@@ -179,7 +179,7 @@ void MappingActions::name_preset() {
                                              {u"max"_s, QString::number(MappingFile::MAX_NAME)}}),
                           model_.store().name({preset, 0}));
     if (name)
-        model_.commit_name({preset, 0}, *name);
+        model_.document().commit_name({preset, 0}, *name);
 }
 
 } // namespace kestavo

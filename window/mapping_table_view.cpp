@@ -1,5 +1,7 @@
 #include "mapping_table_view.h"
 
+#include "step_name.h"
+
 #include "cell_editor_delegate.h"
 #include "dialogs.h"
 #include "language.h"
@@ -365,8 +367,7 @@ void MappingTableView::paste() {
     // its cells are made of them.
     if (const QByteArray raw = mime->data(u"text/plain"_s);
         !edits.paste_fits(raw.size(), raw.count('\n'))) {
-        run(edits.too_large(raw.size(), raw.count('\n')),
-            Language::operation_id(QT_TRID_NOOP("op_paste")), true);
+        run(edits.too_large(raw.size(), raw.count('\n')), StepName(QT_TRID_NOOP("op_paste")), true);
         return;
     }
     const QString text = mime->text();
@@ -383,14 +384,14 @@ void MappingTableView::paste() {
         }
     run(edits.paste(at, cells, text),
         //% "Paste"
-        Language::operation_id(QT_TRID_NOOP("op_paste")), true);
+        StepName(QT_TRID_NOOP("op_paste")), true);
 }
 
 void MappingTableView::fill_down() {
     delegate_->commit();
     //% "Fill down"
-    run(BatchEdits(model_).fill_down(selected_cells()),
-        Language::operation_id(QT_TRID_NOOP("op_fill_down")), false);
+    run(BatchEdits(model_).fill_down(selected_cells()), StepName(QT_TRID_NOOP("op_fill_down")),
+        false);
 }
 
 void MappingTableView::fill_series() {
@@ -403,7 +404,7 @@ void MappingTableView::fill_series() {
         return;
     run(BatchEdits(model_).fill_series(selected_cells(), *step),
         //% "Fill series"
-        Language::operation_id(QT_TRID_NOOP("op_fill_series")), false);
+        StepName(QT_TRID_NOOP("op_fill_series")), false);
 }
 
 void MappingTableView::fill_from_editor(QWidget* editor) {
@@ -413,53 +414,47 @@ void MappingTableView::fill_from_editor(QWidget* editor) {
         delegate_->drop();
         setFocus(Qt::OtherFocusReason);
         run(BatchEdits(model_).fill_names(selected_cells(), name),
-            Language::operation_id(QT_TRID_NOOP("op_fill")), false);
+            StepName(QT_TRID_NOOP("op_fill")), false);
         return;
     }
-    const auto value = delegate_->editor_value(editor);
     // One cell takes 1 for text that is no number (the editors' rule); many
     // cells are not filled on a guess: such a fill is refused, as a paste is.
-    BatchPlan refusal;
-    if (auto* entry = qobject_cast<QLineEdit*>(editor);
-        entry && read_decimal(trim_unicode(entry->text())).status == DecimalReading::NotInteger)
-        refusal = {BatchPlan::NotAValue,        at.row(), at.column(),
-                   trim_unicode(entry->text()), {},       {}};
+    const auto text = delegate_->editor_text(editor);
     delegate_->drop();
     setFocus(Qt::OtherFocusReason);
-    if (!value)
+    if (!text)
         return;
-    run(refusal.ok() ? BatchEdits(model_).fill(selected_cells(), at.column(), *value) : refusal,
+    run(BatchEdits(model_).fill(selected_cells(), at, *text),
         //% "Fill"
-        Language::operation_id(QT_TRID_NOOP("op_fill")), false);
+        StepName(QT_TRID_NOOP("op_fill")), false);
 }
 
 void MappingTableView::copy_preset(const QString& from, const QString& to) {
     delegate_->commit();
     run(BatchEdits(model_).copy_preset(from, to),
         //% "Copy {from} onto {to}"
-        Language::operation_id(QT_TRID_NOOP("op_copy_preset"), {{u"from"_s, from}, {u"to"_s, to}}),
-        false);
+        StepName(QT_TRID_NOOP("op_copy_preset"), {{u"from"_s, from}, {u"to"_s, to}}), false);
 }
 
 void MappingTableView::swap_presets(const QString& a, const QString& b) {
     delegate_->commit();
     run(BatchEdits(model_).swap_presets(a, b),
         //% "Swap {a} and {b}"
-        Language::operation_id(QT_TRID_NOOP("op_swap_presets"), {{u"a"_s, a}, {u"b"_s, b}}), false);
+        StepName(QT_TRID_NOOP("op_swap_presets"), {{u"a"_s, a}, {u"b"_s, b}}), false);
 }
 
-void MappingTableView::run(const BatchPlan& plan, const QString& operation, bool box) {
+void MappingTableView::run(const BatchPlan& plan, const StepName& operation, bool box) {
     if (plan.problem == BatchPlan::NothingToDo)
         return;
     if (!plan.ok()) {
         //% "{operation} not done, nothing changed: {cell}"
-        emit refused(fill_placeholders(qtTrId("batch_refused_text"),
-                                       {{u"operation"_s, Language::operation(operation)},
-                                        {u"cell"_s, refusal_text(plan)}}),
-                     box);
+        emit refused(
+            fill_placeholders(qtTrId("batch_refused_text"), {{u"operation"_s, operation.shown()},
+                                                             {u"cell"_s, refusal_text(plan)}}),
+            box);
         return;
     }
-    model_.commit(plan.changes, plan.names, operation);
+    model_.document().commit_values(plan.changes, plan.names, operation.encoded());
 }
 
 QString MappingTableView::refusal_text(const BatchPlan& plan) const {

@@ -17,6 +17,8 @@ class QMenu;
 
 namespace kestavo {
 
+class StepName;
+
 class CellEditorDelegate;
 class Dialogs;
 class MappingModel;
@@ -75,7 +77,7 @@ protected:
 
 private:
     // operation: its id (Language::operation_id), kept by the history.
-    void run(const BatchPlan& plan, const QString& operation, bool box);
+    void run(const BatchPlan& plan, const StepName& operation, bool box);
     QString refusal_text(const BatchPlan& plan) const;
     QModelIndexList selected_cells() const;
 

@@ -47,17 +47,16 @@ void Uploader::start(SerialLink* link) {
         dialogs_.warning(box_parent_, qtTrId("upload_reports_came_title"), text);
         return;
     }
-    for (const QString& tag : std::as_const(empty))
-        model_.document().fill_with_defaults_if_empty(tag);
+    model_.document().fill_for_upload(empty); // one step, as the owner answered
     // What the table holds now is what goes out, whatever changes while the
     // frames are sent (an edit, a report: those wait for the next upload).
     snapshot_.clear();
-    for (const QString& tag : UploadSequence::presets())
+    for (const QString& tag : module_presets())
         snapshot_.insert(tag, model_.store().entries(tag));
     // Every frame is checked before the first is sent: a stored value that
     // does not fit in a byte (only a report can bring one) stops the upload
     // with nothing written, instead of sending a wrapped value.
-    for (const QString& tag : UploadSequence::presets())
+    for (const QString& tag : module_presets())
         if (!frame_fits(tag, nullptr))
             return;
     if (!ask_for_module_values())
@@ -88,7 +87,7 @@ bool Uploader::ask_without_copy() {
 bool Uploader::ask_for_module_values() {
     // A value outside the editors' ranges can only be one a module reported
     // (or a history entry kept): it goes back as it is when the owner says so.
-    for (const QString& tag : UploadSequence::presets()) {
+    for (const QString& tag : module_presets()) {
         const MappingFile::Problem p = MappingFile::check_preset(
             tag_number(tag).value_or(0), snapshot_.value(tag), MappingFile::Values::Editor);
         if (p.kind != MappingFile::Problem::ValueRange)
@@ -109,7 +108,7 @@ bool Uploader::ask_for_module_values() {
 }
 
 bool Uploader::ask_for_empty_presets(QStringList* empty) {
-    for (const QString& tag : UploadSequence::presets()) {
+    for (const QString& tag : module_presets()) {
         if (!model_.store().is_empty(tag))
             continue;
         //% "Notification"
@@ -166,7 +165,7 @@ void Uploader::written(const QString& tag, const QByteArray& frame) {
     log_.log(fill_placeholders(qtTrId("send_config_log"),
                                {{u"mode"_s, tag}, {u"data_str"_s, QString::fromLatin1(frame)}}));
     // What the module reports after its restart is compared with this.
-    if (sequence_.sent() == UploadSequence::presets().size())
+    if (sequence_.sent() == module_presets().size())
         model_.document().begin_read_back(uploaded_);
 }
 
@@ -211,11 +210,11 @@ void Uploader::stop(bool report) {
     sequence_.stop();
     if (!sequence_.listening())
         emit settled(); // nothing went out
-    if (report && not_sent < UploadSequence::presets().size())
+    if (report && not_sent < module_presets().size())
         log_.log(
             //% "Upload stopped: {mode} and the presets after it were not sent"
             fill_placeholders(qtTrId("upload_stopped_log"),
-                              {{u"mode"_s, UploadSequence::presets()[not_sent]}}),
+                              {{u"mode"_s, module_presets()[not_sent]}}),
             true);
 }
 
@@ -254,7 +253,7 @@ QString Uploader::confirmed_text() const {
 }
 
 void Uploader::report_confirmations(const QStringList& answers) {
-    const QStringList& presets = UploadSequence::presets();
+    const QStringList& presets = module_presets();
     int confirmed = 0;
     for (const QString& a : answers)
         confirmed += is_acceptance(a);

@@ -5,6 +5,7 @@
 #include "editable_serial_viewer.h"
 #include "file_actions.h"
 #include "language.h"
+#include "mapping_document.h"
 #include "mapping_table_view.h"
 #include "texts.h"
 
@@ -13,15 +14,14 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
-#include <QUndoStack>
 
 namespace kestavo {
 
 using namespace Qt::StringLiterals;
 
-WindowMenus::WindowMenus(EditableSerialViewer& window, FileActions& files, QUndoStack& history,
-                         MappingTableView& table, Appearance& appearance)
-    : QObject(&window), window_(window), files_(files), history_(history), table_(table),
+WindowMenus::WindowMenus(EditableSerialViewer& window, FileActions& files,
+                         MappingDocument& document, MappingTableView& table, Appearance& appearance)
+    : QObject(&window), window_(window), files_(files), document_(document), table_(table),
       appearance_(appearance) {
     QMenuBar* bar = window.menuBar();
     file_menu_ = bar->addMenu(QString());
@@ -62,15 +62,12 @@ WindowMenus::WindowMenus(EditableSerialViewer& window, FileActions& files, QUndo
     undo_action_ = new QAction(&window_);
     undo_action_->setShortcuts(QKeySequence::Undo);
     undo_action_->setEnabled(false);
-    connect(undo_action_, &QAction::triggered, &history_, &QUndoStack::undo);
-    connect(&history_, &QUndoStack::canUndoChanged, undo_action_, &QAction::setEnabled);
+    connect(undo_action_, &QAction::triggered, &document_, &MappingDocument::undo);
     redo_action_ = new QAction(&window_);
     redo_action_->setShortcuts({QKeySequence(u"Ctrl+Shift+Z"_s), QKeySequence(u"Ctrl+Y"_s)});
     redo_action_->setEnabled(false);
-    connect(redo_action_, &QAction::triggered, &history_, &QUndoStack::redo);
-    connect(&history_, &QUndoStack::canRedoChanged, redo_action_, &QAction::setEnabled);
-    connect(&history_, &QUndoStack::indexChanged, this, &WindowMenus::update_undo_texts);
-    connect(&history_, &QUndoStack::cleanChanged, this, &WindowMenus::update_undo_texts);
+    connect(redo_action_, &QAction::triggered, &document_, &MappingDocument::redo);
+    connect(&document_, &MappingDocument::undo_changed, this, &WindowMenus::update_undo_texts);
     edit_menu_->addAction(undo_action_);
     edit_menu_->addAction(redo_action_);
     edit_menu_->addSeparator();
@@ -121,14 +118,15 @@ void WindowMenus::update_recent() {
 }
 
 void WindowMenus::update_undo_texts() {
-    const auto named = [](const QString& action, const QString& step) {
-        const QString name = Language::operation(step);
+    const auto named = [](const QString& action, const QString& name) {
         return action + (name.isEmpty() ? QString() : u" "_s + name);
     };
     //% "&Undo"
-    undo_action_->setText(named(qtTrId("action_undo"), history_.undoText()));
+    undo_action_->setText(named(qtTrId("action_undo"), document_.undo_text()));
+    undo_action_->setEnabled(document_.can_undo());
     //% "&Redo"
-    redo_action_->setText(named(qtTrId("action_redo"), history_.redoText()));
+    redo_action_->setText(named(qtTrId("action_redo"), document_.redo_text()));
+    redo_action_->setEnabled(document_.can_redo());
 }
 
 void WindowMenus::retranslate() {

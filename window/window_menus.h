@@ -11,9 +11,10 @@
 
 class QAction;
 class QMenu;
-class QUndoStack;
 
 namespace kestavo {
+
+class MappingDocument;
 
 class Appearance;
 class EditableSerialViewer;
@@ -23,7 +24,7 @@ class MappingTableView;
 class WindowMenus : public QObject {
     Q_OBJECT
 public:
-    WindowMenus(EditableSerialViewer& window, FileActions& files, QUndoStack& history,
+    WindowMenus(EditableSerialViewer& window, FileActions& files, MappingDocument& document,
                 MappingTableView& table, Appearance& appearance);
 
     void retranslate();
@@ -34,7 +35,7 @@ private:
 
     EditableSerialViewer& window_;
     FileActions& files_;
-    QUndoStack& history_;
+    MappingDocument& document_;
     MappingTableView& table_;
     Appearance& appearance_;
     QMenu* file_menu_ = nullptr;

@@ -1723,5 +1723,9 @@ Upload it back as it is?</translation>
         <source>%1 (an answer that may be another frame&apos;s)</source>
         <translation>%1 (an answer that may be another frame&apos;s)</translation>
     </message>
+    <message id="op_fill_defaults">
+        <source>defaults for {presets}</source>
+        <translation>defaults for {presets}</translation>
+    </message>
 </context>
 </TS>

@@ -1723,5 +1723,9 @@ Upload it back as it is?</source>
         <source>%1 (an answer that may be another frame&apos;s)</source>
         <translation>%1（该应答可能属于另一帧）</translation>
     </message>
+    <message id="op_fill_defaults">
+        <source>defaults for {presets}</source>
+        <translation>为{presets}填入默认值</translation>
+    </message>
 </context>
 </TS>

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUndoStack>
 
 using namespace kestavo;
 using namespace Qt::StringLiterals;
@@ -396,9 +395,10 @@ void TestConfigStore::fills() {
     load_four(m);
     const BatchEdits edits(m);
     const QModelIndexList selection = cells(m, column, first, last);
-    const BatchPlan plan = kind == u"fill"_s   ? edits.fill(selection, column, value)
-                           : kind == u"down"_s ? edits.fill_down(selection)
-                                               : edits.fill_series(selection, value);
+    const BatchPlan plan =
+        kind == u"fill"_s   ? edits.fill(selection, m.index(first, column), QString::number(value))
+        : kind == u"down"_s ? edits.fill_down(selection)
+                            : edits.fill_series(selection, value);
     if (refused_row == -2) {
         QCOMPARE(plan.problem, BatchPlan::NothingToDo);
     } else if (refused_row >= 0) {
@@ -507,15 +507,15 @@ void TestConfigStore::presets_copied_and_swapped() {
     load_four(m);
     const BatchEdits edits(m);
     QCOMPARE(edits.full_presets(), (QStringList{u"P1"_s, u"P2"_s, u"P3"_s, u"P4"_s}));
-    QUndoStack& history = *m.document().history();
-    m.commit(edits.copy_preset(u"P1"_s, u"P3"_s).changes, u"copy"_s);
+    MappingDocument& history = m.document();
+    m.document().commit_values(edits.copy_preset(u"P1"_s, u"P3"_s).changes, {}, u"copy"_s);
     QCOMPARE(m.store().entries(u"P3"_s), m.store().entries(u"P1"_s));
     const QList<CvEntry> p2 = m.store().entries(u"P2"_s);
     const QList<CvEntry> p4 = m.store().entries(u"P4"_s);
-    m.commit(edits.swap_presets(u"P2"_s, u"P4"_s).changes, u"swap"_s);
+    m.document().commit_values(edits.swap_presets(u"P2"_s, u"P4"_s).changes, {}, u"swap"_s);
     QCOMPARE(m.store().entries(u"P2"_s), p4);
     QCOMPARE(m.store().entries(u"P4"_s), p2);
-    QCOMPARE(history.count(), 2);
+    QCOMPARE(history.step_count(), 2);
     history.undo();
     QCOMPARE(m.store().entries(u"P2"_s), p2);
     QCOMPARE(edits.copy_preset(u"P1"_s, u"P1"_s).problem, BatchPlan::NothingToDo);
@@ -525,7 +525,7 @@ void TestConfigStore::one_operation_is_one_step() {
     MappingModel m;
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
     load_four(m);
-    QUndoStack& history = *m.document().history();
+    MappingDocument& history = m.document();
     QSignalSpy batches(&m.document(), &MappingDocument::batch_applied);
     QSignalSpy entries(&m.document(), &MappingDocument::entry_updated);
     QString block;
@@ -533,8 +533,8 @@ void TestConfigStore::one_operation_is_one_step() {
         block += u"7\t2\t%1\n"_s.arg(100 + r);
     const BatchPlan plan = BatchEdits(m).paste(m.index(0, 1), {m.index(0, 1)}, block);
     QCOMPARE(plan.changes.size(), 24);
-    m.commit(plan.changes, u"Paste"_s);
-    QCOMPARE(history.count(), 1);
+    m.document().commit_values(plan.changes, {}, u"Paste"_s);
+    QCOMPARE(history.step_count(), 1);
     QCOMPARE(batches.size(), 1); // one log line, not 24
     QCOMPARE(batches[0][0].toString(), u"Paste"_s);
     QCOMPARE(batches[0][1].toInt(), 24);
@@ -551,7 +551,7 @@ void TestConfigStore::one_operation_is_one_step() {
     // A single cell's edit is announced as an entry update (the log's own line).
     QVERIFY(m.setData(m.index(0, 3), 99));
     QCOMPARE(entries.size(), 1);
-    QCOMPARE(history.count(), 1); // the undone paste gave way
+    QCOMPARE(history.step_count(), 1); // the undone paste gave way
 }
 
 void TestConfigStore::read_back_compares_once_all_came() {

@@ -7,11 +7,15 @@
 #include "mapping_file.h"
 #include "mapping_model.h"
 #include "report_line.h"
+#include "step_name.h"
+#include "texts.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 using namespace kestavo;
 using namespace Qt::StringLiterals;
@@ -76,8 +80,15 @@ SavedState save_and_read(const MappingDocument& d, const QString& path) {
 class TestMappingDocument : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { QVERIFY(install_texts(u"en"_s, this)); }
     void undo_gives_back_the_table_that_was_data();
     void undo_gives_back_the_table_that_was();
+    void reports_between_steps_keep_their_order_data();
+    void reports_between_steps_keep_their_order();
+    void one_reading_of_values_and_names_data();
+    void one_reading_of_values_and_names();
+    void step_names_keep_any_file_name();
+    void defaults_for_an_upload_are_one_step();
     void each_step_counts_what_it_changed_data();
     void each_step_counts_what_it_changed();
     void names_go_with_copied_and_swapped_presets();
@@ -104,7 +115,7 @@ void TestMappingDocument::undo_gives_back_the_table_that_was() {
     d.load_report(report_line(2, 7, 1, 77)); // P2 moves to the end: P1 P3 P4 P2
     QVERIFY(m.setData(m.index(0, MappingModel::COL_PARAM), 99));
     const QStringList before = table(m);
-    const int steps = d.history()->count();
+    const int steps = d.step_count();
     if (change == u"file"_s) {
         d.load_file(file_of({report_line(3, 5, 0, 5), report_line(1, 6, 0, 6)}), {}, u"open"_s);
         QCOMPARE(d.loaded_tags(), (QStringList{u"P3"_s, u"P1"_s}));
@@ -118,38 +129,165 @@ void TestMappingDocument::undo_gives_back_the_table_that_was() {
         for (int p = 30; p < 50; ++p)
             d.load_report(report_line(p, 1, 0, p));
         QVERIFY(m.setData(m.index(0, MappingModel::COL_PARAM), 98)); // before: 20 more presets
-        d.history()->undo();
+        d.undo();
         QCOMPARE(table(m).mid(0, 32), before);
         QCOMPARE(m.rowCount(), 32 + 20 * 8);
-        d.history()->redo();
+        d.redo();
         QVERIFY(m.setData(m.index(0, MappingModel::COL_PARAM), 99));
         const QStringList many = table(m);
-        const int open_at = d.history()->count();
+        const int open_at = d.step_count();
         d.load_file(file_of({report_line(4, 5, 0, 5), report_line(1, 6, 0, 6)}), {}, u"open"_s);
         QCOMPARE(d.loaded_tags(), (QStringList{u"P4"_s, u"P1"_s}));
-        QCOMPARE(d.history()->count(), open_at + 1);
-        d.history()->undo();
+        QCOMPARE(d.step_count(), open_at + 1);
+        d.undo();
         QCOMPARE(table(m), many);
-        d.history()->redo();
+        d.redo();
         QCOMPARE(d.loaded_tags(), (QStringList{u"P4"_s, u"P1"_s}));
         return;
     } else {
         d.commit(d.plan_presets({{u"P9"_s, QList<CvEntry>(8, CvEntry{1, 0, 9})}}), u"take"_s);
         QCOMPARE(d.loaded_tags().last(), u"P9"_s);
     }
-    QCOMPARE(d.history()->count(), steps + 1);
+    QCOMPARE(d.step_count(), steps + 1);
     const QStringList after = table(m);
-    d.history()->undo();
+    d.undo();
     QCOMPARE(table(m), before);
-    d.history()->redo();
+    d.redo();
     QCOMPARE(table(m), after);
-    d.history()->undo();
+    d.undo();
     QCOMPARE(table(m), before);
     // What the owner edits on a row is the preset and input shown there.
     const int last = m.rowCount() - 1;
     QCOMPARE(m.index(last, 0).data().toString(), u"preset2-CV8"_s);
     QVERIFY(m.setData(m.index(last, MappingModel::COL_PARAM), 42));
     QCOMPARE(d.store().entries(u"P2"_s)[7].param, 42);
+}
+
+void TestMappingDocument::reports_between_steps_keep_their_order_data() {
+    // A backup opened, then the module's four presets (its button held):
+    // a report equal to the table is taken without a step, one over values
+    // the module lacked is a step. Bit p - 1 set: P<p> differs.
+    QTest::addColumn<int>("differ");
+    QTest::newRow("all four differ") << 0b1111;
+    QTest::newRow("P1 and P3 equal") << 0b1010;
+    QTest::newRow("only P4 differs") << 0b1000;
+    QTest::newRow("only P1 differs") << 0b0001;
+    QTest::newRow("none differs") << 0;
+}
+
+void TestMappingDocument::reports_between_steps_keep_their_order() {
+    QFETCH(int, differ);
+    MappingModel m;
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    MappingDocument& d = m.document();
+    QList<QStringList> before;
+    QList<QStringList> after;
+    const auto step = [&](const std::function<void()>& change) {
+        const int steps = d.step_count();
+        const QStringList was = table(m);
+        change();
+        if (d.step_count() > steps) {
+            before << was;
+            after << table(m);
+        }
+    };
+    step([&] {
+        d.load_file(file_of({report_line(1, 1, 0, 1), report_line(2, 2, 0, 2),
+                             report_line(3, 3, 0, 3), report_line(4, 4, 0, 4)}),
+                    {}, u"open"_s);
+    });
+    for (int p = 1; p <= 4; ++p)
+        step([&] { d.load_report(report_line(p, p, 0, (differ >> (p - 1)) & 1 ? 50 + p : p)); });
+    QCOMPARE(d.loaded_tags(), (QStringList{u"P1"_s, u"P2"_s, u"P3"_s, u"P4"_s}));
+    // Every undo gives back the rows as the step found them, every redo as
+    // it left them, a preset's own values with them.
+    for (qsizetype i = before.size() - 1; i >= 0; --i) {
+        d.undo();
+        QCOMPARE(table(m), before[i]);
+    }
+    QVERIFY(!d.can_undo());
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        d.redo();
+        QCOMPARE(table(m), after[i]);
+    }
+}
+
+void TestMappingDocument::one_reading_of_values_and_names_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("single"); // -1: the cell keeps its value
+    QTest::addColumn<bool>("batch");    // a paste of it is taken
+    const int ch = MappingModel::COL_MIDI_CH;
+    const int type = MappingModel::COL_MSG_TYPE;
+    const int param = MappingModel::COL_PARAM;
+    QTest::newRow("a channel") << ch << u" 12 "_s << qint64(12) << true;
+    QTest::newRow("full-width digits") << param << u"１２０"_s << qint64(120) << true;
+    QTest::newRow("a channel out of range") << ch << u"17"_s << qint64(1) << false;
+    QTest::newRow("beyond 64 bits") << param << u"99999999999999999999"_s << qint64(1) << false;
+    QTest::newRow("no number") << param << u"abc"_s << qint64(1) << false;
+    QTest::newRow("a type by its name") << type << u"NOTE_VEL"_s << qint64(3) << true;
+    QTest::newRow("a type in lower case") << type << u"note_on_off"_s << qint64(2) << true;
+    QTest::newRow("a type by its code") << type << u"1"_s << qint64(1) << true;
+    QTest::newRow("a type out of range") << type << u"7"_s << qint64(-1) << false;
+    QTest::newRow("no type") << type << u"loud"_s << qint64(-1) << false;
+}
+
+void TestMappingDocument::one_reading_of_values_and_names() {
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(qint64, single);
+    QFETCH(bool, batch);
+    MappingModel m;
+    load_four(m.document());
+    const qint64 was = *m.value(0, column);
+    // The editor's commit: the text as typed, the single edit's policy.
+    m.setData(m.index(0, column), text);
+    QCOMPARE(*m.value(0, column), single < 0 ? was : single);
+    // A paste of the same text onto another row: taken as read, or refused.
+    const BatchPlan plan = BatchEdits(m).paste(m.index(1, column), {m.index(1, column)}, text);
+    QCOMPARE(plan.ok(), batch);
+    if (batch)
+        QCOMPARE(plan.changes.value(0).after, single);
+    // Names: one rule for a single edit, a fill and a paste.
+    for (const QString& name : {u"\t"_s, u" "_s, u"Lead\r"_s, u"a\tb"_s}) {
+        const fields::NameReading rule = fields::read_name(name);
+        const bool single_ok = m.setData(m.index(2, MappingModel::COL_NAME), name);
+        QCOMPARE(single_ok, rule.ok());
+        const BatchPlan fill = BatchEdits(m).fill_names({m.index(3, MappingModel::COL_NAME)}, name);
+        QCOMPARE(fill.problem == BatchPlan::BadName, !rule.ok());
+        if (rule.ok())
+            QCOMPARE(m.store().name({1, 3}), rule.name);
+    }
+    QCOMPARE(fields::read_name(u"\t"_s).name, QString()); // only white space: no name
+    QCOMPARE(fields::read_name(u"Lead\r"_s).name, u"Lead"_s);
+}
+
+void TestMappingDocument::step_names_keep_any_file_name() {
+    MappingModel m;
+    MappingDocument& d = m.document();
+    const QString file = u"a|b=c%20d|e.kmap"_s;
+    const StepName name(QT_TRID_NOOP("op_open_file"), {{u"file"_s, file}});
+    QCOMPARE(StepName::decoded(name.encoded()).values().value(u"file"_s), file);
+    d.load_file(file_of({report_line(1, 1, 0, 1)}), {}, name.encoded());
+    QVERIFY2(d.undo_text().contains(file), qPrintable(d.undo_text()));
+    QCOMPARE(StepName::decoded(u"Paste"_s).shown(), u"Paste"_s); // no encoding: as it is
+}
+
+void TestMappingDocument::defaults_for_an_upload_are_one_step() {
+    MappingModel m;
+    MappingDocument& d = m.document();
+    d.load_report(report_line(2, 2, 0, 2));
+    const int steps = d.step_count();
+    QVERIFY(d.fill_for_upload(module_presets()));
+    QCOMPARE(d.step_count(), steps + 1);
+    QCOMPARE(d.store().entries(u"P1"_s).size(), CV_COUNT);
+    QCOMPARE(d.loaded_tags(), QStringList{u"P2"_s}); // the table shows what it showed
+    QVERIFY(!d.modified());                          // no file's content changed
+    QVERIFY(!d.fill_for_upload(module_presets()));   // nothing empty any more
+    d.undo();
+    QVERIFY(d.store().is_empty(u"P1"_s));
+    QVERIFY(d.store().is_empty(u"P4"_s));
+    QCOMPARE(d.store().entries(u"P2"_s).size(), CV_COUNT);
 }
 
 void TestMappingDocument::each_step_counts_what_it_changed_data() {
@@ -180,14 +318,14 @@ void TestMappingDocument::each_step_counts_what_it_changed() {
         c.names[{2, 3}] = u"Cutoff"_s;
         d.load_file(c, {}, u"open"_s);
         QCOMPARE(spy.size(), 0); // the file's own log line tells it
-        d.history()->undo();
+        d.undo();
     } else {
-        m.commit({{u"P1"_s, 0, 1, 1, 5}, {u"P1"_s, 1, 1, 1, 5}}, {{NameKey{1, 0}, u"Live"_s}},
-                 u"paste"_s);
+        m.document().commit_values({{u"P1"_s, 0, 1, 1, 5}, {u"P1"_s, 1, 1, 1, 5}},
+                                   {{NameKey{1, 0}, u"Live"_s}}, u"paste"_s);
     }
     QCOMPARE(spy.size(), 1);
     QTEST(spy[0][1].toInt(), "count");
-    d.history()->undo();
+    d.undo();
     QTEST(spy.last()[1].toInt(), "count");
 }
 
@@ -200,17 +338,17 @@ void TestMappingDocument::names_go_with_copied_and_swapped_presets() {
     QVERIFY(d.commit_name({3, 2}, u"Old"_s));
     const BatchEdits edits(m);
     const BatchPlan copy = edits.copy_preset(u"P1"_s, u"P3"_s);
-    const int steps = d.history()->count();
-    m.commit(copy.changes, copy.names, u"copy"_s);
-    QCOMPARE(d.history()->count(), steps + 1);
+    const int steps = d.step_count();
+    m.document().commit_values(copy.changes, copy.names, u"copy"_s);
+    QCOMPARE(d.step_count(), steps + 1);
     QCOMPARE(d.store().name({3, 0}), u"Lead"_s);
     QCOMPARE(d.store().name({3, 3}), u"Cutoff"_s);
     QCOMPARE(d.store().name({3, 2}), QString()); // P1 CV2 has none
-    d.history()->undo();
+    d.undo();
     QCOMPARE(d.store().name({3, 2}), u"Old"_s);
     QCOMPARE(d.store().name({3, 0}), QString());
     const BatchPlan swap = edits.swap_presets(u"P1"_s, u"P3"_s);
-    m.commit(swap.changes, swap.names, u"swap"_s);
+    m.document().commit_values(swap.changes, swap.names, u"swap"_s);
     QCOMPARE(d.store().name({3, 0}), u"Lead"_s);
     QCOMPARE(d.store().name({1, 0}), QString());
     QCOMPARE(d.store().name({1, 2}), u"Old"_s);
@@ -263,7 +401,7 @@ void TestMappingDocument::names_a_file_cannot_hold_never_enter() {
     MappingDocument& d = m.document();
     load_four(d);
     QSignalSpy refused(&d, &MappingDocument::name_refused);
-    const int steps = d.history()->count();
+    const int steps = d.step_count();
     using Check = MappingFile::NameCheck;
     const std::pair<QString, Check> bad_names[] = {
         {u"a\0b"_s, Check::Unwritable},
@@ -288,7 +426,7 @@ void TestMappingDocument::names_a_file_cannot_hold_never_enter() {
         QCOMPARE(refused[0][1].value<Check>(), check);
         QCOMPARE(refused[1][1].value<Check>(), check);
     }
-    QCOMPARE(d.history()->count(), steps);
+    QCOMPARE(d.step_count(), steps);
     QVERIFY(d.store().names().empty());
     // A letter outside the BMP is one character, and a file holds it.
     QVERIFY(d.commit_name({1, 0}, QString(40, u'x').left(39) + u"😀"_s));

@@ -225,7 +225,7 @@ private:
             }
         }
         for (const QString& tag : empty)
-            doc().fill_with_defaults_if_empty(tag);
+            doc().fill_for_upload({tag});
         snapshot_.clear();
         expected_.clear();
         for (int p = 1; p <= 4; ++p) {
@@ -273,10 +273,10 @@ private:
             return;
         }
         case Undo:
-            doc().history()->undo();
+            doc().undo();
             return;
         case Redo:
-            doc().history()->redo();
+            doc().redo();
             return;
         case Report:
             if (s.a % 5 == 4)

@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QUndoStack>
 
 #include <algorithm>
 
@@ -597,8 +596,8 @@ void TestEditors::many_cells_from_the_keyboard() {
     QTest::keyClick(t, Qt::Key_Down, Qt::ShiftModifier);
     QTest::keyClick(t, Qt::Key_Down, Qt::ShiftModifier);
     QCOMPARE(sorted_selection(t).size(), 3);
-    QUndoStack* history = f.viewer->undo_stack();
-    const int steps = history->count();
+    MappingDocument* history = &f.model()->document();
+    const int steps = history->step_count();
     // Type once, fill many: Ctrl+Return puts the value into every selected
     // cell of the column, as one step and one log line.
     QTest::keyClick(t, Qt::Key_F2);
@@ -610,7 +609,7 @@ void TestEditors::many_cells_from_the_keyboard() {
     for (int cv : {0, 1, 2})
         QCOMPARE(f.stored(cv).midi_ch, 9);
     QCOMPARE(f.stored(3).midi_ch, 1);
-    QCOMPARE(history->count(), steps + 1);
+    QCOMPARE(history->step_count(), steps + 1);
     QCOMPARE(f.log_texts().last(), u"[Helper] [..] 填充：更改了3个值"_s);
     QTRY_VERIFY(t->hasFocus());
     // Return still commits one cell; typing on a value starts its edit.
@@ -682,10 +681,10 @@ void TestEditors::clipboard_blocks_and_refusals() {
              u"1\tCONTROL_CHANGE\t74\n1\tCONTROL_CHANGE\t74"_s);
     // Pasted onto P2 as one step, with one log line and marks on every cell.
     t->setCurrentIndex(f.model()->index(8, 1));
-    const int steps = f.viewer->undo_stack()->count();
+    const int steps = f.model()->document().step_count();
     QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(f.viewer->config_data().entries(u"P2"_s)[1], (CvEntry{1, 0, 74}));
-    QCOMPARE(f.viewer->undo_stack()->count(), steps + 1);
+    QCOMPARE(f.model()->document().step_count(), steps + 1);
     QCOMPARE(f.log_texts().last(), u"[Helper] [..] 粘贴：更改了6个值"_s);
     QVERIFY(f.model()->index(9, 3).data(MappingModel::UnsentRole).toBool());
     QVERIFY(f.viewer->isWindowModified());
@@ -702,12 +701,12 @@ void TestEditors::clipboard_blocks_and_refusals() {
     // 20 MB of blank cells: refused at once with one box, nothing changed.
     QGuiApplication::clipboard()->setText(u"\t\t\t\n"_s.repeated(5 << 20));
     f.dialogs.calls.clear();
-    const int before = f.viewer->undo_stack()->count();
+    const int before = f.model()->document().step_count();
     QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(f.dialogs.kinds(), QStringList{u"warning"_s});
     QVERIFY2(f.dialogs.calls[0].text.contains(u"剪贴板含20971520字节、5242881行"_s),
              qPrintable(f.dialogs.calls[0].text));
-    QCOMPARE(f.viewer->undo_stack()->count(), before);
+    QCOMPARE(f.model()->document().step_count(), before);
     // One value onto a selection fills it; a type may come as its code.
     QGuiApplication::clipboard()->setText(u"2"_s);
     t->setCurrentIndex(f.model()->index(8, 2));
@@ -795,8 +794,8 @@ void TestEditors::presets_from_the_edit_menu() {
     emit edit->aboutToShow();
     copy_onto->actions()[0]->trigger();
     QCOMPARE(f.viewer->config_data().entries(u"P1"_s), f.viewer->config_data().entries(u"P2"_s));
-    f.viewer->undo_stack()->undo();
-    f.viewer->undo_stack()->undo();
+    f.model()->document().undo();
+    f.model()->document().undo();
     QCOMPARE(f.viewer->config_data().entries(u"P1"_s)[0], (CvEntry{1, 0, 74}));
 }
 

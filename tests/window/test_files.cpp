@@ -24,7 +24,6 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolTip>
-#include <QUndoStack>
 #include <QUrl>
 
 #include <csignal>
@@ -314,12 +313,12 @@ void TestFiles::close_with_unsaved_edits() {
 void TestFiles::undo_and_redo_across_language_and_reload() {
     ViewerFixture f;
     f.receive(EXAMPLE);
-    QUndoStack* stack = f.viewer->undo_stack();
-    QVERIFY(!stack->canUndo());
+    MappingDocument* stack = &f.model()->document();
+    QVERIFY(!stack->can_undo());
     QVERIFY(f.model()->setData(f.model()->index(2, 3), 9));
     QVERIFY(f.model()->setData(f.model()->index(2, 3), 9)); // no change: no step
     QVERIFY(f.model()->setData(f.model()->index(2, 2), 3));
-    QCOMPARE(stack->count(), 2);
+    QCOMPARE(stack->step_count(), 2);
     f.viewer->switch_language(1);
     QTest::keyClick(f.viewer.get(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(f.viewer->config_data().entries(u"P2"_s)[2], (CvEntry{2, 1, 9}));
@@ -337,9 +336,9 @@ void TestFiles::undo_and_redo_across_language_and_reload() {
     // Another preset's report keeps the history; one for P2 that replaces
     // the edits is one more step, and Ctrl+Z brings the edits back.
     f.receive(report_line(1, 1, 0, 1));
-    QCOMPARE(stack->count(), 2);
+    QCOMPARE(stack->step_count(), 2);
     f.receive(EXAMPLE);
-    QCOMPARE(stack->count(), 3);
+    QCOMPARE(stack->step_count(), 3);
     QCOMPARE(f.log_texts().mid(f.log_texts().size() - 2),
              (QStringList{u"[Helper] [..] The module's report of P2 replaced 2 values not on "
                           u"the module; Ctrl+Z restores them"_s,
@@ -594,9 +593,9 @@ void TestFiles::title_names_the_file_and_follows_the_history() {
     QVERIFY(f.model()->setData(f.model()->index(0, 3), 9));
     QCOMPARE(f.shown_title(), u"a.kmap* — Kestavo 映射编辑与上传工具 v1.0"_s);
     // Undo back to the saved state is clean again; redo is not.
-    f.viewer->undo_stack()->undo();
+    f.model()->document().undo();
     QVERIFY(!f.viewer->isWindowModified());
-    f.viewer->undo_stack()->redo();
+    f.model()->document().redo();
     QVERIFY(f.viewer->isWindowModified());
     // Save As without a suffix adds ".kmap".
     f.dialogs.file_answer = files_.filePath(u"noext"_s);
@@ -769,7 +768,7 @@ void TestFiles::name_edits_obey_the_rules() {
                  qPrintable(QToolTip::text()));
     }
     QToolTip::hideText();
-    f.viewer->undo_stack()->undo();
+    f.model()->document().undo();
     // A good name is one undo step; it is saved in its line's place, a new
     // one just before its preset's report, and never sent.
     QVERIFY(m->setData(name, u"Filter env"_s));
@@ -782,9 +781,9 @@ void TestFiles::name_edits_obey_the_rules() {
     QVERIFY(f.viewer->save_file());
     QCOMPARE(body(read_file(path)),
              mapping_text("# head\n#@name P1 CV2 = Filter env\n", "#@name P2 = Live set A\n"));
-    f.viewer->undo_stack()->undo();
+    f.model()->document().undo();
     QCOMPARE(m->store().name({2, 0}), QString());
-    f.viewer->undo_stack()->undo();
+    f.model()->document().undo();
     QCOMPARE(name.data().toString(), u"old"_s);
 }
 
@@ -885,7 +884,7 @@ void TestFiles::compare_view_takes_the_files_values() {
     f.viewer->compare_with_file(broken);
     QCOMPARE(seen, 0);
     QVERIFY(f.dialogs.calls.back().text.contains(u"第1行"_s));
-    const int steps = f.viewer->undo_stack()->count(); // the file opened is one
+    const int steps = f.model()->document().step_count(); // the file opened is one
     const int lines = f.log_lines().size();
     f.viewer->compare_with_file(theirs);
     QCOMPARE(seen, 1);
@@ -899,10 +898,10 @@ void TestFiles::compare_view_takes_the_files_values() {
     QCOMPARE(f.model()->mapping().presets.at(2)[0].midi_ch, 9);
     QCOMPARE(f.model()->mapping().presets.at(4)[0].param, 21);
     // Two takes, two steps of the history.
-    QCOMPARE(f.viewer->undo_stack()->count(), steps + 2);
+    QCOMPARE(f.model()->document().step_count(), steps + 2);
     const int before_undo = f.log_lines().size();
-    f.viewer->undo_stack()->undo();
-    f.viewer->undo_stack()->undo();
+    f.model()->document().undo();
+    f.model()->document().undo();
     QCOMPARE(f.log_lines().size(), before_undo + 2);
     QCOMPARE(
         MappingDiff::compare(f.model()->mapping(), MappingFile::mapping_of(MappingFile::read(mine)))
@@ -984,7 +983,7 @@ void TestFiles::names_paste_and_fill_like_values() {
     QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(m->store().name({1, 1}), u"Bass"_s);
     QCOMPARE(m->store().name({1, 2}), u"Bass"_s);
-    QCOMPARE(f.viewer->undo_stack()->count(), 2); // the file opened, the paste
+    QCOMPARE(f.model()->document().step_count(), 2); // the file opened, the paste
     // A row copied with its name pastes onto another preset, name and all.
     t->selectionModel()->select(QItemSelection(m->index(0, 1), m->index(0, MappingModel::COL_NAME)),
                                 QItemSelectionModel::ClearAndSelect);
@@ -1001,13 +1000,13 @@ void TestFiles::names_paste_and_fill_like_values() {
     QTest::keyClick(t, Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(m->store().name({1, 4}), u"Bass"_s);
     // A name the rules refuse is refused naming the name column; nothing changes.
-    const int steps = f.viewer->undo_stack()->count();
+    const int steps = f.model()->document().step_count();
     QGuiApplication::clipboard()->setText(QString(41, u'x'));
     t->selectionModel()->select(m->index(5, MappingModel::COL_NAME),
                                 QItemSelectionModel::ClearAndSelect);
     t->setCurrentIndex(m->index(5, MappingModel::COL_NAME));
     QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(f.viewer->undo_stack()->count(), steps);
+    QCOMPARE(f.model()->document().step_count(), steps);
     QVERIFY2(f.log_lines().last().contains(u"名称"_s), qPrintable(f.log_lines().last()));
 }
 
@@ -1018,7 +1017,7 @@ void TestFiles::log_lines_say_what_happened() {
     f.viewer->switch_language(1);
     QVERIFY(f.viewer->open_file(path));
     MappingModel* m = f.model();
-    QUndoStack* history = f.viewer->undo_stack();
+    MappingDocument* history = &f.model()->document();
     const auto new_lines = [&](int before) { return f.log_lines().mid(before); };
     // One cell: its edit, then its undo and redo as such.
     int before = f.log_lines().size();
@@ -1086,8 +1085,8 @@ void TestFiles::taking_what_the_file_lacks() {
     f.viewer->compare_with_file(two);
     QVERIFY(stayed_open);
     QCOMPARE(f.model()->rowCount(), 16);
-    QCOMPARE(f.viewer->undo_stack()->count(), 3); // the file opened, a line, the whole file
-    f.viewer->undo_stack()->undo();               // the whole file, one step
+    QCOMPARE(f.model()->document().step_count(), 3); // the file opened, a line, the whole file
+    f.model()->document().undo();                    // the whole file, one step
     QCOMPARE(f.model()->rowCount(), 32);
 }
 
@@ -1125,12 +1124,12 @@ void TestFiles::a_line_never_empties_a_preset() {
     });
     QVERIFY(f.viewer->open_file(mine));
     const QStringList before = f.column(0);
-    const int steps = f.viewer->undo_stack()->count();
+    const int steps = f.model()->document().step_count();
     f.dialogs.answers = {false, true};
     f.viewer->compare_with_file(half);
     QCOMPARE(taken.size(), 1);
     QCOMPARE(f.model()->rowCount(), 16);
-    QCOMPARE(f.viewer->undo_stack()->count(), steps + 1);
+    QCOMPARE(f.model()->document().step_count(), steps + 1);
     QStringList questions;
     for (const BoxCall& c : f.dialogs.calls)
         if (c.kind.startsWith(u"question"_s))
@@ -1142,7 +1141,7 @@ void TestFiles::a_line_never_empties_a_preset() {
     const QStringList lines = f.log_texts().filter(u"half.kmap"_s);
     QVERIFY2(lines.last().contains(u"49"_s), qPrintable(lines.join(u'\n')));
     // Undo gives back the rows in their order, and edits go where they show.
-    f.viewer->undo_stack()->undo();
+    f.model()->document().undo();
     QCOMPARE(f.column(0), before);
     QCOMPARE(f.viewer->config_data().entries(u"P4"_s)[7], (CvEntry{4, 3, 20}));
     QVERIFY(f.model()->setData(f.model()->index(31, MappingModel::COL_PARAM), 21));

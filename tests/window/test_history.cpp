@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QListWidget>
 #include <QTableWidget>
-#include <QUndoStack>
 
 using namespace kestavo;
 using namespace Qt::StringLiterals;
@@ -97,7 +96,7 @@ void TestHistory::read_upload_restart_and_restore() {
     // take is one step of the history.
     int compared = -1;
     on_compare = [&](CompareDialog& d) { compared = int(d.differences().size()); };
-    const int steps = f.viewer->undo_stack()->count();
+    const int steps = f.model()->document().step_count();
     bool shown = false;
     on_history = [&](HistoryDialog& d) {
         shown = true;
@@ -125,12 +124,12 @@ void TestHistory::read_upload_restart_and_restore() {
     };
     f.viewer->findChild<QAction*>(u"history_action"_s)->trigger();
     QVERIFY(shown);
-    QCOMPARE(f.viewer->undo_stack()->count(), steps + 1);
+    QCOMPARE(f.model()->document().step_count(), steps + 1);
     QCOMPARE(f.model()->index(p1cv1, 3).data(Qt::EditRole), first_value);
     QVERIFY(!f.log_texts().filter(u"KST-H1"_s).filter(u"：1"_s).isEmpty());
-    f.viewer->undo_stack()->undo();
+    f.model()->document().undo();
     QCOMPARE(f.model()->index(p1cv1, 3).data(Qt::EditRole).toInt(), 99);
-    f.viewer->undo_stack()->redo();
+    f.model()->document().redo();
 
     // The first mapping back on the module: uploaded and kept as such.
     const int frames = int(module.frame_log().size());

@@ -776,7 +776,7 @@ void TestWindow::reports_during_the_questions_stop_the_upload() {
     QTRY_COMPARE(f.viewer->config_data().entries(u"P1"_s)[0], (CvEntry{3, 1, 60}));
     // P2's edit was not on the module: the report replacing it is one step.
     QCOMPARE(f.viewer->config_data().entries(u"P2"_s)[0], (CvEntry{1, 0, 7}));
-    f.viewer->undo_stack()->undo();
+    f.model()->document().undo();
     QCOMPARE(f.viewer->config_data().entries(u"P2"_s)[0].midi_ch, 9);
 }
 

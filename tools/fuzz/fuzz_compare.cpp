@@ -10,8 +10,6 @@
 #include "mapping_file.h"
 #include "mapping_model.h"
 
-#include <QUndoStack>
-
 #include <cstdint>
 #include <cstdio>
 
@@ -50,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!MappingDiff::compare(document.mapping(), b).isEmpty())
         fail("taking every difference does not make the table the file");
     if (!d.isEmpty()) {
-        document.history()->undo();
+        document.undo();
         if (!MappingDiff::compare(document.mapping(), a).isEmpty())
             fail("undoing the take does not give the table back");
     }
