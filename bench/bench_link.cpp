@@ -8,10 +8,12 @@ int bench_report_latency(int reports) {
     if (!c.start())
         return 1;
     MappingModel* model = c.viewer->mapping();
-    int inserted = 0;
-    QObject::connect(
-        model, &QAbstractItemModel::rowsInserted, model,
-        [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+    const auto inserted_rows = std::make_shared<int>(0);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, model,
+                     [inserted_rows](const QModelIndex&, int first, int last) {
+                         *inserted_rows += last - first + 1;
+                     });
+    int& inserted = *inserted_rows;
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> phase(0, 100);
     std::vector<double> ms;

@@ -199,7 +199,7 @@ struct StallMeter {
     StallMeter() {
         timer.setTimerType(Qt::PreciseTimer);
         timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
             const double ms = double(clock.nsecsElapsed()) / 1e6;
             worst = std::max(worst, ms - 10);
             clock.restart();

@@ -95,7 +95,7 @@ QList<PortInfo> list_virtual_module_ports() {
         if (!device.startsWith(QLatin1String("/dev/")) ||
             ::stat(QFile::encodeName(device).constData(), &st) != 0 || !S_ISCHR(st.st_mode))
             continue;
-        PortInfo port{device, QStringLiteral("Kestavo virtual module"), {}, {}, -1, -1};
+        PortInfo port{device, QStringLiteral("Kestavo virtual module"), {}, {}, -1, -1, {}};
         if (second.startsWith(QLatin1String("serial=")))
             port.serial_number = second.mid(7);
         ports << port;

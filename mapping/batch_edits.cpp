@@ -20,7 +20,7 @@ QMap<int, QList<int>> rows_by_column(const QModelIndexList& cells) {
             out[i.column()] << i.row();
     for (QList<int>& rows : out) {
         std::sort(rows.begin(), rows.end());
-        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        rows.resize(std::unique(rows.begin(), rows.end()) - rows.begin());
     }
     return out;
 }
@@ -139,7 +139,7 @@ QString BatchEdits::copy_text(const QModelIndexList& cells) const {
     }
     for (QList<int>* l : {&rows, &columns}) {
         std::sort(l->begin(), l->end());
-        l->erase(std::unique(l->begin(), l->end()), l->end());
+        l->resize(std::unique(l->begin(), l->end()) - l->begin());
     }
     QStringList lines;
     for (int r : rows) {

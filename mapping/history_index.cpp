@@ -10,8 +10,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString NAME = u"index.tsv"_s;
-const QByteArray MAGIC = "kestavo-history 1";
+constexpr QLatin1StringView NAME("index.tsv");
+constexpr char MAGIC[] = "kestavo-history 1";
 constexpr qint64 MAX_BYTES = 4 << 20;
 // An index of an earlier version has the first nine fields only.
 constexpr int FIELDS = 11;
@@ -21,7 +21,8 @@ constexpr int FIELDS_BEFORE = 9;
 
 QByteArray HistoryIndex::encode(const QString& text) {
     QByteArray out;
-    for (const char c : text.toUtf8()) {
+    const QByteArray utf8 = text.toUtf8();
+    for (const char c : utf8) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x20 || b == 0x7f || b == '%')
             out += '%' + QByteArray::number(b, 16).rightJustified(2, '0').toUpper();
@@ -78,7 +79,7 @@ HistoryIndex::Contents HistoryIndex::read(const QString& dir) {
 
 bool HistoryIndex::write(const QString& dir, const QString& module,
                          const QList<ModuleHistory::Entry>& entries, QString* error) {
-    QByteArray bytes = MAGIC + '\t' + encode(module) + '\n';
+    QByteArray bytes = QByteArray(MAGIC) + '\t' + encode(module) + '\n';
     for (const ModuleHistory::Entry& e : entries) {
         const QList<QByteArray> fields{encode(e.id.section(u'/', -1)),
                                        QByteArray::number(e.size),

@@ -78,7 +78,7 @@ MappingFile::Contents MappingFile::parse(QByteArray bytes, Values values) {
     QStringDecoder strict(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     // The decoder is lazy: only a conversion to a string decodes, and only
     // then does it know of bytes that are not UTF-8.
-    const QString decoded = strict.decode(bytes);
+    static_cast<void>(QString(strict.decode(bytes)));
     if (bytes.contains('\0') || strict.hasError()) {
         p.kind = Problem::Binary;
         return out;

@@ -8,10 +8,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sudo=(); [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-deb="${1:-$(ls build-package/*.deb 2>/dev/null | head -1)}"
-[ -n "$deb" ] || { bash tools/package.sh >/dev/null; deb="$(ls build-package/*.deb | head -1)"; }
-command -v debootstrap >/dev/null ||
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends debootstrap
+first_deb() { find build-package -maxdepth 1 -name '*.deb' -print -quit 2>/dev/null; }
+deb="${1:-$(first_deb)}"
+[ -n "$deb" ] || { bash tools/package.sh >/dev/null; deb="$(first_deb)"; }
+bash tools/install-missing.sh debootstrap
 root="$PWD/build-chroot/root"
 if [ ! -x "$root/usr/bin/apt-get" ]; then
     "${sudo[@]}" rm -rf "$root"
@@ -38,6 +38,7 @@ in_root dpkg -L kestavo-editor | grep -E "bin/|desktop|mime|metainfo|256x256"
 in_root sh -c 'grep -l kestavo /usr/share/applications/mimeinfo.cache; grep kmap /usr/share/mime/globs2'
 in_root desktop-file-validate /usr/share/applications/kestavo-editor.desktop && echo "desktop entry valid"
 echo "== started under Xvfb with a mapping file, as the desktop entry starts it"
+# shellcheck disable=SC2016 # expanded by the shell inside the chroot
 in_root xvfb-run -a -s "-screen 0 1000x760x24" sh -c \
     'kestavo-editor /tmp/sample.kmap & sleep 5
      import -window root /tmp/shot.png

@@ -9,17 +9,15 @@ if [ "${1:-}" = runs ]; then limit=(); runs="${2:?runs N}"; fi
 bash tools/setup.sh build >/dev/null
 clang_version="$(clang --version 2>/dev/null | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -1 || true)"
 if [ -z "$clang_version" ] || ! ls /usr/lib/llvm-"$clang_version"/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a >/dev/null 2>&1; then
-    sudo=(); [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends clang
+    bash tools/install-missing.sh clang
     clang_version="$(clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -1)"
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-        "libclang-rt-$clang_version-dev" || true
+    bash tools/install-missing.sh "libclang-rt-$clang_version-dev" || true
 fi
 cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DKESTAVO_BUILD_FUZZ=ON -DKESTAVO_BUILD_TESTS=OFF -DKESTAVO_BUILD_BENCH=OFF \
       -DKESTAVO_SANITIZE=address,undefined >/dev/null
 # FUZZ_TARGETS names some of them; the slowest run half as many inputs.
-targets=(${FUZZ_TARGETS:-report label cutter file paste compare sheet cli_args history})
+read -r -a targets <<<"${FUZZ_TARGETS:-report label cutter file paste compare sheet cli_args history}"
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 for t in "${targets[@]}"; do
     work="$(mktemp -d)"

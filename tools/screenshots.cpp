@@ -21,7 +21,10 @@ using namespace kestavo;
 
 namespace {
 
-QString g_out;
+QString& out_dir() {
+    static QString dir;
+    return dir;
+}
 
 void pump(int ms) {
     QElapsedTimer t;
@@ -34,7 +37,7 @@ void pump(int ms) {
 
 void shot(const QString& name) {
     pump(300);
-    const QString file = QDir(g_out).filePath(name + QStringLiteral(".png"));
+    const QString file = QDir(out_dir()).filePath(name + QStringLiteral(".png"));
     QProcess::execute(QStringLiteral("import"),
                       {QStringLiteral("-window"), QStringLiteral("root"), file});
     std::printf("%s\n", qPrintable(file));
@@ -84,9 +87,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: kestavo-screenshots OUT_DIR DEVICE\n");
         return 2;
     }
-    g_out = QString::fromLocal8Bit(argv[1]);
+    out_dir() = QString::fromLocal8Bit(argv[1]);
     const QString device = QString::fromLocal8Bit(argv[2]);
-    QDir().mkpath(g_out);
+    QDir().mkpath(out_dir());
 
     ShotDialogs dialogs;
     ViewerOptions o;
@@ -99,7 +102,7 @@ int main(int argc, char** argv) {
 
     w.findChild<QComboBox*>(QStringLiteral("port_combo"))->setEditText(device);
     dialogs.next_name = QStringLiteral("03-zh-connected-tip");
-    QTimer::singleShot(800, [] { shot(QStringLiteral("02-zh-connecting")); });
+    QTimer::singleShot(800, &w, [] { shot(QStringLiteral("02-zh-connecting")); });
     w.toggle_serial();
     pump(4000); // the module holds its button after the open
     shot(QStringLiteral("04-zh-loaded"));

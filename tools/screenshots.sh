@@ -15,6 +15,7 @@ xvfb=$!
 runtime="$(mktemp -d)"
 chmod 700 "$runtime"
 coproc MODULE { XDG_RUNTIME_DIR="$runtime" exec build/tools/kestavo-virtual-module --hold-after 1; }
+# shellcheck disable=SC2153 # MODULE_PID is set by coproc MODULE
 module_pid=$MODULE_PID
 trap 'kill $module_pid $xvfb 2>/dev/null || true; rm -rf "$runtime"' EXIT
 read -r device <&"${MODULE[0]}"

@@ -12,19 +12,9 @@ mode="${1:-build}"
 packages=(build-essential cmake pkg-config clang-format qt6-base-dev qt6-serialport-dev qt6-tools-dev qt6-l10n-tools
           qt6-translations-l10n libgl-dev
           fonts-wqy-microhei fonts-dejavu-core poppler-utils)
-
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-    sudo=()
-    if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
-    echo "Installing: ${missing[*]}"
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-        "${missing[@]}"
-fi
+# The analysers the tests run (tools/analyse.sh).
+if [ "$mode" = test ]; then packages+=(clazy shellcheck codespell python3); fi
+bash tools/install-missing.sh "${packages[@]}"
 
 build_dir="${KESTAVO_BUILD_DIR:-build}"
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -63,6 +53,7 @@ test)
         echo "Sources not formatted as .clang-format says: run clang-format -i on them" >&2
         exit 1
     fi
+    bash tools/analyse.sh "$build_dir"
     ctest --test-dir "$build_dir" --output-on-failure
     exec bash tools/sanitize.sh all
     ;;

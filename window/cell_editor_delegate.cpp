@@ -223,8 +223,9 @@ bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event) {
     if (!editor || editor != editor_)
         return false;
     switch (event->type()) {
-    case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste)) {
             // One value goes into the editor as text; a block of cells
             // (a tab or a second line) is the table's paste.
             QString text = QGuiApplication::clipboard()->text();
@@ -244,10 +245,10 @@ bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event) {
                 combo->setCurrentIndex(combo->findText(text.trimmed()));
             return true;
         }
-        switch (static_cast<QKeyEvent*>(event)->key()) {
+        switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier) {
+            if (key->modifiers() & Qt::ControlModifier) {
                 emit fill_requested(editor);
                 return true;
             }
@@ -278,6 +279,7 @@ bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event) {
         default:
             return false;
         }
+    }
     case QEvent::FocusOut:
         // Opening the type list's own drop-down is not leaving the editor.
         if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)

@@ -87,8 +87,8 @@ QString MessageBoxDialogs::save_file_name(QWidget* parent, const QString& title,
     // A name typed without a suffix gets the chosen filter's (".kmap" for a
     // mapping; ".html" when the owner picked HTML).
     const auto suffix_of = [](const QString& name_filter) {
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(name_filter);
+        static const QRegularExpression suffix(QStringLiteral("\\*\\.(\\w+)"));
+        const QRegularExpressionMatch m = suffix.match(name_filter);
         return m.hasMatch() ? m.captured(1) : QStringLiteral("kmap");
     };
     dialog.setDefaultSuffix(suffix_of(filter));

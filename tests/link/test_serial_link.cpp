@@ -327,7 +327,7 @@ void TestSerialLink::failed_write_never_reaches_the_module() {
     // flushes its whole queue.)
     QVERIFY2(link->write(frame(failed + 1), &error), qPrintable(error));
     const QString next = u"took "_s + QString::fromLatin1(frame(failed + 1));
-    QVERIFY(QTest::qWaitFor([&] { return module.frame_log().contains(next); }, 10000));
+    QVERIFY(QTest::qWaitFor([&l, &next] { return l.module.frame_log().contains(next); }, 10000));
     QVERIFY(!module.frame_log().contains(u"took "_s + QString::fromLatin1(frame(failed))));
 }
 
@@ -496,7 +496,7 @@ void TestSerialLink::upload_keeps_the_module_pause() {
     FrameValues v{};
     v.fill(1);
     upload.start(l.link.get(), [&v](const QString& tag) -> std::optional<QByteArray> {
-        v[0] = std::uint8_t(tag.mid(1).toInt());
+        v[0] = std::uint8_t(QStringView(tag).sliced(1).toInt());
         return encode_frame(v).frame;
     });
     QTRY_VERIFY(!upload.running());

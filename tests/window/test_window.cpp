@@ -865,7 +865,7 @@ void TestWindow::stalled_module_never_holds_the_window() {
     f.viewer->upload_config();
     bool answered = false;
     bool still_waiting = false;
-    QTimer::singleShot(200, [&] {
+    QTimer::singleShot(200, f.viewer.get(), [&] {
         answered = true; // the window thread ran this while the write waited
         still_waiting = f.viewer->uploading();
     });
@@ -1444,7 +1444,7 @@ void TestWindow::message_boxes_copy_their_text() {
     parent.show();
     QString copied;
     // The box is modal: it is driven from the event loop it runs.
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &parent, [&] {
         QWidget* box = QApplication::activeModalWidget();
         QVERIFY(box);
         QTRY_VERIFY(box->isActiveWindow());

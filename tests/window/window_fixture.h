@@ -149,14 +149,15 @@ struct ViewerFixture {
         QVERIFY(QTest::qWaitFor([&] { return !viewer->uploading(); }, 5000));
     }
 
-    QStringList log_lines() const {
+    // const: a test reads the list, never detaches it
+    const QStringList log_lines() const {
         QStringList lines = log_text()->toPlainText().split(u'\n');
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
         return lines;
     }
     // Log lines without their time stamps: "[Helper] [..] text".
-    QStringList log_texts() const {
+    const QStringList log_texts() const {
         QStringList out;
         for (QString l : log_lines()) {
             const qsizetype a = l.indexOf(QStringLiteral("] ["));
