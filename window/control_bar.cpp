@@ -165,7 +165,7 @@ void ControlBar::retranslate(bool connected) {
     port_label_->setText(qtTrId("port_label"));
     //% "Refresh Port List"
     refresh_btn_->setText(qtTrId("refresh_btn"));
-    set_connected(connected);
+    set_serial_text(connected);
     //% "Upload to Module"
     upload_btn_->setText(qtTrId("upload_btn"));
     //% "User Guide"
@@ -191,7 +191,26 @@ void ControlBar::retranslate(bool connected) {
     fit();
 }
 
+void ControlBar::preset_loaded() {
+    upload_btn_->setEnabled(true);
+}
+
+void ControlBar::set_tab_order(QWidget* next) {
+    QWidget::setTabOrder(lang_combo_, port_combo_);
+    QWidget::setTabOrder(port_combo_, refresh_btn_);
+    QWidget::setTabOrder(refresh_btn_, serial_btn_);
+    QWidget::setTabOrder(serial_btn_, upload_btn_);
+    QWidget::setTabOrder(upload_btn_, help_btn_);
+    QWidget::setTabOrder(help_btn_, next);
+}
+
 void ControlBar::set_connected(bool connected) {
+    if (!connected)
+        upload_btn_->setEnabled(false);
+    set_serial_text(connected);
+}
+
+void ControlBar::set_serial_text(bool connected) {
     if (connected)
         //% "Close Serial"
         serial_btn_->setText(qtTrId("serial_btn_disconnect"));

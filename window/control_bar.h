@@ -30,7 +30,13 @@ public:
     // Every text in the current language; connected: the connect button
     // reads Close Serial.
     void retranslate(bool connected);
+    // The connect button's text follows the connection; Upload is offered
+    // once a preset is loaded and no longer after a close.
     void set_connected(bool connected);
+    void preset_loaded();
+    // The keyboard's order: the bar's controls as the window shows them,
+    // then next.
+    void set_tab_order(QWidget* next);
     // The chosen port's details, as its tooltip shows them, for screen readers.
     void update_port_description();
 
@@ -50,6 +56,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void set_serial_text(bool connected);
+
     PortListControl* ports_ = nullptr;
     QLabel* port_label_ = nullptr;
     QComboBox* port_combo_ = nullptr;

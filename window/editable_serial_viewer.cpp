@@ -38,11 +38,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int POLL_INTERVAL_MS = 100;
-// The longest a poll works before it lets the window draw and take input;
-// what is left is handled by the next run, at once.
-constexpr int POLL_BUDGET_MS = 40;
-
 // Puts a frame inside a margin of its own.
 QWidget* with_margins(QWidget* inner, int left, int top, int right, int bottom) {
     auto* outer = new QWidget;
@@ -94,7 +89,6 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     serial_btn_ = bar_->serial_btn();
     upload_btn_ = bar_->upload_btn();
     help_btn_ = bar_->help_btn();
-    connect(ports_, &PortListControl::changed, this, &EditableSerialViewer::log_port_change);
     connect(refresh_btn_, &QPushButton::clicked, this, &EditableSerialViewer::refresh_serial_ports);
     connect(serial_btn_, &QPushButton::clicked, this, &EditableSerialViewer::toggle_serial);
     connect(upload_btn_, &QPushButton::clicked, this, &EditableSerialViewer::upload_config);
@@ -113,20 +107,16 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     scroll->setWidget(central);
     setCentralWidget(scroll);
 
-    setTabOrder(lang_combo_, port_combo_);
-    setTabOrder(port_combo_, refresh_btn_);
-    setTabOrder(refresh_btn_, serial_btn_);
-    setTabOrder(serial_btn_, upload_btn_);
-    setTabOrder(upload_btn_, help_btn_);
-    setTabOrder(help_btn_, table_);
+    bar_->set_tab_order(table_);
 
     dispatch_ = new InboundDispatch(*queue_, *model_, *log_text_, this);
     connect(dispatch_, &InboundDispatch::report_loaded, this, &EditableSerialViewer::update_table);
     MappingDocument* document = &model_->document();
     new DocumentLog(*model_, *log_text_, this);
-    uploader_ = new Uploader(*model_, *log_text_, *dialogs_, this);
+    uploader_ = new Uploader(*model_, *dispatch_, *log_text_, *dialogs_, this);
     uploader_->setParent(this);
     connect(dispatch_, &InboundDispatch::module_answer, uploader_, &Uploader::take_answer);
+    connect(uploader_, &Uploader::about_to_start, delegate_, &CellEditorDelegate::commit);
     // The title's mark follows the document through edits, undo and redo.
     connect(document, &MappingDocument::modified_changed, this, &QWidget::setWindowModified);
     files_ = new FileActions(*model_, *log_text_, *dialogs_, this);
@@ -145,29 +135,15 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     connect(dispatch_, &InboundDispatch::report_held, keeper_, &HistoryKeeper::reported);
     connect(uploader_, &Uploader::about_to_send, keeper_, &HistoryKeeper::before_upload);
     connect(uploader_, &Uploader::settled, keeper_, &HistoryKeeper::upload_settled);
-    uploader_->set_checks([this] { return keeper_->never_read(); },
-                          [this] { return dispatch_->holds_reports(); });
+    uploader_->set_never_read([this] { return keeper_->never_read(); });
     connect(files_, &FileActions::preset_loaded, this, &EditableSerialViewer::update_table);
     connect(files_, &FileActions::about_to_write, delegate_, &CellEditorDelegate::commit);
-    connect(files_, &FileActions::opened, this, &EditableSerialViewer::update_title);
-    connect(files_, &FileActions::saved, this, &EditableSerialViewer::update_title);
     connect(files_, &FileActions::recent_changed, this, [this] { menus_->update_recent(); });
-    connect(uploader_, &Uploader::finished, this, [this] {
-        dispatch_->hold_reports(false);
-        if (close_after_upload_)
-            QTimer::singleShot(0, this, &QWidget::close);
-    });
-    connect(table_, &MappingTableView::refused, this, [this](const QString& text, bool box) {
-        log(text, true);
-        if (box) {
-            //% "Not Done"
-            dialogs_->warning(this, qtTrId("batch_refused_title"), text);
-        }
-    });
+    connect(table_, &MappingTableView::refused, this,
+            [this](const QString& text) { log(text, true); });
     model_->set_param_describer(midi_meaning);
-    menus_ = new WindowMenus(*this, *files_, *document, *table_, *appearance_);
+    menus_ = new WindowMenus(*this, *files_, *actions_, *document, *table_, *appearance_);
     set_texts();
-    setAcceptDrops(true);
 
     // 4. presses on the table go to the cell editors first (the table's own)
 
@@ -175,9 +151,6 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     refresh_serial_ports();
 
     // 6. the inbound poll
-    poll_timer_ = new QTimer(this);
-    poll_timer_->setSingleShot(true);
-    connect(poll_timer_, &QTimer::timeout, this, &EditableSerialViewer::check_data_queue);
     check_data_queue();
 
     ports_->follow(options_.watch_paths, options_.port_poll_ms);
@@ -199,7 +172,6 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     });
     connect(connection_, &ModuleConnection::closed, this, [this] {
         bar_->set_connected(false);
-        upload_btn_->setEnabled(false);
         keeper_->set_module({});
     });
     connect(connection_, &ModuleConnection::link_lost, this, [this] { uploader_->stop(true); });
@@ -249,7 +221,7 @@ QWidget* EditableSerialViewer::build_log_frame() {
 }
 
 void EditableSerialViewer::set_texts() {
-    update_title();
+    files_->update_title();
     //% "CV Mapping Configuration Data"
     table_frame_->setTitle(qtTrId("table_frame_text"));
     //% "Notification"
@@ -269,115 +241,6 @@ void EditableSerialViewer::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
 }
 
-void EditableSerialViewer::update_title() {
-    // "[*]" shows as "*" while edits are not saved to a file; the open file's
-    // name comes first, so that the task bar tells backups apart.
-    //% "Kestavo Mapping Edit & Upload Tool v1.0"
-    const QString title = qtTrId("window_title");
-    const QString& path = files_->path();
-    setWindowTitle(path.isEmpty() ? title + u"[*]"_s
-                                  : QFileInfo(path).fileName() + u"[*] — "_s + title);
-}
-
-// ---- mapping files ------------------------------------------------------
-
-bool EditableSerialViewer::open_file(const QString& path) {
-    return files_->open(path);
-}
-
-void EditableSerialViewer::open_arguments(const QStringList& arguments) {
-    if (arguments.size() > 1)
-        open_file(arguments.at(1));
-}
-
-const QString& EditableSerialViewer::current_file() const {
-    return files_->path();
-}
-
-bool EditableSerialViewer::save_file() {
-    return files_->save();
-}
-
-bool EditableSerialViewer::save_file_as() {
-    return files_->save_as();
-}
-
-void EditableSerialViewer::compare_with_file(const QString& path) {
-    actions_->compare_with_file(path);
-}
-
-void EditableSerialViewer::compare_two_files(const QString& a, const QString& b) {
-    actions_->compare_two_files(a, b);
-}
-
-void EditableSerialViewer::show_module_history() {
-    actions_->show_history();
-}
-
-bool EditableSerialViewer::export_sheet(const QString& path) {
-    return actions_->export_sheet(path);
-}
-
-void EditableSerialViewer::print_sheet() {
-    actions_->print_sheet();
-}
-
-void EditableSerialViewer::name_preset() {
-    actions_->name_preset();
-}
-
-void EditableSerialViewer::dragEnterEvent(QDragEnterEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() == 1 && urls.first().isLocalFile())
-        event->acceptProposedAction();
-}
-
-void EditableSerialViewer::dropEvent(QDropEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() == 1 && urls.first().isLocalFile()) {
-        event->acceptProposedAction();
-        open_file(urls.first().toLocalFile());
-    }
-}
-
-// ---- state --------------------------------------------------------------
-
-const QString& EditableSerialViewer::current_lang() const {
-    return language_->code();
-}
-
-QWidget* EditableSerialViewer::editor() const {
-    return delegate_->open_editor();
-}
-
-bool EditableSerialViewer::is_serial_open() const {
-    return connection_->is_open();
-}
-
-SerialLink* EditableSerialViewer::ser() const {
-    return connection_->link();
-}
-
-QThread* EditableSerialViewer::receive_thread() const {
-    return connection_->receive_thread();
-}
-
-ConnectingDialog* EditableSerialViewer::connecting_dialog() const {
-    return connection_->connecting_dialog();
-}
-
-const ConfigStore& EditableSerialViewer::config_data() const {
-    return model_->store();
-}
-
-QString EditableSerialViewer::port_var() const {
-    return port_combo_->currentText();
-}
-
-bool EditableSerialViewer::uploading() const {
-    return uploader_->running();
-}
-
 // ---- start-up and dispatch ----------------------------------------------
 
 void EditableSerialViewer::refresh_serial_ports() {
@@ -387,22 +250,12 @@ void EditableSerialViewer::refresh_serial_ports() {
     log(qtTrId("ports_refreshed_log"));
 }
 
-void EditableSerialViewer::log_port_change(const QStringList& added, const QStringList& removed) {
-    //% "none"
-    const QString none = qtTrId("port_none");
-    //% "Port list changed: added {added}; removed {removed}"
-    log(fill_placeholders(qtTrId("port_list_changed_log"),
-                          {{u"added"_s, added.isEmpty() ? none : added.join(u", "_s)},
-                           {u"removed"_s, removed.isEmpty() ? none : removed.join(u", "_s)}}));
-}
-
 void EditableSerialViewer::log(const QString& content, bool is_error, const QString& source) {
     log_text_->log(content, is_error, source);
 }
 
 void EditableSerialViewer::check_data_queue() {
-    const bool more = dispatch_->drain(POLL_BUDGET_MS);
-    poll_timer_->start(more ? 0 : POLL_INTERVAL_MS);
+    dispatch_->poll();
 }
 
 void EditableSerialViewer::update_table(const QString& mode_tag, int len_rows) {
@@ -410,26 +263,14 @@ void EditableSerialViewer::update_table(const QString& mode_tag, int len_rows) {
     //% "{mode_tag} config loaded ({len_rows} CV channels)"
     log(fill_placeholders(qtTrId("load_config_log"),
                           {{u"mode_tag"_s, mode_tag}, {u"len_rows"_s, QString::number(len_rows)}}));
-    upload_btn_->setEnabled(true);
+    bar_->preset_loaded();
 }
 
 void EditableSerialViewer::closeEvent(QCloseEvent* event) {
-    if (uploader_->running()) {
-        // The module is never left half written by a close: the frames still
-        // to go are sent (under half a second) without the boxes that end an
-        // upload, then the close goes on.
-        if (!close_after_upload_) {
-            close_after_upload_ = true;
-            uploader_->finish_quietly();
-            //% "An upload is under way: the window closes after its last frame"
-            log(qtTrId("upload_close_wait_log"));
-        }
-        event->ignore();
-        return;
-    }
-    close_after_upload_ = false;
+    // The module is never left half written by a close: the upload's last
+    // frame goes first. Unsaved edits are asked about.
     //% "The mapping has edits not saved to a file. Save them before closing?"
-    if (!files_->settle_unsaved(qtTrId("unsaved_text"))) {
+    if (uploader_->hold_close(this) || !files_->settle_unsaved(qtTrId("unsaved_text"))) {
         event->ignore();
         return;
     }
@@ -465,20 +306,7 @@ void EditableSerialViewer::on_close() {
 }
 
 void EditableSerialViewer::upload_config() {
-    if (uploader_->running())
-        return;
-    if (!connection_->usable()) {
-        //% "Warning"
-        dialogs_->warning(this, qtTrId("upload_warning_title"),
-                          //% "Please open the serial port first!"
-                          qtTrId("upload_warning_text"));
-        return;
-    }
-    delegate_->commit();           // an edit still open goes out with the upload
-    dispatch_->hold_reports(true); // from the questions to the last frame
-    uploader_->start(connection_->link());
-    if (!uploader_->running())
-        dispatch_->hold_reports(false);
+    uploader_->press(connection_->usable() ? connection_->link() : nullptr);
 }
 
 void EditableSerialViewer::use_tips() {

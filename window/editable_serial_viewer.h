@@ -6,11 +6,19 @@
 // switching.
 #pragma once
 
+#include "cell_editor_delegate.h"
 #include "connecting_dialog.h"
 #include "dialogs.h"
+#include "file_actions.h"
+#include "language.h"
+#include "mapping_actions.h"
 #include "mapping_model.h"
 #include "message_log.h"
+#include "module_connection.h"
 #include "port_list.h"
+#include "uploader.h"
+
+#include <QComboBox>
 
 #include <QMainWindow>
 
@@ -95,51 +103,54 @@ public:
     void switch_language(int index);
 
     // Mapping files
-    bool open_file(const QString& path);
+    bool open_file(const QString& path) { return files_->open(path); }
     // The program's arguments: a file name after the program's opens it.
-    void open_arguments(const QStringList& arguments);
-    bool save_file();    // to the file last opened or saved, else as save_file_as
-    bool save_file_as(); // asks for the file
+    void open_arguments(const QStringList& arguments) {
+        if (arguments.size() > 1)
+            open_file(arguments.at(1));
+    }
+    bool save_file() {
+        return files_->save();
+    } // to the file last opened or saved, else as save_file_as
+    bool save_file_as() { return files_->save_as(); } // asks for the file
     // What loading a file would change: the table against a file, or two
     // files against each other (no module needed).
-    void compare_with_file(const QString& path = {});
-    void compare_two_files(const QString& a = {}, const QString& b = {});
+    void compare_with_file(const QString& path = {}) { actions_->compare_with_file(path); }
+    void compare_two_files(const QString& a = {}, const QString& b = {}) {
+        actions_->compare_two_files(a, b);
+    }
     // What every module held: its entries, to open, compare or take.
-    void show_module_history();
+    void show_module_history() { actions_->show_history(); }
     HistoryKeeper* history_keeper() const { return keeper_; }
     // The mapping sheet of the table: to a PDF, HTML or CSV file, or printed.
-    bool export_sheet(const QString& path = {});
-    void print_sheet();
+    bool export_sheet(const QString& path = {}) { return actions_->export_sheet(path); }
+    void print_sheet() { actions_->print_sheet(); }
     // Names the preset of the current row (asks for the name).
-    void name_preset();
-    const QString& current_file() const;
+    void name_preset() { actions_->name_preset(); }
+    const QString& current_file() const { return files_->path(); }
 
     // The window's state under its specified names, and the mapping and the
     // upload it wires (widgets are found by their object names).
-    const QString& current_lang() const;
-    bool is_serial_open() const;
-    SerialLink* ser() const;
-    QThread* receive_thread() const;
-    QWidget* editor() const;
-    const ConfigStore& config_data() const;
+    const QString& current_lang() const { return language_->code(); }
+    bool is_serial_open() const { return connection_->is_open(); }
+    SerialLink* ser() const { return connection_->link(); }
+    QThread* receive_thread() const { return connection_->receive_thread(); }
+    QWidget* editor() const { return delegate_->open_editor(); }
+    const ConfigStore& config_data() const { return model_->store(); }
     MappingModel* mapping() const { return model_; }
-    QString port_var() const;
-    ConnectingDialog* connecting_dialog() const;
-    bool uploading() const;
+    QString port_var() const { return port_combo_->currentText(); }
+    ConnectingDialog* connecting_dialog() const { return connection_->connecting_dialog(); }
+    bool uploading() const { return uploader_->running(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     // A new translator: every text anew.
     void changeEvent(QEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
     QWidget* build_table_frame();
     QWidget* build_log_frame();
     void set_texts();
-    void log_port_change(const QStringList& added, const QStringList& removed);
-    void update_title();
 
     ViewerOptions options_;
     std::unique_ptr<Dialogs> own_dialogs_;
@@ -172,8 +183,6 @@ private:
     MappingActions* actions_ = nullptr;
     HistoryKeeper* keeper_ = nullptr;
 
-    bool close_after_upload_ = false; // a close waits for the upload's last frame
-    QTimer* poll_timer_ = nullptr;
     PortListControl* ports_ = nullptr;
 };
 

@@ -12,8 +12,10 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
-#include <QUndoStack>
+#include <QMimeData>
+#include <QWidget>
 
 namespace kestavo {
 
@@ -22,7 +24,34 @@ using namespace Qt::StringLiterals;
 FileActions::FileActions(MappingModel& model, MessageLog& log, Dialogs& dialogs,
                          QWidget* box_parent)
     : model_(model), document_(model.document()), log_(log), dialogs_(dialogs),
-      box_parent_(box_parent) {}
+      box_parent_(box_parent) {
+    box_parent_->setAcceptDrops(true);
+    box_parent_->installEventFilter(this);
+    connect(this, &FileActions::opened, this, &FileActions::update_title);
+    connect(this, &FileActions::saved, this, &FileActions::update_title);
+}
+
+void FileActions::update_title() {
+    //% "Kestavo Mapping Edit & Upload Tool v1.0"
+    const QString title = qtTrId("window_title");
+    const QString& file = path();
+    box_parent_->setWindowTitle(file.isEmpty() ? title + u"[*]"_s
+                                               : QFileInfo(file).fileName() + u"[*] — "_s + title);
+}
+
+bool FileActions::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != box_parent_ ||
+        (event->type() != QEvent::DragEnter && event->type() != QEvent::Drop))
+        return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QList<QUrl> urls = drop->mimeData()->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile())
+        return false;
+    drop->acceptProposedAction();
+    if (event->type() == QEvent::Drop)
+        open(urls.first().toLocalFile());
+    return true;
+}
 
 bool FileActions::settle_unsaved(const QString& question) {
     emit about_to_write(); // an edit still open counts as made

@@ -51,6 +51,15 @@ public:
     // With unsaved edits, asks whether to save them first (question: the
     // box's text). True when the caller may go on: saved, discarded, or none.
     bool settle_unsaved(const QString& question);
+    // The window's title (box_parent's): the open file's name first, "[*]"
+    // while edits are not saved to a file, so that the task bar tells
+    // backups apart. Kept up through opens and saves; a language switch
+    // calls it.
+    void update_title();
+
+protected:
+    // A local file dropped on the window opens as Open opens it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void preset_loaded(const QString& mode_tag, int rows);

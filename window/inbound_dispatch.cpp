@@ -6,6 +6,7 @@
 #include "texts.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <utility>
 
@@ -15,7 +16,14 @@ using namespace Qt::StringLiterals;
 
 InboundDispatch::InboundDispatch(DataQueue& queue, MappingModel& model, MessageLog& log,
                                  QObject* parent)
-    : QObject(parent), queue_(queue), model_(model), log_(log) {}
+    : QObject(parent), queue_(queue), model_(model), log_(log), poll_timer_(new QTimer(this)) {
+    poll_timer_->setSingleShot(true);
+    connect(poll_timer_, &QTimer::timeout, this, &InboundDispatch::poll);
+}
+
+void InboundDispatch::poll() {
+    poll_timer_->start(drain(POLL_BUDGET_MS) ? 0 : POLL_INTERVAL_MS);
+}
 
 bool InboundDispatch::drain(int budget_ms) {
     QElapsedTimer clock;

@@ -10,6 +10,8 @@
 #include <functional>
 #include <utility>
 
+class QTimer;
+
 namespace kestavo {
 
 class DataQueue;
@@ -28,6 +30,13 @@ public:
     // Handles queued entries in arrival order until the queue is empty or
     // budget_ms have passed; true when entries are left over.
     bool drain(int budget_ms);
+    // One run of the inbound poll: drains for at most POLL_BUDGET_MS, then
+    // runs again after POLL_INTERVAL_MS, or at once when entries are left.
+    void poll();
+    static constexpr int POLL_INTERVAL_MS = 100;
+    // The longest a poll works before it lets the window draw and take
+    // input; what is left is handled by the next run, at once.
+    static constexpr int POLL_BUDGET_MS = 40;
     // While an upload is under way, reports are received, logged and told
     // to the module's account at once, but taken into the table only when
     // the upload has ended (hold set back to false), so that the upload
@@ -58,6 +67,7 @@ private:
     bool holding_ = false;
     bool warned_over_limit_ = false; // once per connection
     QStringList held_;
+    QTimer* poll_timer_ = nullptr;
 };
 
 } // namespace kestavo

@@ -448,10 +448,13 @@ void MappingTableView::run(const BatchPlan& plan, const StepName& operation, boo
         return;
     if (!plan.ok()) {
         //% "{operation} not done, nothing changed: {cell}"
-        emit refused(
+        const QString text =
             fill_placeholders(qtTrId("batch_refused_text"), {{u"operation"_s, operation.shown()},
-                                                             {u"cell"_s, refusal_text(plan)}}),
-            box);
+                                                             {u"cell"_s, refusal_text(plan)}});
+        emit refused(text);
+        if (box)
+            //% "Not Done"
+            dialogs_.warning(window(), qtTrId("batch_refused_title"), text);
         return;
     }
     model_.document().commit_values(plan.changes, plan.names, operation.encoded());

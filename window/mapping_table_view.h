@@ -63,7 +63,7 @@ public:
 signals:
     // An operation was refused; the text says which cell and why. A box for
     // a paste, a warning line for a fill.
-    void refused(const QString& text, bool box);
+    void refused(const QString& text);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -19,6 +19,16 @@ ModuleConnection::ModuleConnection(DataQueue& queue, PortListControl& ports, Mes
                                    Dialogs& dialogs, int tip_delay_ms, QWidget* window)
     : QObject(window), queue_(queue), ports_(ports), log_(log), dialogs_(dialogs), window_(window),
       tip_delay_ms_(tip_delay_ms) {
+    connect(&ports_, &PortListControl::changed, this,
+            [this](const QStringList& added, const QStringList& removed) {
+                //% "none"
+                const QString none = qtTrId("port_none");
+                //% "Port list changed: added {added}; removed {removed}"
+                log_.log(fill_placeholders(
+                    qtTrId("port_list_changed_log"),
+                    {{u"added"_s, added.isEmpty() ? none : added.join(u", "_s)},
+                     {u"removed"_s, removed.isEmpty() ? none : removed.join(u", "_s)}}));
+            });
     // The connected module is followed through the port list: gone, and back.
     watch_ = new ConnectionWatch(this);
     connect(&ports_, &PortListControl::ports_changed, this, [this] {

@@ -2,10 +2,14 @@
 
 #include "account_feed.h"
 #include "dialogs.h"
+#include "inbound_dispatch.h"
 #include "language.h"
 #include "mapping_model.h"
 #include "message_log.h"
 #include "serial_link.h"
+
+#include <QTimer>
+#include <QWidget>
 
 #include <utility>
 
@@ -13,8 +17,9 @@ namespace kestavo {
 
 using namespace Qt::StringLiterals;
 
-Uploader::Uploader(MappingModel& model, MessageLog& log, Dialogs& dialogs, QWidget* box_parent)
-    : model_(model), log_(log), dialogs_(dialogs), box_parent_(box_parent) {
+Uploader::Uploader(MappingModel& model, InboundDispatch& dispatch, MessageLog& log,
+                   Dialogs& dialogs, QWidget* box_parent)
+    : model_(model), log_(log), dialogs_(dialogs), box_parent_(box_parent), dispatch_(dispatch) {
     // The account first: the handlers below find it told.
     feed_account(
         sequence_, model_.document(), [this](const QString& tag) { return snapshot_.value(tag); },
@@ -22,11 +27,47 @@ Uploader::Uploader(MappingModel& model, MessageLog& log, Dialogs& dialogs, QWidg
     connect(&sequence_, &UploadSequence::written, this, &Uploader::written);
     connect(&sequence_, &UploadSequence::failed, this, &Uploader::failed);
     connect(&sequence_, &UploadSequence::all_sent, this, &Uploader::all_sent);
-    connect(&sequence_, &UploadSequence::finished, this, &Uploader::finished);
+    connect(&sequence_, &UploadSequence::finished, this, [this] {
+        dispatch_.hold_reports(false);
+        if (QWidget* window = std::exchange(close_after_, nullptr))
+            QTimer::singleShot(0, window, &QWidget::close);
+        emit finished();
+    });
     connect(&sequence_, &UploadSequence::confirmed, this,
             [this](const QString& tag) { confirmed_ << tag; });
     connect(&sequence_, &UploadSequence::answered, this, &Uploader::report_confirmations);
     connect(&sequence_, &UploadSequence::late_answer, this, &Uploader::take_late_answer);
+}
+
+void Uploader::press(SerialLink* link) {
+    if (running())
+        return;
+    if (!link) {
+        //% "Warning"
+        dialogs_.warning(box_parent_, qtTrId("upload_warning_title"),
+                         //% "Please open the serial port first!"
+                         qtTrId("upload_warning_text"));
+        return;
+    }
+    emit about_to_start();
+    dispatch_.hold_reports(true); // from the questions to the last frame
+    start(link);
+    if (!running())
+        dispatch_.hold_reports(false);
+}
+
+bool Uploader::hold_close(QWidget* window) {
+    if (!running()) {
+        close_after_ = nullptr;
+        return false;
+    }
+    if (!close_after_) {
+        close_after_ = window;
+        finish_quietly();
+        //% "An upload is under way: the window closes after its last frame"
+        log_.log(qtTrId("upload_close_wait_log"));
+    }
+    return true;
 }
 
 void Uploader::start(SerialLink* link) {
@@ -39,7 +80,7 @@ void Uploader::start(SerialLink* link) {
         return;
     // Reports that came while a question was open say what the module
     // holds: nothing goes out over them, and they are taken as any report.
-    if (reports_came_ && reports_came_()) {
+    if (dispatch_.holds_reports()) {
         //% "The module sent presets while a question was open: they are taken into the table and nothing was sent. Check the table, then press Upload again."
         const QString text = qtTrId("upload_reports_came_text");
         log_.log(text, true);
@@ -117,7 +158,7 @@ bool Uploader::ask_for_empty_presets(QStringList* empty) {
                                fill_placeholders(qtTrId("empty_config_text"), {{u"mode"_s, tag}})))
             return false;
         *empty << tag;
-        if (reports_came_ && reports_came_())
+        if (dispatch_.holds_reports())
             return true; // the module sent presets meanwhile: nothing more to ask
     }
     return true;

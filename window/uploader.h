@@ -27,6 +27,7 @@ class QWidget;
 namespace kestavo {
 
 class Dialogs;
+class InboundDispatch;
 class MappingModel;
 class MessageLog;
 class SerialLink;
@@ -34,17 +35,25 @@ class SerialLink;
 class Uploader : public QObject {
     Q_OBJECT
 public:
-    Uploader(MappingModel& model, MessageLog& log, Dialogs& dialogs, QWidget* box_parent);
+    // Reports that come during an upload wait in dispatch (its hold) from
+    // the questions to the last frame.
+    Uploader(MappingModel& model, InboundDispatch& dispatch, MessageLog& log, Dialogs& dialogs,
+             QWidget* box_parent);
+
+    // The owner's Upload: a warning box when no module is connected (link
+    // null); else an editor still open is committed (about_to_start), the
+    // reports are held, and the upload starts.
+    void press(SerialLink* link);
+    // A close while frames are still to go: they are sent (under half a
+    // second) without the boxes that end an upload, and the window closes
+    // after the last. True when the close must wait.
+    bool hold_close(QWidget* window);
 
     // Runs the questions at once and starts sending; the link must be open.
     void start(SerialLink* link);
     // Whether no copy of what the module holds exists (the owner is asked
-    // before it is replaced), and whether the module sent reports while a
-    // question was open (nothing is sent then).
-    void set_checks(std::function<bool()> never_read, std::function<bool()> reports_came) {
-        never_read_ = std::move(never_read);
-        reports_came_ = std::move(reports_came);
-    }
+    // before it is replaced).
+    void set_never_read(std::function<bool()> never_read) { never_read_ = std::move(never_read); }
     bool running() const { return sequence_.running(); }
     // Still waiting for the module's answers to a finished upload.
     bool confirming() const { return sequence_.listening(); }
@@ -60,6 +69,9 @@ public:
     void stop_listening();
 
 signals:
+    // Upload was pressed with a module connected: what is being typed goes
+    // with it.
+    void about_to_start();
     void finished();
     // The questions are answered: the first frame goes out next.
     void about_to_send();
@@ -94,7 +106,8 @@ private:
     bool box_open_ = false;                   // the success box is shown
     QString pending_warning_;                 // shown once the success box has closed
     std::function<bool()> never_read_;
-    std::function<bool()> reports_came_;
+    InboundDispatch& dispatch_;
+    QWidget* close_after_ = nullptr; // a close waits for the upload's last frame
 };
 
 } // namespace kestavo

@@ -2,9 +2,9 @@
 
 #include "appearance.h"
 #include "cell_editor_delegate.h"
-#include "editable_serial_viewer.h"
 #include "file_actions.h"
 #include "language.h"
+#include "mapping_actions.h"
 #include "mapping_document.h"
 #include "mapping_table_view.h"
 #include "texts.h"
@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDir>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -19,10 +20,10 @@ namespace kestavo {
 
 using namespace Qt::StringLiterals;
 
-WindowMenus::WindowMenus(EditableSerialViewer& window, FileActions& files,
+WindowMenus::WindowMenus(QMainWindow& window, FileActions& files, MappingActions& actions,
                          MappingDocument& document, MappingTableView& table, Appearance& appearance)
-    : QObject(&window), window_(window), files_(files), document_(document), table_(table),
-      appearance_(appearance) {
+    : QObject(&window), window_(window), files_(files), actions_(actions), document_(document),
+      table_(table), appearance_(appearance) {
     QMenuBar* bar = window.menuBar();
     file_menu_ = bar->addMenu(QString());
     file_menu_->setObjectName(u"file_menu"_s);
@@ -30,26 +31,25 @@ WindowMenus::WindowMenus(EditableSerialViewer& window, FileActions& files,
                                          [this] { files_.open_chosen(); });
     open_action_->setObjectName(u"open_action"_s);
     save_action_ =
-        file_menu_->addAction(QString(), QKeySequence::Save, this, [this] { window_.save_file(); });
+        file_menu_->addAction(QString(), QKeySequence::Save, this, [this] { files_.save(); });
     save_as_action_ = file_menu_->addAction(QString(), QKeySequence(u"Ctrl+Shift+S"_s), this,
-                                            [this] { window_.save_file_as(); });
+                                            [this] { files_.save_as(); });
     recent_menu_ = file_menu_->addMenu(QString());
     recent_menu_->setObjectName(u"recent_menu"_s);
     file_menu_->addSeparator();
     compare_action_ =
-        file_menu_->addAction(QString(), this, [this] { window_.compare_with_file(); });
+        file_menu_->addAction(QString(), this, [this] { actions_.compare_with_file(); });
     compare_action_->setObjectName(u"compare_action"_s);
     compare_files_action_ =
-        file_menu_->addAction(QString(), this, [this] { window_.compare_two_files(); });
+        file_menu_->addAction(QString(), this, [this] { actions_.compare_two_files(); });
     compare_files_action_->setObjectName(u"compare_files_action"_s);
-    history_action_ =
-        file_menu_->addAction(QString(), this, [this] { window_.show_module_history(); });
+    history_action_ = file_menu_->addAction(QString(), this, [this] { actions_.show_history(); });
     history_action_->setObjectName(u"history_action"_s);
     file_menu_->addSeparator();
-    export_action_ = file_menu_->addAction(QString(), this, [this] { window_.export_sheet(); });
+    export_action_ = file_menu_->addAction(QString(), this, [this] { actions_.export_sheet(); });
     export_action_->setObjectName(u"export_action"_s);
     print_action_ = file_menu_->addAction(QString(), QKeySequence::Print, this,
-                                          [this] { window_.print_sheet(); });
+                                          [this] { actions_.print_sheet(); });
     print_action_->setObjectName(u"print_action"_s);
     file_menu_->addSeparator();
     quit_action_ = file_menu_->addAction(QString(), QKeySequence(u"Ctrl+Q"_s), this,
@@ -73,7 +73,8 @@ WindowMenus::WindowMenus(EditableSerialViewer& window, FileActions& files,
     edit_menu_->addSeparator();
     edit_menu_->addActions(table_.edit_actions());
     edit_menu_->addSeparator();
-    name_preset_action_ = edit_menu_->addAction(QString(), this, [this] { window_.name_preset(); });
+    name_preset_action_ =
+        edit_menu_->addAction(QString(), this, [this] { actions_.name_preset(); });
     name_preset_action_->setObjectName(u"name_preset_action"_s);
     edit_menu_->addSeparator();
     copy_preset_menu_ = edit_menu_->addMenu(QString());

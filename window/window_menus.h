@@ -10,6 +10,7 @@
 #include <vector>
 
 class QAction;
+class QMainWindow;
 class QMenu;
 
 namespace kestavo {
@@ -17,15 +18,15 @@ namespace kestavo {
 class MappingDocument;
 
 class Appearance;
-class EditableSerialViewer;
+class MappingActions;
 class FileActions;
 class MappingTableView;
 
 class WindowMenus : public QObject {
     Q_OBJECT
 public:
-    WindowMenus(EditableSerialViewer& window, FileActions& files, MappingDocument& document,
-                MappingTableView& table, Appearance& appearance);
+    WindowMenus(QMainWindow& window, FileActions& files, MappingActions& actions,
+                MappingDocument& document, MappingTableView& table, Appearance& appearance);
 
     void retranslate();
     void update_recent();
@@ -33,8 +34,9 @@ public:
 private:
     void update_undo_texts();
 
-    EditableSerialViewer& window_;
+    QMainWindow& window_;
     FileActions& files_;
+    MappingActions& actions_;
     MappingDocument& document_;
     MappingTableView& table_;
     Appearance& appearance_;
