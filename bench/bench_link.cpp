@@ -151,7 +151,8 @@ int bench_soak(int cycles, int hangups) {
         viewer.findChild<QComboBox*>(u"port_combo"_s)->setEditText(device);
         const int boxes = dialogs.boxes;
         viewer.toggle_serial();
-        return viewer.is_serial_open() && run_until([&] { return dialogs.boxes > boxes; }, 3000);
+        return run_until([&] { return viewer.is_serial_open(); }, 3000) &&
+               run_until([&] { return dialogs.boxes > boxes; }, 3000);
     };
     auto error_lines = [&] {
         return int(viewer.findChild<MessageLog*>(u"log_text"_s)

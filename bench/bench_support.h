@@ -177,7 +177,8 @@ struct Connected {
         viewer->show();
         viewer->findChild<QComboBox*>(u"port_combo"_s)->setEditText(device);
         viewer->toggle_serial();
-        return viewer->is_serial_open() && run_until([&] { return dialogs.boxes > 0; }, 3000);
+        return run_until([&] { return viewer->is_serial_open(); }, 3000) &&
+               run_until([&] { return dialogs.boxes > 0; }, 3000);
     }
     void command(const QByteArray& c) {
         module.write(c + "\n");

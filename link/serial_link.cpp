@@ -15,15 +15,19 @@ namespace kestavo {
 SerialLink::SerialLink(QString port_name, DataQueue& queue)
     : port_name_(std::move(port_name)), queue_(queue), answers_(new QObject) {}
 
+void SerialLink::start_thread() {
+    thread_ = new QThread;
+    thread_->setObjectName(QStringLiteral("serial_receive"));
+    worker_ = new PortWorker(queue_, active_);
+    worker_->moveToThread(thread_);
+    thread_->start();
+    active_ = true;
+}
+
 std::unique_ptr<SerialLink> SerialLink::open(const QString& port_name, DataQueue& queue,
                                              QString* error, OpenFailure* failure) {
     std::unique_ptr<SerialLink> link(new SerialLink(port_name, queue));
-    link->thread_ = new QThread;
-    link->thread_->setObjectName(QStringLiteral("serial_receive"));
-    link->worker_ = new PortWorker(queue, link->active_);
-    link->worker_->moveToThread(link->thread_);
-    link->thread_->start();
-    link->active_ = true;
+    link->start_thread();
     bool ok = false;
     bool denied = false;
     QString err;
@@ -37,7 +41,37 @@ std::unique_ptr<SerialLink> SerialLink::open(const QString& port_name, DataQueue
             *failure = denied ? OpenFailure::PermissionDenied : OpenFailure::Other;
         return nullptr; // the destructor stops the thread
     }
+    link->ready_ = true;
     return link;
+}
+
+std::unique_ptr<SerialLink> SerialLink::open_async(const QString& port_name, DataQueue& queue) {
+    std::unique_ptr<SerialLink> link(new SerialLink(port_name, queue));
+    link->start_thread();
+    SerialLink* self = link.get();
+    PortWorker* w = link->worker_;
+    QObject* answers = link->answers_;
+    // The answer goes through answers_, which the destructor deletes after
+    // the thread has ended: an answer to a link already gone is dropped.
+    run_queued(w, [w, port_name, answers, self] {
+        QString err;
+        bool denied = false;
+        const bool ok = w->open_port(port_name, &err, &denied);
+        run_queued(answers, [self, ok, err, denied] { self->finish_open(ok, err, denied); });
+    });
+    return link;
+}
+
+void SerialLink::finish_open(bool ok, const QString& error, bool denied) {
+    if (closed_)
+        return;
+    if (ok) {
+        ready_ = true;
+        emit opened();
+        return;
+    }
+    active_ = false;
+    emit open_failed(error, denied ? OpenFailure::PermissionDenied : OpenFailure::Other);
 }
 
 SerialLink::~SerialLink() {
@@ -45,10 +79,6 @@ SerialLink::~SerialLink() {
     delete worker_;
     delete thread_;
     delete answers_; // after the thread: answers still on their way are dropped with it
-}
-
-bool SerialLink::is_open() const {
-    return !closed_;
 }
 
 bool SerialLink::write(const QByteArray& bytes, QString* error) {

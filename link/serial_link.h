@@ -3,27 +3,29 @@
 // stream into lines and posts the ones that matter to the inbound queue.
 //
 // QSerialPort is not thread-safe, so the port lives on a receiver thread of
-// its own inside a worker object; the window thread's open, write and close
-// run there as blocking queued calls. One link object serves one connection.
+// its own inside a worker object. The window opens a link with open_async
+// and goes on from its signals; the command line and the tests may wait
+// (open, write). One link object serves one connection.
 #pragma once
 
 #include "data_queue.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
 #include <atomic>
 #include <functional>
 #include <memory>
 
-class QObject;
 class QThread;
 
 namespace kestavo {
 
 class PortWorker;
 
-class SerialLink {
+class SerialLink : public QObject {
+    Q_OBJECT
 public:
     // Why an open failed, where the owner can do something about it.
     enum class OpenFailure {
@@ -32,12 +34,16 @@ public:
         // missing membership of the group that owns serial ports).
         PermissionDenied,
     };
+    Q_ENUM(OpenFailure)
 
     // Opens the port and starts its receiver, or returns null and sets
     // *error to a description (and *failure to its kind).
     static std::unique_ptr<SerialLink> open(const QString& port_name, DataQueue& queue,
                                             QString* error, OpenFailure* failure = nullptr);
-    ~SerialLink();
+    // Starts opening the port on the link's thread and returns at once:
+    // opened() or open_failed() follows on the calling thread.
+    static std::unique_ptr<SerialLink> open_async(const QString& port_name, DataQueue& queue);
+    ~SerialLink() override;
     SerialLink(const SerialLink&) = delete;
     SerialLink& operator=(const SerialLink&) = delete;
 
@@ -45,7 +51,7 @@ public:
 
     // Whether the connection is still up from the user's view: true from the
     // open until close(), also after a receive failure (a write then fails).
-    bool is_open() const;
+    bool is_open() const { return ready_ && !closed_; }
 
     // Writes all bytes; on failure returns false and sets *error. Waits for
     // the link's thread (up to its write timeout): not for the window thread.
@@ -68,8 +74,16 @@ public:
 
     QThread* receive_thread() const { return thread_; }
 
+signals:
+    // The port is open and its receiver reading (open_async).
+    void opened();
+    // The port could not be opened: why, as the platform says it.
+    void open_failed(const QString& reason, kestavo::SerialLink::OpenFailure failure);
+
 private:
     SerialLink(QString port_name, DataQueue& queue);
+    void start_thread();
+    void finish_open(bool ok, const QString& error, bool denied);
 
     QString port_name_;
     DataQueue& queue_;
@@ -77,6 +91,7 @@ private:
     QThread* thread_ = nullptr;
     PortWorker* worker_ = nullptr;
     bool closed_ = false;
+    bool ready_ = false; // opened
     // Lives on the thread that opened the link: the answers of write_async
     // are delivered through it, and dropped with it.
     QObject* answers_ = nullptr;

@@ -201,6 +201,13 @@ void MappingDocument::apply(const MappingEdit& edit, bool forward, const QString
             store_.set_entries(p.tag, forward ? p.after : p.before);
         arrange(forward ? edit.order_after : edit.order_before, edit.presets);
     }
+    if (edit.file) {
+        const FileState& file = forward ? edit.file->second : edit.file->first;
+        path_ = file.path;
+        kept_ = file.kept;
+        fingerprint_ = file.fingerprint;
+        emit file_changed();
+    }
     const qsizetype names = edit.names.size();
     for (qsizetype i = 0; i < names; ++i) {
         const NameChange& n = edit.names[forward ? i : names - 1 - i];
@@ -347,8 +354,11 @@ ParseResult MappingDocument::load_report(const QString& line) {
         // take_report: the table shows what the module holds, and nothing
         // the owner had is lost by it; no step.
         apply(ordered(edit), true, QString(), true, false);
-        if (!path_.isEmpty() && before != after)
-            stack_.resetClean(); // the table no longer equals the file
+        if (before != after) {
+            drop_redo();
+            if (!path_.isEmpty())
+                stack_.resetClean(); // the table no longer equals the file
+        }
     }
     emit preset_replaced(tag, before, unsent);
     if (const auto back = module_.read_back_reported(tag, store_)) {
@@ -416,10 +426,16 @@ void MappingDocument::load_file(const MappingFile::Contents& contents, const QSt
         if (store_.name(key) != after)
             edit.names << NameChange{key, store_.name(key), after};
     }
-    path_ = path;
-    kept_ = contents.kept;
-    fingerprint_ = contents.fingerprint;
-    commit(edit, text, false);
+    const FileState now{path_, kept_, fingerprint_};
+    const FileState opened{path, contents.kept, contents.fingerprint};
+    edit.file = std::pair{now, opened};
+    if (!commit(edit, text, false)) {
+        // The table is the file's already: only the file changes.
+        path_ = path;
+        kept_ = contents.kept;
+        fingerprint_ = contents.fingerprint;
+        emit file_changed();
+    }
     stack_.setClean(); // the document equals its file
 }
 
@@ -427,6 +443,17 @@ void MappingDocument::saved(const QString& path, const QByteArray& fingerprint) 
     path_ = path;
     fingerprint_ = fingerprint;
     stack_.setClean();
+    emit file_changed();
+}
+
+void MappingDocument::drop_redo() {
+    if (!stack_.canRedo())
+        return;
+    // QUndoStack drops the steps after its index when a command is pushed,
+    // and keeps no command that is obsolete once done.
+    auto* nothing = new QUndoCommand;
+    nothing->setObsolete(true);
+    stack_.push(nothing);
 }
 
 bool MappingDocument::fill_for_upload(const QStringList& tags) {

@@ -20,6 +20,8 @@
 #include <QObject>
 #include <QUndoStack>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace kestavo {
@@ -35,6 +37,14 @@ struct PresetChange {
     QList<CvEntry> after;
     int after_pos = -1;
     bool reinsert = false;
+};
+
+// The file a document stands for: its path, the comments kept for the next
+// save, and the fingerprint of its bytes as last read or written.
+struct FileState {
+    QString path;
+    QList<MappingFile::KeptLine> kept;
+    QByteArray fingerprint;
 };
 
 struct NameChange {
@@ -54,6 +64,9 @@ struct MappingEdit {
     // give back the whole order, whatever a module's report moved between.
     std::vector<QString> order_before;
     std::vector<QString> order_after;
+    // A file opened: the document's file before and after (undo gives the
+    // earlier file back, so that Save never writes into the file undone).
+    std::optional<std::pair<FileState, FileState>> file;
     // How many values and names it changes.
     int count() const;
     bool empty() const { return count() == 0; }
@@ -190,6 +203,8 @@ signals:
     // The undo stack moved: what Undo and Redo do and are called changed.
     void undo_changed();
     void modified_changed(bool modified);
+    // The document's file changed: opened, saved as, or an open undone.
+    void file_changed();
 
 private:
     friend class EditCommand;
@@ -197,6 +212,9 @@ private:
     // routes named at the top.
     void apply(const MappingEdit& edit, bool forward, const QString& text, bool first,
                bool announce);
+    // A report changed the table without a step: the steps to redo were
+    // made over values that are no longer there, and go.
+    void drop_redo();
     // The edit with the orders before and after it.
     MappingEdit ordered(const MappingEdit& edit) const;
     // The rows put in the order target gives: presets the edit touched

@@ -240,9 +240,13 @@ bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event) {
             // Without the line end a spreadsheet's copy of one cell has.
             if (auto* entry = qobject_cast<QLineEdit*>(editor))
                 entry->insert(text);
-            else if (auto* combo = qobject_cast<QComboBox*>(editor);
-                     combo && combo->findText(text.trimmed()) >= 0)
-                combo->setCurrentIndex(combo->findText(text.trimmed()));
+            else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+                // A type by its name in any case, or its code (fields::read).
+                const fields::Reading type = fields::read(fields::MsgType, text);
+                if (const int at = combo->findData(qlonglong(type.value));
+                    type.status == fields::Reading::Ok && at >= 0)
+                    combo->setCurrentIndex(at);
+            }
             return true;
         }
         switch (key->key()) {

@@ -154,8 +154,16 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     check_data_queue();
 
     ports_->follow(options_.watch_paths, options_.port_poll_ms);
-    connection_ =
-        new ModuleConnection(*queue_, *ports_, *log_text_, *dialogs_, options_.tip_delay_ms, this);
+    connection_ = new ModuleConnection(*queue_, *ports_, *log_text_, options_.tip_delay_ms, this);
+    connect(connection_, &ModuleConnection::box, this,
+            [this](ModuleConnection::Box kind, const QString& title, const QString& text) {
+                if (kind == ModuleConnection::Box::Error)
+                    dialogs_->error(this, title, text);
+                else if (kind == ModuleConnection::Box::Warning)
+                    dialogs_->warning(this, title, text);
+                else
+                    dialogs_->information(this, title, text);
+            });
     connect(connection_, &ModuleConnection::opened, this, [this] {
         bar_->set_connected(true);
         dispatch_->new_stream();

@@ -27,8 +27,7 @@ FileActions::FileActions(MappingModel& model, MessageLog& log, Dialogs& dialogs,
       box_parent_(box_parent) {
     box_parent_->setAcceptDrops(true);
     box_parent_->installEventFilter(this);
-    connect(this, &FileActions::opened, this, &FileActions::update_title);
-    connect(this, &FileActions::saved, this, &FileActions::update_title);
+    connect(&document_, &MappingDocument::file_changed, this, &FileActions::update_title);
 }
 
 void FileActions::update_title() {

@@ -1,13 +1,11 @@
 #include "module_connection.h"
 
 #include "connection_watch.h"
-#include "dialogs.h"
 #include "message_log.h"
 #include "port_list_control.h"
 #include "serial_link.h"
 #include "texts.h"
 
-#include <QApplication>
 #include <QTimer>
 #include <QWidget>
 
@@ -16,8 +14,8 @@ namespace kestavo {
 using namespace Qt::StringLiterals;
 
 ModuleConnection::ModuleConnection(DataQueue& queue, PortListControl& ports, MessageLog& log,
-                                   Dialogs& dialogs, int tip_delay_ms, QWidget* window)
-    : QObject(window), queue_(queue), ports_(ports), log_(log), dialogs_(dialogs), window_(window),
+                                   int tip_delay_ms, QWidget* window)
+    : QObject(window), queue_(queue), ports_(ports), log_(log), window_(window),
       tip_delay_ms_(tip_delay_ms) {
     connect(&ports_, &PortListControl::changed, this,
             [this](const QStringList& added, const QStringList& removed) {
@@ -85,7 +83,7 @@ bool ModuleConnection::usable() const {
     return open_ && link_ && link_->is_open();
 }
 
-bool ModuleConnection::open(const QString& port) {
+void ModuleConnection::open(const QString& port) {
     //% "Connecting"
     loading_ = new ConnectingDialog(window_, qtTrId("loading_title"),
                                     //% "Connecting to module..."
@@ -97,27 +95,37 @@ bool ModuleConnection::open(const QString& port) {
     const int h = loading_->height();
     loading_->move(main.width() / 2 + main.x() - w / 2, main.height() / 2 + main.y() - h / 2);
     loading_->show();
-    QApplication::processEvents(); // draw it before the port is opened
+    // The port opens on the link's thread while the event loop draws the
+    // dialog; the flow goes on from the link's answer.
+    link_ = SerialLink::open_async(port, queue_);
+    connect(link_.get(), &SerialLink::opened, this, [this, port] { connected(port); });
+    connect(link_.get(), &SerialLink::open_failed, this,
+            [this, port](const QString& reason, SerialLink::OpenFailure failure) {
+                open_failed(port, reason, failure);
+            });
+}
 
-    QString error;
-    SerialLink::OpenFailure failure = SerialLink::OpenFailure::Other;
-    link_ = SerialLink::open(port, queue_, &error, &failure);
-    if (!link_ && failure == SerialLink::OpenFailure::PermissionDenied)
+void ModuleConnection::open_failed(const QString& port, const QString& reason,
+                                   SerialLink::OpenFailure failure) {
+    // The link goes once its answer is handled: it stops its thread.
+    link_.release()->deleteLater();
+    QString error = reason;
+    if (failure == SerialLink::OpenFailure::PermissionDenied)
         //% "No permission to open the port {port}. On Linux, add your user to the dialout group (sudo usermod -aG dialout $USER), then log out and log in again."
         error = fill_placeholders(qtTrId("port_permission_error"), {{u"port"_s, port}});
-    if (!link_) {
-        if (loading_)
-            loading_->finish();
-        receive_thread_ = nullptr;
-        open_ = false;
-        //% "Connection Failed! Error"
-        dialogs_.error(window_, qtTrId("connect_error_title"),
-                       //% "Serial port open failed: "
-                       qtTrId("connect_error_text") + error);
-        //% "Serial port open failed: {reason}"
-        log_.log(fill_placeholders(qtTrId("open_failed_log"), {{u"reason"_s, error}}), true);
-        return false;
-    }
+    if (loading_)
+        loading_->finish();
+    receive_thread_ = nullptr;
+    open_ = false;
+    //% "Connection Failed! Error"
+    emit box(Box::Error, qtTrId("connect_error_title"),
+             //% "Serial port open failed: "
+             qtTrId("connect_error_text") + error);
+    //% "Serial port open failed: {reason}"
+    log_.log(fill_placeholders(qtTrId("open_failed_log"), {{u"reason"_s, error}}), true);
+}
+
+void ModuleConnection::connected(const QString& port) {
     open_ = true;
     PortInfo identity{port, {}, {}, {}, -1, -1, {}};
     for (const PortInfo& p : ports_.ports())
@@ -128,7 +136,6 @@ bool ModuleConnection::open(const QString& port) {
     tip_clock_.start();
     tip_timer_->start(tip_delay_ms_);
     receive_thread_ = link_->receive_thread();
-    return true;
 }
 
 void ModuleConnection::close() {
@@ -161,19 +168,30 @@ void ModuleConnection::reopen(const PortInfo& port, int tries_left) {
     emit link_lost();
     link_.reset();
     receive_thread_ = nullptr;
-    QString error;
-    link_ = SerialLink::open(port.name, queue_, &error);
-    if (!link_) {
-        // A device that has just come may not be ready yet: a few more tries.
-        if (tries_left > 1) {
-            QTimer::singleShot(250, this,
-                               [this, port, tries_left] { reopen(port, tries_left - 1); });
-            return;
-        }
-        //% "The module is back, but the port {port} cannot be opened: {reason}"
-        log_.log(fill_placeholders(qtTrId("connection_reopen_error"),
-                                   {{u"port"_s, port.name}, {u"reason"_s, error}}),
-                 true);
+    link_ = SerialLink::open_async(port.name, queue_);
+    connect(link_.get(), &SerialLink::opened, this, [this, port] { reopened(port); });
+    connect(link_.get(), &SerialLink::open_failed, this,
+            [this, port, tries_left](const QString& reason) {
+                reopen_failed(port, reason, tries_left);
+            });
+}
+
+void ModuleConnection::reopen_failed(const PortInfo& port, const QString& reason, int tries_left) {
+    link_.release()->deleteLater();
+    // A device that has just come may not be ready yet: a few more tries.
+    if (tries_left > 1) {
+        QTimer::singleShot(250, this, [this, port, tries_left] { reopen(port, tries_left - 1); });
+        return;
+    }
+    //% "The module is back, but the port {port} cannot be opened: {reason}"
+    log_.log(fill_placeholders(qtTrId("connection_reopen_error"),
+                               {{u"port"_s, port.name}, {u"reason"_s, reason}}),
+             true);
+}
+
+void ModuleConnection::reopened(const PortInfo& port) {
+    if (!open_) {
+        link_.reset(); // closed meanwhile
         return;
     }
     receive_thread_ = link_->receive_thread();
@@ -198,13 +216,13 @@ void ModuleConnection::show_next_tip() {
         const QString text = fill_placeholders(qtTrId("connect_gone_text"), {{u"port"_s, port}});
         log_.log(text, true);
         //% "Module Gone"
-        dialogs_.warning(window_, qtTrId("connect_gone_title"), text);
+        emit box(Box::Warning, qtTrId("connect_gone_title"), text);
         emit tip_shown();
         return;
     }
     //% "Notification"
-    dialogs_.information(
-        window_, qtTrId("connect_success_title"),
+    emit box(
+        Box::Information, qtTrId("connect_success_title"),
         //% "Module connected successfully!\nPress and hold the module button until LED flashes to get module data"
         qtTrId("connect_success_text"));
     emit tip_shown();

@@ -1,12 +1,15 @@
 // The connection to the module: the connect flow (the Connecting dialog, the
 // port opened, the permission advice, the hold tip after its delay), the
 // disconnect flow, and the module followed through its restart (its port
-// gone, back, reopened with a few tries). It tells its states by signals;
-// the window keeps the specified operations and its buttons.
+// gone, back, reopened with a few tries). The port opens on the link's
+// thread; this class goes on from the link's signals. It tells its states
+// and its boxes by signals; the window keeps the specified operations, its
+// buttons and the boxes.
 #pragma once
 
 #include "connecting_dialog.h"
 #include "port_list.h"
+#include "serial_link.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -22,21 +25,19 @@ namespace kestavo {
 
 class ConnectionWatch;
 class DataQueue;
-class Dialogs;
 class MessageLog;
 class PortListControl;
-class SerialLink;
 
 class ModuleConnection : public QObject {
     Q_OBJECT
 public:
-    ModuleConnection(DataQueue& queue, PortListControl& ports, MessageLog& log, Dialogs& dialogs,
-                     int tip_delay_ms, QWidget* window);
+    ModuleConnection(DataQueue& queue, PortListControl& ports, MessageLog& log, int tip_delay_ms,
+                     QWidget* window);
     ~ModuleConnection() override;
 
-    // The connect flow on the port named; false when it could not be opened
-    // (the owner was told).
-    bool open(const QString& port);
+    // The connect flow on the port named: the Connecting dialog shows, the
+    // port opens on the link's thread; opened() or a box follows.
+    void open(const QString& port);
     // The disconnect flow: the owner ended the connection.
     void close();
     // The window is closing: the port closes without a word.
@@ -53,7 +54,13 @@ public:
     QThread* receive_thread() const { return receive_thread_; }
     ConnectingDialog* connecting_dialog() const { return loading_; }
 
+    enum class Box { Error, Warning, Information };
+    Q_ENUM(Box)
+
 signals:
+    // A box the owner must see, in the flow's order: the window shows it
+    // (modal) before the flow goes on.
+    void box(kestavo::ModuleConnection::Box kind, const QString& title, const QString& text);
     void opened();
     // The owner closes the connection: what depends on it ends first.
     void closing();
@@ -65,11 +72,14 @@ signals:
 
 private:
     void reopen(const PortInfo& port, int tries_left);
+    void connected(const QString& port);
+    void open_failed(const QString& port, const QString& reason, SerialLink::OpenFailure failure);
+    void reopened(const PortInfo& port);
+    void reopen_failed(const PortInfo& port, const QString& reason, int tries_left);
 
     DataQueue& queue_;
     PortListControl& ports_;
     MessageLog& log_;
-    Dialogs& dialogs_;
     QWidget* window_;
     int tip_delay_ms_;
     std::unique_ptr<SerialLink> link_;

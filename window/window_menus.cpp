@@ -119,8 +119,11 @@ void WindowMenus::update_recent() {
 }
 
 void WindowMenus::update_undo_texts() {
+    // A step names a file as it is: a '&' in it is no shortcut's mark, a tab
+    // no shortcut's column.
     const auto named = [](const QString& action, const QString& name) {
-        return action + (name.isEmpty() ? QString() : u" "_s + name);
+        return action + (name.isEmpty() ? QString()
+                                        : u" "_s + visible_controls(name).replace(u'&', u"&&"_s));
     };
     //% "&Undo"
     undo_action_->setText(named(qtTrId("action_undo"), document_.undo_text()));

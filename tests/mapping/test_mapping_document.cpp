@@ -89,6 +89,8 @@ private slots:
     void one_reading_of_values_and_names();
     void step_names_keep_any_file_name();
     void defaults_for_an_upload_are_one_step();
+    void a_report_between_undo_and_redo_is_kept();
+    void undoing_an_open_gives_back_the_file_before();
     void each_step_counts_what_it_changed_data();
     void each_step_counts_what_it_changed();
     void names_go_with_copied_and_swapped_presets();
@@ -288,6 +290,48 @@ void TestMappingDocument::defaults_for_an_upload_are_one_step() {
     QVERIFY(d.store().is_empty(u"P1"_s));
     QVERIFY(d.store().is_empty(u"P4"_s));
     QCOMPARE(d.store().entries(u"P2"_s).size(), CV_COUNT);
+}
+
+void TestMappingDocument::a_report_between_undo_and_redo_is_kept() {
+    MappingModel m;
+    MappingDocument& d = m.document();
+    load_four(d);
+    QVERIFY(m.setData(m.index(17, MappingModel::COL_MIDI_CH), 9)); // P3 CV2
+    d.undo();
+    QVERIFY(d.can_redo());
+    // The module reports P3 with a 7 there: what it holds, no step; the
+    // edit made over the value before can no longer be redone over it.
+    const int steps = d.step_count();
+    d.load_report(u"P1=3,3,0,30,7,0,30"_s + QString(u",3,0,30"_s).repeated(6));
+    QCOMPARE(d.store().entries(u"P3"_s)[1].midi_ch, 7);
+    QVERIFY(!d.can_redo());
+    QCOMPARE(d.step_count(), steps - 1);
+    d.redo();
+    d.undo();
+    QCOMPARE(d.store().entries(u"P3"_s)[1].midi_ch, 7);
+    // A report equal to the table keeps what is to redo.
+    QVERIFY(m.setData(m.index(0, MappingModel::COL_PARAM), 99));
+    d.undo();
+    d.load_report(report_line(2, 2, 0, 20));
+    QVERIFY(d.can_redo());
+}
+
+void TestMappingDocument::undoing_an_open_gives_back_the_file_before() {
+    MappingModel m;
+    MappingDocument& d = m.document();
+    QSignalSpy files(&d, &MappingDocument::file_changed);
+    d.load_file(file_of({report_line(1, 1, 0, 1)}), u"/a.kmap"_s, u"open a"_s);
+    d.load_file(file_of({report_line(1, 2, 0, 2)}), u"/b.kmap"_s, u"open b"_s);
+    QCOMPARE(d.path(), u"/b.kmap"_s);
+    d.undo(); // Save now writes to a.kmap, with a.kmap's values
+    QCOMPARE(d.path(), u"/a.kmap"_s);
+    QCOMPARE(d.store().entries(u"P1"_s)[0].midi_ch, 1);
+    d.redo();
+    QCOMPARE(d.path(), u"/b.kmap"_s);
+    d.undo();
+    d.undo();
+    QCOMPARE(d.path(), QString());
+    QCOMPARE(files.size(), 6); // two opens, four steps undone or redone
 }
 
 void TestMappingDocument::each_step_counts_what_it_changed_data() {

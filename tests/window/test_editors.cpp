@@ -725,6 +725,15 @@ void TestEditors::clipboard_blocks_and_refusals() {
     QCOMPARE(f.entry()->text(), u"88"_s);
     QTest::keyClick(f.entry(), Qt::Key_Return);
     QCOMPARE(f.stored(0).param, 88);
+    // The type list takes a type pasted in any case, as a paste on the table does.
+    t->setCurrentIndex(f.model()->index(0, 2));
+    QTest::keyClick(t, Qt::Key_F2);
+    QTRY_VERIFY(f.combo());
+    QGuiApplication::clipboard()->setText(u"note_vel\n"_s);
+    QTest::keyClick(f.combo(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.combo()->currentText(), u"NOTE_VEL"_s);
+    QTest::keyClick(f.combo(), Qt::Key_Return);
+    QCOMPARE(f.stored(0).msg_type, 3);
 }
 
 void TestEditors::selection_by_mouse() {

@@ -615,6 +615,13 @@ void TestFiles::title_names_the_file_and_follows_the_history() {
     QCOMPARE(f.dialogs.kinds(), QStringList{u"error"_s});
     QCOMPARE(recent->actions().size(), 1);
     QVERIFY(recent->actions()[0]->text().endsWith(u"noext.kmap"_s));
+    // The Undo entry names a file as it is: "|", "=" and "%" kept, a '&'
+    // shown (no shortcut's mark), a tab visible (no shortcut's column).
+    const QString odd = files_.filePath(u"b|c=%41&d\te.kmap"_s);
+    write_file(odd, report_line(1, 1, 0, 1, u"P1="_s).toUtf8() + "\n");
+    QVERIFY(f.viewer->open_file(odd));
+    QAction* undo = f.viewer->findChild<QMenu*>(u"edit_menu"_s)->actions().at(0);
+    QCOMPARE(undo->text(), u"&Undo open b|c=%41&&d\\x09e.kmap"_s);
 }
 
 void TestFiles::restoring_a_backup_survives_the_module_report() {

@@ -222,7 +222,7 @@ void TestWindow::refresh_keeps_a_vanished_name() {
     QCOMPARE(f.port_combo()->count(), 0);
     QCOMPARE(f.viewer->port_var(), device); // still shown, and so tried
     f.viewer->toggle_serial();
-    QCOMPARE(f.dialogs.kinds(), QStringList{u"error"_s});
+    QTRY_COMPARE(f.dialogs.kinds(), QStringList{u"error"_s}); // the link's thread answers
     QCOMPARE(f.log_lines().size(), 4);
     QVERIFY(f.log_lines().last().startsWith(u"[Helper] [ERROR] Serial port open failed: "_s));
 }
@@ -275,9 +275,9 @@ void TestWindow::connect_failures() {
         f.viewer->switch_language(1);
     f.port_combo()->setEditText(holder == u"none"_s ? u"/dev/kestavo-gone"_s : module.device());
     f.viewer->toggle_serial();
+    QTRY_COMPARE(f.dialogs.calls.size(), size_t(1)); // the link's thread answers
     program.kill();
     program.waitForFinished();
-    QCOMPARE(f.dialogs.calls.size(), size_t(1));
     const BoxCall& box = f.dialogs.calls[0];
     QCOMPARE(box.kind, u"error"_s);
     const QString lead = english ? u"Serial port open failed: "_s : u"端口打开失败："_s;
@@ -307,8 +307,11 @@ void TestWindow::connect_success_and_disconnect() {
             !f.viewer->connecting_dialog() || !f.viewer->connecting_dialog()->isVisible();
     };
     f.serial_btn()->click();
-    // At once: connected, button changed, Connecting dialog up and modal, no box yet.
-    QVERIFY(f.viewer->is_serial_open());
+    // At once the Connecting dialog; once the link's thread has opened the
+    // port: connected, button changed, the dialog still up and modal, no box yet.
+    QVERIFY(f.viewer->connecting_dialog());
+    QVERIFY(!f.viewer->is_serial_open()); // the window thread waited for nothing
+    QTRY_VERIFY(f.viewer->is_serial_open());
     QVERIFY(f.viewer->receive_thread());
     QCOMPARE(f.serial_btn()->text(), u"关闭端口"_s);
     QVERIFY(f.viewer->connecting_dialog());
@@ -351,7 +354,7 @@ void TestWindow::connect_success_and_disconnect() {
 
     // Reconnecting does not enable Upload until a report arrives.
     f.serial_btn()->click();
-    QVERIFY(f.viewer->is_serial_open());
+    QTRY_VERIFY(f.viewer->is_serial_open());
     QTest::qWait(150);
     QVERIFY(!f.upload_btn()->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.calls.size(), size_t(2), 3000);
@@ -1006,7 +1009,7 @@ void TestWindow::tip_never_comes_early() {
         const size_t boxes = f.dialogs.calls.size();
         clock.start();
         f.viewer->toggle_serial();
-        QVERIFY(f.viewer->is_serial_open());
+        QTRY_VERIFY(f.viewer->is_serial_open());
         QTRY_VERIFY_WITH_TIMEOUT(f.dialogs.calls.size() > boxes, 3000);
         QVERIFY2(shown >= DELAY_MS, qPrintable(QString::number(shown)));
         f.viewer->toggle_serial();
@@ -1025,7 +1028,7 @@ void TestWindow::module_gone_while_connecting_is_no_success() {
     f.viewer->refresh_serial_ports();
     f.port_combo()->setCurrentIndex(f.port_combo()->findText(module.device()));
     f.viewer->toggle_serial();
-    QVERIFY(f.viewer->is_serial_open());
+    QTRY_VERIFY(f.viewer->is_serial_open());
     module.command("restart 5"); // unplugged while the Connecting dialog shows
     QTRY_VERIFY_WITH_TIMEOUT(!f.dialogs.calls.empty(), 4000);
     const BoxCall& box = f.dialogs.calls.back();

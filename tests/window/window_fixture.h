@@ -203,7 +203,7 @@ template <class Module> bool connect_to(ViewerFixture& f, Module& m) {
         return false;
     f.port_combo()->setCurrentIndex(i);
     const size_t boxes = f.dialogs.calls.size();
-    f.viewer->toggle_serial();
-    return f.viewer->is_serial_open() &&
+    f.viewer->toggle_serial(); // the port opens on the link's thread
+    return QTest::qWaitFor([&] { return f.viewer->is_serial_open(); }, 3000) &&
            QTest::qWaitFor([&] { return f.dialogs.calls.size() > boxes; }, 3000);
 }
