@@ -41,7 +41,7 @@ QString hex4(int id) {
 }
 
 QJsonObject difference_json(const Difference& d) {
-    QJsonObject o{{u"preset"_s, u"P"_s + QString::number(d.preset)},
+    QJsonObject o{{u"preset"_s, preset_tag(d.preset)},
                   {u"field"_s, MappingDiff::field_name(d.field)}};
     if (d.cv > 0)
         o.insert(u"cv"_s, u"CV"_s + QString::number(d.cv));

@@ -13,13 +13,6 @@ const std::map<std::int64_t, QString> MSG_TYPE_MAP = {
     {3, u"NOTE_VEL"_s},
 };
 
-const std::map<QString, std::int64_t> MSG_TYPE_REVERSE = {
-    {u"CONTROL_CHANGE"_s, 0},
-    {u"NOTE_NUMBER"_s, 1},
-    {u"NOTE_ON_OFF"_s, 2},
-    {u"NOTE_VEL"_s, 3},
-};
-
 QStringList msg_type_names() {
     QStringList names;
     for (const auto& [code, name] : MSG_TYPE_MAP)

@@ -24,7 +24,6 @@ inline constexpr CvEntry DEFAULT_ENTRY{1, 0, 1};
 
 // Message type code to name, and name to code.
 extern const std::map<std::int64_t, QString> MSG_TYPE_MAP;
-extern const std::map<QString, std::int64_t> MSG_TYPE_REVERSE;
 
 // The four names in code order, as the type editor offers them.
 QStringList msg_type_names();

@@ -149,7 +149,7 @@ MappingFile::Contents MappingFile::parse(QByteArray bytes, Values values) {
             return out;
         }
         const std::int64_t preset = c.values[0];
-        const QString tag = u"P"_s + QString::number(preset);
+        const QString tag = preset_tag(preset);
         if (Problem rule = check_preset(preset, report_entries(c.values), values);
             rule.kind != Problem::None) {
             p = rule;
@@ -210,10 +210,7 @@ QString MappingFile::code_point(QChar c) {
 }
 
 QString MappingFile::name_line(const NameKey& key, const QString& name) {
-    QString line = u"#@name P"_s + QString::number(key.preset);
-    if (key.cv > 0)
-        line += u" CV"_s + QString::number(key.cv);
-    return line + u" = "_s + name;
+    return u"#@name "_s + place_text(key) + u" = "_s + name;
 }
 
 std::optional<std::pair<NameKey, QString>> MappingFile::read_name_line(const QString& line) {
@@ -343,8 +340,7 @@ bool MappingFile::write(const QString& path, const QByteArray& bytes, QString* e
 
 QString MappingFile::report_line(const ReportValues& values) {
     const std::int64_t n = values[0];
-    QString line =
-        u"P"_s + QString::number(n >= FIRST_PRESET && n <= LAST_PRESET ? n : FIRST_PRESET) + u'=';
+    QString line = preset_tag(n >= FIRST_PRESET && n <= LAST_PRESET ? n : FIRST_PRESET) + u'=';
     for (int i = 0; i < REPORT_FIELD_COUNT; ++i) {
         if (i)
             line += u',';

@@ -112,10 +112,10 @@ QString MappingSheet::csv() const {
         for (int cv = 1; cv <= CV_COUNT && cv <= entries.size(); ++cv) {
             const CvEntry& e = entries[cv - 1];
             const QStringList fields{
-                u"P"_s + QString::number(preset), u"CV"_s + QString::number(cv),
-                name_of(mapping_, preset, 0),     name_of(mapping_, preset, cv),
-                QString::number(e.midi_ch),       msg_type_name(e.msg_type),
-                QString::number(e.param),         midi_meaning_short(e.msg_type, e.param)};
+                preset_tag(preset),           u"CV"_s + QString::number(cv),
+                name_of(mapping_, preset, 0), name_of(mapping_, preset, cv),
+                QString::number(e.midi_ch),   msg_type_name(e.msg_type),
+                QString::number(e.param),     midi_meaning_short(e.msg_type, e.param)};
             QStringList quoted;
             for (const QString& f : fields)
                 quoted << csv_field(f);

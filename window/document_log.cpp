@@ -109,14 +109,14 @@ void DocumentLog::log_read_back(int presets, const QList<CellChange>& difference
         return;
     }
     for (const CellChange& d : differences)
-        //% "Read back: {mode} CV{cv} {field} uploaded {uploaded}, module holds {held}"
-        log_.log(fill_placeholders(qtTrId("read_back_diff_log"),
-                                   {{u"mode"_s, d.tag},
-                                    {u"cv"_s, QString::number(d.cv + 1)},
-                                    {u"field"_s, column_text(d.column)},
-                                    {u"uploaded"_s, QString::number(d.before)},
-                                    {u"held"_s, QString::number(d.after)}}),
-                 true);
+        //% "Read back: {place} {field} uploaded {uploaded}, module holds {held}"
+        log_.log(
+            fill_placeholders(qtTrId("read_back_diff_log"),
+                              {{u"place"_s, place_text(tag_number(d.tag).value_or(0), d.cv + 1)},
+                               {u"field"_s, column_text(d.column)},
+                               {u"uploaded"_s, QString::number(d.before)},
+                               {u"held"_s, QString::number(d.after)}}),
+            true);
 }
 
 } // namespace kestavo

@@ -209,10 +209,9 @@ bool FileActions::write(const QString& path) {
         // value) is never written: the file would not open again.
         if (const MappingFile::Problem p = MappingFile::check_preset(*number, entries);
             p.kind != MappingFile::Problem::None) {
-            //% "{mode} CV{cv} {field} is {value}, outside {range}: a mapping file cannot hold it; nothing was saved"
+            //% "{place} {field} is {value}, outside {range}: a mapping file cannot hold it; nothing was saved"
             fail(fill_placeholders(qtTrId("file_save_value_error"),
-                                   {{u"mode"_s, tag},
-                                    {u"cv"_s, QString::number(p.cv)},
+                                   {{u"place"_s, place_text(*number, p.cv)},
                                     {u"field"_s, fields::text(p.field)},
                                     {u"value"_s, p.detail},
                                     {u"range"_s, fields::range_text(p.field)}}));

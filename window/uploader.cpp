@@ -136,10 +136,9 @@ bool Uploader::ask_for_module_values() {
         //% "Value Outside the Editors' Range"
         return dialogs_.question(
             box_parent_, qtTrId("upload_module_value_title"),
-            //% "{mode} CV{cv} {field} is {value}, outside {range}: a value a module reported, which the module can hold.\nUpload it back as it is?"
+            //% "{place} {field} is {value}, outside {range}: a value a module reported, which the module can hold.\nUpload it back as it is?"
             fill_placeholders(qtTrId("upload_module_value_text"),
-                              {{u"mode"_s, tag},
-                               {u"cv"_s, QString::number(p.cv)},
+                              {{u"place"_s, place_text(tag_number(tag).value_or(0), p.cv)},
                                {u"field"_s, fields::text(p.field)},
                                {u"value"_s, p.detail},
                                {u"range"_s, fields::range_text(p.field)}}),
@@ -176,12 +175,12 @@ bool Uploader::frame_fits(const QString& tag, QByteArray* frame) {
     //% "preset number"
     const QString field = where.field < 0 ? qtTrId("field_preset")
                                           : column_text(MappingModel::COL_MIDI_CH + where.field);
-    //% "{mode} CV{cv} {field} is {value}, outside 0-255, cannot be uploaded; nothing was sent"
-    const QString message = fill_placeholders(qtTrId("frame_range_error_text"),
-                                              {{u"mode"_s, tag},
-                                               {u"cv"_s, QString::number(where.cv)},
-                                               {u"field"_s, field},
-                                               {u"value"_s, QString::number(encoding.bad_value)}});
+    //% "{place} {field} is {value}, outside 0-255, cannot be uploaded; nothing was sent"
+    const QString message =
+        fill_placeholders(qtTrId("frame_range_error_text"),
+                          {{u"place"_s, place_text(tag_number(tag).value_or(0), where.cv)},
+                           {u"field"_s, field},
+                           {u"value"_s, QString::number(encoding.bad_value)}});
     log_.log(message, true);
     //% "Error"
     dialogs_.error(box_parent_, qtTrId("frame_range_error_title"), message);

@@ -444,8 +444,8 @@
         <translation>Read back: the module holds what was uploaded ({count}/{count} presets)</translation>
     </message>
     <message id="read_back_diff_log">
-        <source>Read back: {mode} CV{cv} {field} uploaded {uploaded}, module holds {held}</source>
-        <translation>Read back: {mode} CV{cv} {field} uploaded {uploaded}, module holds {held}</translation>
+        <source>Read back: {place} {field} uploaded {uploaded}, module holds {held}</source>
+        <translation>Read back: {place} {field} uploaded {uploaded}, module holds {held}</translation>
     </message>
     <message id="batch_done_log">
         <source>{operation}: {count} values changed</source>
@@ -902,8 +902,8 @@ USB VID:PID: {usb}</translation>
         <translation>preset number</translation>
     </message>
     <message id="frame_range_error_text">
-        <source>{mode} CV{cv} {field} is {value}, outside 0-255, cannot be uploaded; nothing was sent</source>
-        <translation>{mode} CV{cv} {field} is {value}, outside 0-255, cannot be uploaded; nothing was sent</translation>
+        <source>{place} {field} is {value}, outside 0-255, cannot be uploaded; nothing was sent</source>
+        <translation>{place} {field} is {value}, outside 0-255, cannot be uploaded; nothing was sent</translation>
     </message>
     <message id="frame_range_error_title">
         <source>Error</source>
@@ -1368,8 +1368,8 @@ Commands:
         <translation>Name of {place} not changed: a name cannot hold a NUL character or half of a surrogate pair</translation>
     </message>
     <message id="file_save_value_error">
-        <source>{mode} CV{cv} {field} is {value}, outside {range}: a mapping file cannot hold it; nothing was saved</source>
-        <translation>{mode} CV{cv} {field} is {value}, outside {range}: a mapping file cannot hold it; nothing was saved</translation>
+        <source>{place} {field} is {value}, outside {range}: a mapping file cannot hold it; nothing was saved</source>
+        <translation>{place} {field} is {value}, outside {range}: a mapping file cannot hold it; nothing was saved</translation>
     </message>
     <message id="op_open_file">
         <source>open {file}</source>
@@ -1714,9 +1714,9 @@ Upload anyway? Choose No, then hold the module&apos;s button to read it: its map
         <translation>Value Outside the Editors&apos; Range</translation>
     </message>
     <message id="upload_module_value_text">
-        <source>{mode} CV{cv} {field} is {value}, outside {range}: a value a module reported, which the module can hold.
+        <source>{place} {field} is {value}, outside {range}: a value a module reported, which the module can hold.
 Upload it back as it is?</source>
-        <translation>{mode} CV{cv} {field} is {value}, outside {range}: a value a module reported, which the module can hold.
+        <translation>{place} {field} is {value}, outside {range}: a value a module reported, which the module can hold.
 Upload it back as it is?</translation>
     </message>
     <message id="cli_unsure_answer">

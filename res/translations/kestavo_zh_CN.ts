@@ -444,8 +444,8 @@
         <translation>读回：模块保存的与上传的一致（{count}/{count}个预设）</translation>
     </message>
     <message id="read_back_diff_log">
-        <source>Read back: {mode} CV{cv} {field} uploaded {uploaded}, module holds {held}</source>
-        <translation>读回：{mode} CV{cv} {field}上传的是{uploaded}，模块保存的是{held}</translation>
+        <source>Read back: {place} {field} uploaded {uploaded}, module holds {held}</source>
+        <translation>读回：{place} {field}上传的是{uploaded}，模块保存的是{held}</translation>
     </message>
     <message id="batch_done_log">
         <source>{operation}: {count} values changed</source>
@@ -902,8 +902,8 @@ USB VID:PID：{usb}</translation>
         <translation>预设编号</translation>
     </message>
     <message id="frame_range_error_text">
-        <source>{mode} CV{cv} {field} is {value}, outside 0-255, cannot be uploaded; nothing was sent</source>
-        <translation>{mode}的CV{cv}{field}为{value}，超出0-255，无法上传；未发送任何数据</translation>
+        <source>{place} {field} is {value}, outside 0-255, cannot be uploaded; nothing was sent</source>
+        <translation>{place}的{field}为{value}，超出0-255，无法上传；未发送任何数据</translation>
     </message>
     <message id="frame_range_error_title">
         <source>Error</source>
@@ -1368,8 +1368,8 @@ Commands:
         <translation>{place}的名称未更改：名称不能包含 NUL 字符或不成对的代理字符</translation>
     </message>
     <message id="file_save_value_error">
-        <source>{mode} CV{cv} {field} is {value}, outside {range}: a mapping file cannot hold it; nothing was saved</source>
-        <translation>{mode} CV{cv} {field} 为 {value}，超出 {range}：映射文件无法保存该值，未保存任何内容</translation>
+        <source>{place} {field} is {value}, outside {range}: a mapping file cannot hold it; nothing was saved</source>
+        <translation>{place} {field} 为 {value}，超出 {range}：映射文件无法保存该值，未保存任何内容</translation>
     </message>
     <message id="op_open_file">
         <source>open {file}</source>
@@ -1714,9 +1714,9 @@ Upload anyway? Choose No, then hold the module&apos;s button to read it: its map
         <translation>超出编辑范围的值</translation>
     </message>
     <message id="upload_module_value_text">
-        <source>{mode} CV{cv} {field} is {value}, outside {range}: a value a module reported, which the module can hold.
+        <source>{place} {field} is {value}, outside {range}: a value a module reported, which the module can hold.
 Upload it back as it is?</source>
-        <translation>{mode} CV{cv} {field} 为 {value}，超出 {range}：这是模块报告过、模块可以保存的值。
+        <translation>{place} {field} 为 {value}，超出 {range}：这是模块报告过、模块可以保存的值。
 按原样上传回模块吗？</translation>
     </message>
     <message id="cli_unsure_answer">

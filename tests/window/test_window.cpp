@@ -583,7 +583,7 @@ void TestWindow::upload_refusals_data() {
     QTest::addColumn<QString>("log");
     QTest::newRow("disconnected") << false << u"warning"_s << u"警告"_s << u"请先打开端口！"_s
                                   << QString();
-    const QString range = u"P2的CV8参数为300，超出0-255，无法上传；未发送任何数据"_s;
+    const QString range = u"P2 CV8的参数为300，超出0-255，无法上传；未发送任何数据"_s;
     QTest::newRow("value over 255")
         << true << u"error"_s << u"错误"_s << range << u"[Helper] [ERROR] "_s + range;
 }
