@@ -11,6 +11,7 @@
 #include "texts.h"
 
 #include <QAbstractItemModelTester>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,6 +76,23 @@ SavedState save_and_read(const MappingDocument& d, const QString& path) {
     return out;
 }
 
+// Four presets: P1 channel 1 type 0 parameter 10+cv, P2 channel 2 ..., in table order.
+void load_four_rising(MappingModel& m) {
+    for (int p = 1; p <= 4; ++p) {
+        QString line = u"P1=%1"_s.arg(p);
+        for (int cv = 0; cv < 8; ++cv)
+            line += u",%1,%2,%3"_s.arg(p).arg(0).arg(10 * p + cv);
+        m.document().load_report(line);
+    }
+}
+
+// A file's reports in place of the table, as opening the file does.
+void load_reports_as_file(MappingModel& m, const QStringList& reports) {
+    MappingFile::Contents contents;
+    contents.reports = reports;
+    m.document().load_file(contents, QString(), u"open"_s);
+}
+
 } // namespace
 
 class TestMappingDocument : public QObject {
@@ -91,6 +109,9 @@ private slots:
     void defaults_for_an_upload_are_one_step();
     void a_report_between_undo_and_redo_is_kept();
     void undoing_an_open_gives_back_the_file_before();
+    void a_file_replaces_the_whole_table();
+    void file_comments_keep_their_places();
+    void read_back_compares_once_all_came();
     void each_step_counts_what_it_changed_data();
     void each_step_counts_what_it_changed();
     void names_go_with_copied_and_swapped_presets();
@@ -504,6 +525,77 @@ void TestMappingDocument::names_a_file_cannot_hold_never_enter() {
     f.write(QByteArray(MappingFile::TOOL_BYTES, '#') + '\n');
     f.close();
     QCOMPARE(MappingFile::read(big).problem.kind, MappingFile::Problem::TooBig);
+}
+
+void TestMappingDocument::a_file_replaces_the_whole_table() {
+    MappingModel m;
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    for (int p : {3, 4, 9})
+        m.document().load_report(report_line(p, 1, 0, 1));
+    load_reports_as_file(m, {report_line(2, 2, 0, 2), report_line(1, 1, 0, 1)});
+    QCOMPARE(m.loaded_tags(), (QStringList{u"P2"_s, u"P1"_s}));
+    QCOMPARE(m.rowCount(), 16);
+    for (const QString& tag : {u"P3"_s, u"P4"_s, u"P9"_s})
+        QVERIFY(m.store().is_empty(tag));
+    // File values are not on the module.
+    QVERIFY(m.index(0, 1).data(MappingModel::UnsentRole).toBool());
+}
+
+void TestMappingDocument::file_comments_keep_their_places() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"c.kmap"_s);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    const QByteArray p1 = report_line(1, 1, 0, 1, u"P1="_s).toUtf8();
+    const QByteArray p3 = report_line(3, 1, 0, 3, u"P3="_s).toUtf8();
+    f.write("# Kestavo mapping, saved by old on 2026-01-01\n# a\n" + p3 + "\r\n#b\n" + p1 +
+            "\n# tail\n");
+    f.close();
+    const MappingFile::Contents c = MappingFile::read(path);
+    QCOMPARE(c.problem.kind, MappingFile::Problem::None);
+    QCOMPARE(c.kept,
+             (QList<MappingFile::KeptLine>{
+                 {u"# a"_s, MappingFile::HEAD, {}}, {u"#b"_s, 1, {}}, {u"# tail"_s, 0, {}}}));
+    // The head stays on top; P1's comment stays with P1 and the new P2 comes
+    // after it; the old header is not kept.
+    const QByteArray text = MappingFile::compose(
+        {QString::fromUtf8(p1), report_line(2, 1, 0, 2, u"P2="_s)}, u"t"_s, u"d"_s, c.kept);
+    QCOMPARE(text, "# Kestavo mapping, saved by t on d\n# a\n#b\n" + p1 + "\n" +
+                       report_line(2, 1, 0, 2, u"P2="_s).toUtf8() + "\n# tail\n");
+}
+
+void TestMappingDocument::read_back_compares_once_all_came() {
+    MappingModel m;
+    load_four_rising(m);
+    QSignalSpy spy(&m.document(), &MappingDocument::read_back);
+    QHash<QString, QList<CvEntry>> uploaded;
+    for (const QString& tag : {u"P1"_s, u"P2"_s})
+        uploaded.insert(tag, m.store().entries(tag));
+    m.document().begin_read_back(uploaded);
+    m.document().load_report(u"P1=1"_s + u",1,0,10"_s +
+                             u",1,0,11,1,0,12,1,0,13,1,0,14,1,0,15,1,0,16,1,0,17"_s);
+    QCOMPARE(spy.size(), 0); // P2 still to come
+    QString p2 = u"P1=2"_s;
+    for (int cv = 0; cv < 8; ++cv)
+        p2 += u",2,0,%1"_s.arg(cv == 2 ? 99 : 20 + cv);
+    m.document().load_report(p2);
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy[0][0].toInt(), 2);
+    const auto diffs = spy[0][1].value<QList<CellChange>>();
+    QCOMPARE(diffs, (QList<CellChange>{{u"P2"_s, 2, MappingModel::COL_PARAM, 22, 99}}));
+    const int row = 3 * 8 + 2; // P2 came last: its rows are at the end
+    QCOMPARE(m.row_tag(row), u"P2"_s);
+    QVERIFY(m.index(row, 3).data(MappingModel::ReadBackRole).toBool());
+    QVERIFY(!m.index(row, 2).data(MappingModel::ReadBackRole).toBool());
+    QVERIFY(!m.document().reading_back());
+    // An edit of the cell is the owner's value now; an opened file ends a
+    // read-back that waits.
+    QVERIFY(m.setData(m.index(row, 3), 22));
+    QVERIFY(!m.index(row, 3).data(MappingModel::ReadBackRole).toBool());
+    m.document().begin_read_back(uploaded);
+    QVERIFY(m.document().reading_back());
+    load_reports_as_file(m, {report_line(1, 1, 0, 1, u"P1="_s)});
+    QVERIFY(!m.document().reading_back());
 }
 
 QTEST_MAIN(TestMappingDocument)
