@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -105,6 +106,7 @@ private slots:
     void full_queue_counts_what_it_drops();
     void open_failures_data();
     void open_failures();
+    void opens_on_its_own_thread();
     void permission_denied_is_told_apart();
     void probe_open_as_another_user();
     void registry_lists_running_modules_only();
@@ -357,6 +359,32 @@ void TestSerialLink::open_failures_data() {
     QTest::newRow("locked by another program")
         << u"lock"_s << u"is busy: it is held by sleep (pid %1, lock file /run/lock/LCK..%2)"_s;
     QTest::newRow("missing device") << u"none"_s << u"does not exist"_s;
+}
+
+void TestSerialLink::opens_on_its_own_thread() {
+    VirtualModuleProcess module;
+    DataQueue q;
+    // The caller goes on at once; the answer comes on its own thread.
+    std::unique_ptr<SerialLink> link = SerialLink::open_async(module.device(), q);
+    QSignalSpy opened(link.get(), &SerialLink::opened);
+    QSignalSpy failed(link.get(), &SerialLink::open_failed);
+    QVERIFY(!link->is_open());
+    QVERIFY(opened.wait(5000));
+    QVERIFY(link->is_open());
+    QCOMPARE(failed.size(), 0);
+    module.command("hold");
+    QVERIFY(QTest::qWaitFor([&] { return !q.empty(); }, 5000));
+    link->close();
+    // A port that is not there: the failure, with the platform's reason.
+    std::unique_ptr<SerialLink> none = SerialLink::open_async(u"/dev/kestavo-none"_s, q);
+    QSignalSpy refused(none.get(), &SerialLink::open_failed);
+    QVERIFY(refused.wait(5000));
+    QVERIFY(!refused[0][0].toString().isEmpty());
+    QVERIFY(!none->is_open());
+    // A link gone before its answer: the answer is dropped with it.
+    for (int i = 0; i < 20; ++i)
+        SerialLink::open_async(module.device(), q).reset();
+    QTest::qWait(100);
 }
 
 void TestSerialLink::open_failures() {
