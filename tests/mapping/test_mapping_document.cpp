@@ -76,14 +76,10 @@ SavedState save_and_read(const MappingDocument& d, const QString& path) {
     return out;
 }
 
-// Four presets: P1 channel 1 type 0 parameter 10+cv, P2 channel 2 ..., in table order.
+// Four presets whose parameters rise with the input, in table order.
 void load_four_rising(MappingModel& m) {
-    for (int p = 1; p <= 4; ++p) {
-        QString line = u"P1=%1"_s.arg(p);
-        for (int cv = 0; cv < 8; ++cv)
-            line += u",%1,%2,%3"_s.arg(p).arg(0).arg(10 * p + cv);
+    for (const QString& line : four_rising_reports())
         m.document().load_report(line);
-    }
 }
 
 // A file's reports in place of the table, as opening the file does.
