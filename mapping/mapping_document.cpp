@@ -341,10 +341,10 @@ ParseResult MappingDocument::load_report(const QString& line) {
     const int unsent = module_.reported(tag, before, after);
     // The preset's rows go to the end, as the module's reports come.
     const int now = position(tag);
-    const int end = int(order_.size()) - (now >= 0 ? 1 : 0);
-    MappingEdit edit;
-    edit.presets << PresetChange{tag, result.preset, before, now, after, end, true};
     if (unsent > 0) {
+        const int end = int(order_.size()) - (now >= 0 ? 1 : 0);
+        MappingEdit edit;
+        edit.presets << PresetChange{tag, result.preset, before, now, after, end, true};
         // The owner's values (edits, a file's) that the module did not hold
         // are one Ctrl+Z away, never lost to a report.
         //% "module report of {mode}"
@@ -352,8 +352,12 @@ ParseResult MappingDocument::load_report(const QString& line) {
                false);
     } else {
         // take_report: the table shows what the module holds, and nothing
-        // the owner had is lost by it; no step.
-        apply(ordered(edit), true, QString(), true, false);
+        // the owner had is lost by it; no step. Its rows come out and go in
+        // at the end (an editor open over them closes).
+        store_.set_entries(tag, after);
+        if (now >= 0)
+            remove_rows(now);
+        insert_rows(tag, result.preset, int(order_.size()));
         if (before != after) {
             drop_redo();
             if (!path_.isEmpty())
