@@ -3,6 +3,7 @@
 #include "appearance.h"
 #include "bounded_dialogs.h"
 #include "cell_editor_delegate.h"
+#include "compare_actions.h"
 #include "control_bar.h"
 #include "data_queue.h"
 #include "document_log.h"
@@ -10,7 +11,6 @@
 #include "history_keeper.h"
 #include "inbound_dispatch.h"
 #include "language.h"
-#include "mapping_actions.h"
 #include "mapping_table_view.h"
 #include "message_log.h"
 #include "midi_names.h"
@@ -121,8 +121,10 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     connect(document, &MappingDocument::modified_changed, this, &QWidget::setWindowModified);
     files_ = new FileActions(*model_, *log_text_, *dialogs_, this);
     files_->setParent(this);
-    actions_ = new MappingActions(*model_, *table_, *files_, *log_text_, *dialogs_, this,
+    actions_ = new CompareActions(*model_, *table_, *files_, *log_text_, *dialogs_, this,
                                   options_.on_compare);
+    sheet_ = new SheetActions(*model_, *files_, *log_text_, *dialogs_, this);
+    connect(sheet_, &SheetActions::about_to_read, delegate_, &CellEditorDelegate::commit);
     keeper_ = new HistoryKeeper(*document, *log_text_,
                                 ModuleHistory(options_.history_root.isEmpty()
                                                   ? ModuleHistory::default_root()
@@ -142,7 +144,7 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     connect(table_, &MappingTableView::refused, this,
             [this](const QString& text) { log(text, true); });
     model_->set_param_describer(midi_meaning);
-    menus_ = new WindowMenus(*this, *files_, *actions_, *document, *table_, *appearance_);
+    menus_ = new WindowMenus(*this, *files_, *actions_, *sheet_, *document, *table_, *appearance_);
     set_texts();
 
     // 4. presses on the table go to the cell editors first (the table's own)

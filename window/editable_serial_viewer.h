@@ -7,15 +7,17 @@
 #pragma once
 
 #include "cell_editor_delegate.h"
+#include "compare_actions.h"
 #include "connecting_dialog.h"
 #include "dialogs.h"
 #include "file_actions.h"
 #include "language.h"
-#include "mapping_actions.h"
 #include "mapping_model.h"
+#include "mapping_table_view.h"
 #include "message_log.h"
 #include "module_connection.h"
 #include "port_list.h"
+#include "sheet_actions.h"
 #include "uploader.h"
 
 #include <QComboBox>
@@ -45,7 +47,7 @@ class Appearance;
 class CompareDialog;
 class ControlBar;
 class Language;
-class MappingActions;
+class CompareActions;
 class ModuleConnection;
 class WindowMenus;
 class MappingTableView;
@@ -123,10 +125,10 @@ public:
     void show_module_history() { actions_->show_history(); }
     HistoryKeeper* history_keeper() const { return keeper_; }
     // The mapping sheet of the table: to a PDF, HTML or CSV file, or printed.
-    bool export_sheet(const QString& path = {}) { return actions_->export_sheet(path); }
-    void print_sheet() { actions_->print_sheet(); }
+    bool export_sheet(const QString& path = {}) { return sheet_->export_sheet(path); }
+    void print_sheet() { sheet_->print_sheet(); }
     // Names the preset of the current row (asks for the name).
-    void name_preset() { actions_->name_preset(); }
+    void name_preset() { table_->name_preset(); }
     const QString& current_file() const { return files_->path(); }
 
     // The window's state under its specified names, and the mapping and the
@@ -180,7 +182,8 @@ private:
     Appearance* appearance_ = nullptr;
     WindowMenus* menus_ = nullptr;
     FileActions* files_ = nullptr;
-    MappingActions* actions_ = nullptr;
+    CompareActions* actions_ = nullptr;
+    SheetActions* sheet_ = nullptr;
     HistoryKeeper* keeper_ = nullptr;
 
     PortListControl* ports_ = nullptr;

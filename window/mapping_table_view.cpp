@@ -5,6 +5,7 @@
 #include "cell_editor_delegate.h"
 #include "dialogs.h"
 #include "language.h"
+#include "mapping_file.h"
 #include "mapping_model.h"
 #include "protocol.h"
 
@@ -510,6 +511,29 @@ QString MappingTableView::refusal_text(const BatchPlan& plan) const {
     //% "{row}, {column}: {reason}"
     return fill_placeholders(qtTrId("refused_cell"),
                              {{u"row"_s, row}, {u"column"_s, column}, {u"reason"_s, reason}});
+}
+
+void MappingTableView::name_preset() {
+    delegate_->commit();
+    const QModelIndex at = currentIndex();
+    const int row = at.isValid() ? at.row() : (model_.rowCount() > 0 ? 0 : -1);
+    if (row < 0) {
+        //% "There is no preset to name yet"
+        emit refused(qtTrId("name_no_preset_log"));
+        return;
+    }
+    const std::int64_t preset = model_.row_preset(row);
+    const auto name =
+        dialogs_.ask_text(window(),
+                          //% "Name Preset"
+                          qtTrId("name_preset_title"),
+                          //% "Name of P{n} (at most {max} characters; empty: no name):"
+                          fill_placeholders(qtTrId("name_preset_label"),
+                                            {{u"n"_s, QString::number(preset)},
+                                             {u"max"_s, QString::number(MappingFile::MAX_NAME)}}),
+                          model_.store().name({preset, 0}));
+    if (name)
+        model_.document().commit_name({preset, 0}, *name);
 }
 
 } // namespace kestavo

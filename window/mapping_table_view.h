@@ -49,6 +49,8 @@ public:
     void fill_from_editor(QWidget* editor);
     void copy_preset(const QString& from, const QString& to);
     void swap_presets(const QString& a, const QString& b);
+    // Names the preset of the current row (asks for the name).
+    void name_preset();
 
     // The actions, with their keys, for the window's Edit menu.
     QList<QAction*> edit_actions() const;
@@ -63,7 +65,7 @@ public:
 signals:
     // An operation was refused; the text says which cell and why. A box for
     // a paste, a warning line for a fill.
-    void refused(const QString& text);
+    void refused(const QString& text); // also: no preset to name
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

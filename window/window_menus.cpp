@@ -2,11 +2,12 @@
 
 #include "appearance.h"
 #include "cell_editor_delegate.h"
+#include "compare_actions.h"
 #include "file_actions.h"
 #include "language.h"
-#include "mapping_actions.h"
 #include "mapping_document.h"
 #include "mapping_table_view.h"
+#include "sheet_actions.h"
 #include "texts.h"
 
 #include <QAction>
@@ -20,10 +21,11 @@ namespace kestavo {
 
 using namespace Qt::StringLiterals;
 
-WindowMenus::WindowMenus(QMainWindow& window, FileActions& files, MappingActions& actions,
-                         MappingDocument& document, MappingTableView& table, Appearance& appearance)
-    : QObject(&window), window_(window), files_(files), actions_(actions), document_(document),
-      table_(table), appearance_(appearance) {
+WindowMenus::WindowMenus(QMainWindow& window, FileActions& files, CompareActions& actions,
+                         SheetActions& sheet, MappingDocument& document, MappingTableView& table,
+                         Appearance& appearance)
+    : QObject(&window), window_(window), files_(files), actions_(actions), sheet_(sheet),
+      document_(document), table_(table), appearance_(appearance) {
     QMenuBar* bar = window.menuBar();
     file_menu_ = bar->addMenu(QString());
     file_menu_->setObjectName(u"file_menu"_s);
@@ -46,10 +48,10 @@ WindowMenus::WindowMenus(QMainWindow& window, FileActions& files, MappingActions
     history_action_ = file_menu_->addAction(QString(), this, [this] { actions_.show_history(); });
     history_action_->setObjectName(u"history_action"_s);
     file_menu_->addSeparator();
-    export_action_ = file_menu_->addAction(QString(), this, [this] { actions_.export_sheet(); });
+    export_action_ = file_menu_->addAction(QString(), this, [this] { sheet_.export_sheet(); });
     export_action_->setObjectName(u"export_action"_s);
     print_action_ = file_menu_->addAction(QString(), QKeySequence::Print, this,
-                                          [this] { actions_.print_sheet(); });
+                                          [this] { sheet_.print_sheet(); });
     print_action_->setObjectName(u"print_action"_s);
     file_menu_->addSeparator();
     quit_action_ = file_menu_->addAction(QString(), QKeySequence(u"Ctrl+Q"_s), this,
@@ -73,8 +75,7 @@ WindowMenus::WindowMenus(QMainWindow& window, FileActions& files, MappingActions
     edit_menu_->addSeparator();
     edit_menu_->addActions(table_.edit_actions());
     edit_menu_->addSeparator();
-    name_preset_action_ =
-        edit_menu_->addAction(QString(), this, [this] { actions_.name_preset(); });
+    name_preset_action_ = edit_menu_->addAction(QString(), this, [this] { table_.name_preset(); });
     name_preset_action_->setObjectName(u"name_preset_action"_s);
     edit_menu_->addSeparator();
     copy_preset_menu_ = edit_menu_->addMenu(QString());

@@ -18,15 +18,17 @@ namespace kestavo {
 class MappingDocument;
 
 class Appearance;
-class MappingActions;
+class CompareActions;
+class SheetActions;
 class FileActions;
 class MappingTableView;
 
 class WindowMenus : public QObject {
     Q_OBJECT
 public:
-    WindowMenus(QMainWindow& window, FileActions& files, MappingActions& actions,
-                MappingDocument& document, MappingTableView& table, Appearance& appearance);
+    WindowMenus(QMainWindow& window, FileActions& files, CompareActions& actions,
+                SheetActions& sheet, MappingDocument& document, MappingTableView& table,
+                Appearance& appearance);
 
     void retranslate();
     void update_recent();
@@ -36,7 +38,8 @@ private:
 
     QMainWindow& window_;
     FileActions& files_;
-    MappingActions& actions_;
+    CompareActions& actions_;
+    SheetActions& sheet_;
     MappingDocument& document_;
     MappingTableView& table_;
     Appearance& appearance_;

@@ -1,8 +1,7 @@
-// What the owner does with the whole mapping besides opening and saving it:
-// compare it with a file (or two files with each other) and take the file's
-// values, export or print its sheet, name a preset. Each asks through the
-// Dialogs seam and tells the message log; the window's entry points call
-// these.
+// The comparison: the table against a file or a history entry (and two
+// files with each other), taking the other side's values, and the module
+// history's view that compares and takes its entries. Each asks through the
+// Dialogs seam and tells the message log.
 #pragma once
 
 #include "mapping_file.h"
@@ -26,12 +25,12 @@ class MappingModel;
 class MappingTableView;
 class MessageLog;
 
-class MappingActions : public QObject {
+class CompareActions : public QObject {
     Q_OBJECT
 public:
     // on_compare: shown instead of running the compare view (tests); null:
     // exec().
-    MappingActions(MappingModel& model, MappingTableView& table, FileActions& files,
+    CompareActions(MappingModel& model, MappingTableView& table, FileActions& files,
                    MessageLog& log, Dialogs& dialogs, QWidget* parent,
                    std::function<void(CompareDialog&)> on_compare);
 
@@ -45,9 +44,6 @@ public:
     }
     void show_history();
     void compare_two_files(const QString& a = {}, const QString& b = {});
-    bool export_sheet(const QString& path = {});
-    void print_sheet();
-    void name_preset();
 
 private:
     void show_compare(CompareDialog& dialog);
