@@ -1,4 +1,4 @@
-// A change of the mapping as one step of the history. The command applies
+// A change of the mapping as one step of the undo stack. The command applies
 // itself through the document (redo() makes the change, also when it is
 // pushed) and names presets by tag, so it stays right when rows move.
 #pragma once

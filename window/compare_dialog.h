@@ -1,7 +1,7 @@
 // What changes if a file is loaded: the differences between the table and a
 // file (or between two files), one per line with both values side by side,
 // their count, and, against the table, "take the file's value" for the
-// chosen lines, their presets or everything, each one step of the history.
+// chosen lines, their presets or everything, each one step of the undo stack.
 // Up and Down step from one difference to the next.
 #pragma once
 
@@ -33,7 +33,7 @@ public:
     }
 
     // The file's values for the selected lines, for all lines of their
-    // presets, or for every line; each is one step of the history.
+    // presets, or for every line; each is one step of the undo stack.
     void take_selected();
     void take_presets();
     void take_all();

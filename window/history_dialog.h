@@ -2,7 +2,7 @@
 // newest first, each with where it came from and how many values differ
 // from the table. An entry opens as a new, untitled mapping, is compared
 // with the table in the comparison view, or is taken into the table as one
-// step of the history (then Upload puts it back on the module). A damaged
+// step of the undo stack (then Upload puts it back on the module). A damaged
 // entry is listed, naming why, and cannot be used.
 #pragma once
 

@@ -4,7 +4,7 @@
 // owns its keys (Return, Enter and F2 edit, typing starts an edit, Ctrl+C,
 // Ctrl+V, Ctrl+D), its context menu, and the fitting of its columns; what an
 // operation changes is planned by BatchEdits and made one step of the
-// history by the model.
+// undo stack by the document.
 #pragma once
 
 #include "batch_edits.h"
@@ -78,7 +78,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // operation: its id (Language::operation_id), kept by the history.
+    // operation: the step's name, kept by the undo stack.
     void run(const BatchPlan& plan, const StepName& operation, bool box);
     QString refusal_text(const BatchPlan& plan) const;
     QModelIndexList selected_cells() const;
