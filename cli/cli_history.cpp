@@ -65,7 +65,7 @@ int CliHistory::list(const QString& module) const {
         modules << *one;
     } else {
         //% "no module %1 in the history (kestavo-cli history lists them)"
-        CliTool::say(qtTrId("cli_history_no_module").arg(ModuleHistory::shown(module)));
+        CliTool::say(qtTrId("cli_history_no_module").arg(visible_controls(module)));
         return CliTool::TROUBLE;
     }
     QJsonArray list;
@@ -100,7 +100,7 @@ int CliHistory::list(const QString& module) const {
             //% "damaged: %1"
             fields << (e.damage.isEmpty() ? u"-"_s : qtTrId("cli_history_damaged").arg(e.damage));
             for (QString& field : fields)
-                field = ModuleHistory::shown(field); // a tab among them too
+                field = visible_controls(field); // a tab among them too
             text += fields.join(u'\t').toUtf8() + '\n';
         }
         list.append(
@@ -119,7 +119,7 @@ int CliHistory::show(const QString& entry, const QString& output) const {
     const auto found = history_.find(entry);
     if (!found) {
         //% "no entry %1 in the history (kestavo-cli history lists them)"
-        CliTool::say(qtTrId("cli_history_no_entry").arg(ModuleHistory::shown(entry)));
+        CliTool::say(qtTrId("cli_history_no_entry").arg(visible_controls(entry)));
         return CliTool::TROUBLE;
     }
     QString why;
@@ -127,15 +127,24 @@ int CliHistory::show(const QString& entry, const QString& output) const {
     if (!contents) {
         //% "the entry %1 is damaged: %2"
         CliTool::say(qtTrId("cli_history_entry_damaged")
-                         .arg(ModuleHistory::shown(found->id), ModuleHistory::shown(why)));
+                         .arg(visible_controls(found->id), visible_controls(why)));
         return CliTool::TROUBLE;
     }
     contents->kept.removeIf(
         [](const MappingFile::KeptLine& k) { return ModuleHistory::is_history_line(k.text); });
+    const bool to_terminal = output.isEmpty() || output == u"-"_s;
+    if (to_terminal) {
+        // A comment's escapes or reordering marks (planted in the history
+        // folder, say) are shown, never acted on; the -o file keeps them as
+        // they are.
+        for (MappingFile::KeptLine& line : contents->kept)
+            if (!line.name)
+                line.text = visible_controls(line.text);
+    }
     const QByteArray bytes = MappingFile::compose(contents->reports, u"kestavo-cli"_s,
                                                   QDate::currentDate().toString(Qt::ISODate),
                                                   contents->kept, contents->names);
-    if (output.isEmpty() || output == u"-"_s)
+    if (to_terminal)
         return CliTool::print(bytes) ? CliTool::OK : CliTool::TROUBLE;
     QString error;
     if (!MappingFile::write(output, bytes, &error)) {
@@ -143,7 +152,7 @@ int CliHistory::show(const QString& entry, const QString& output) const {
         return CliTool::TROUBLE;
     }
     //% "the entry %1 was written to %2"
-    CliTool::say(qtTrId("cli_history_written").arg(ModuleHistory::shown(found->id), output));
+    CliTool::say(qtTrId("cli_history_written").arg(visible_controls(found->id), output));
     return CliTool::OK;
 }
 

@@ -542,6 +542,26 @@ int CliTool::diff(const QString& a, const QString& b, int timeout_s) {
     return differences.isEmpty() ? OK : DIFFERENT;
 }
 
+void CliTool::warn_hidden(const QString& path, const QList<MappingFile::KeptLine>& kept,
+                          QJsonArray* list, QByteArray* text) {
+    // A comment is kept as it is and never read, but a terminal or editor
+    // showing the file would act on its escapes or reorder it: told, not
+    // refused, so that the file still counts as sound.
+    for (const MappingFile::KeptLine& line : kept) {
+        const QList<uint> code_points = line.text.toUcs4();
+        if (line.name || std::none_of(code_points.begin(), code_points.end(),
+                                      [](uint c) { return hidden_character(c); }))
+            continue;
+        //% "warning: a comment holds hidden characters: %1"
+        const QString warning = qtTrId("cli_check_hidden_comment").arg(line.text);
+        if (list)
+            list->append(
+                QJsonObject{{u"file"_s, path}, {u"warning"_s, visible_controls(warning)}});
+        else
+            *text += visible_controls(path + u": "_s + warning).toUtf8() + '\n';
+    }
+}
+
 int CliTool::check(const QStringList& files) {
     QJsonArray list;
     QByteArray text;
@@ -550,8 +570,10 @@ int CliTool::check(const QStringList& files) {
     for (const QString& path : files) {
         const MappingFile::Contents contents = MappingFile::read(path);
         const MappingFile::Problem& p = contents.problem;
-        if (p.kind == MappingFile::Problem::None)
+        if (p.kind == MappingFile::Problem::None) {
+            warn_hidden(path, contents.kept, json_ ? &list : nullptr, &text);
             continue;
+        }
         problems = true;
         trouble = trouble || p.kind == MappingFile::Problem::Unreadable ||
                   p.kind == MappingFile::Problem::NotRegular;

@@ -9,6 +9,7 @@
 #include "mapping_file.h"
 #include "module_account.h"
 
+#include <QJsonArray>
 #include <QObject>
 #include <QStringList>
 
@@ -66,6 +67,10 @@ private:
     std::unique_ptr<SerialLink> open_port(const QString& port);
     // "FILE:LINE: reason" (or "FILE: reason" without a line).
     static QString problem_line(const QString& path, const MappingFile::Problem& p);
+    // Adds a warning for each comment of a file that holds hidden characters
+    // (a terminal's escapes, a reordering mark): to list, or as lines to text.
+    static void warn_hidden(const QString& path, const QList<MappingFile::KeptLine>& kept,
+                            QJsonArray* list, QByteArray* text);
     static bool is_port(const QString& source);
 
     bool json_;

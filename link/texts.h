@@ -16,10 +16,31 @@ using Placeholders = QHash<QString, QString>;
 // Replaces each {name} whose name is in values; everything else is kept.
 QString fill_placeholders(const QString& pattern, const Placeholders& values);
 
-// Text from a file or a module as a terminal or a one-line message may show
-// it: each control character (C0, DEL, C1) as \xNN, so
-// that none acts on the screen; a backslash stays as it is.
+// Whether c is a character that acts on the text rather than showing itself:
+// a control (C0, DEL, C1), a mark that reorders text or any other invisible
+// format character (zero-width ones, tags, the byte order mark), a line or
+// paragraph separator, a noncharacter, half of a surrogate pair, or a
+// letter or mark that draws nothing (the Hangul fillers, the grapheme joiner).
+bool hidden_character(char32_t c);
+
+// Whether c is one of the marks that reorder text (the bidirectional
+// controls): "abc<RLO>exe.txt" shows as "abctxt.exe".
+constexpr bool reorders_text(char32_t c) {
+    return c == 0x061c || c == 0x200e || c == 0x200f || (c >= 0x202a && c <= 0x202e) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+// Text from others (a file's or folder's name, a process name, a device's
+// description, a comment, a name, a line from the module) as a title, box,
+// menu, tooltip, log line or terminal shows it: each hidden character as an
+// escape, \xNN below U+00A0, \uXXXX or \UXXXXXXXX above, so that none acts
+// on the screen or disguises the text ("gig<RLO>gpj.kmap" would read as
+// "gigjpg.kmap"); a backslash stays as it is, so showing a shown text again
+// changes nothing.
 QString visible_controls(QStringView text);
+// The same, line by line: the line breaks of a text of several lines (a
+// box's, a tooltip's) are kept.
+QString visible_lines(QStringView text);
 
 // Installs the program's texts for a locale ("zh_CN", "en"); the translator
 // belongs to parent. Null when the program holds no such texts.

@@ -2,6 +2,7 @@
 
 #include "config_store.h"
 #include "protocol.h"
+#include "texts.h"
 
 #include <QCoreApplication>
 
@@ -129,8 +130,7 @@ qsizetype first_control(QStringView text) {
         const char16_t u = text[i].unicode();
         // The controls of C0, DEL and C1, and the marks that reorder text
         // (a name "abc<RLO>exe.txt" would show as "abctxt.exe").
-        if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x061c || u == 0x200e || u == 0x200f ||
-            (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069))
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || reorders_text(u))
             return i;
     }
     return -1;

@@ -86,7 +86,7 @@ QString ModuleHistory::module_id(const PortInfo& port) {
         const QString what = port.description.trimmed();
         id = what.isEmpty() ? where : what + u" @ "_s + where;
     }
-    id = shown(id);
+    id = visible_controls(id);
     // A long identity keeps its start and a hash of the whole, so that two
     // that differ only further on stay two modules.
     if (id.size() > 120)
@@ -95,14 +95,6 @@ QString ModuleHistory::module_id(const PortInfo& port) {
             QString::fromLatin1(
                 QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha256).toHex().left(12));
     return id;
-}
-
-QString ModuleHistory::shown(const QString& text) {
-    QString out = visible_controls(text);
-    // Marks that reorder text are named, so that a text reads as it is.
-    for (qsizetype at; (at = MappingFile::first_control(out)) >= 0;)
-        out.replace(at, 1, MappingFile::code_point(out[at]));
-    return out;
 }
 
 QString ModuleHistory::folder_name(const QString& module) {
@@ -180,13 +172,13 @@ QString ModuleHistory::source_text(const Entry& entry) {
             qtTrId("history_source_partly"),
             {{u"presets"_s, entry.confirmed.isEmpty()
                                 ? u"-"_s
-                                : shown(entry.confirmed.join(qtTrId("list_separator")))}});
+                                : visible_controls(entry.confirmed.join(qtTrId("list_separator")))}});
         if (!entry.unknown.isEmpty())
             //% "{source}; not known: {presets}"
             text = fill_placeholders(
                 qtTrId("history_source_unknown"),
                 {{u"source"_s, text},
-                 {u"presets"_s, shown(entry.unknown.join(qtTrId("list_separator")))}});
+                 {u"presets"_s, visible_controls(entry.unknown.join(qtTrId("list_separator")))}});
         return text;
     }
     }
@@ -194,7 +186,7 @@ QString ModuleHistory::source_text(const Entry& entry) {
 }
 
 QString ModuleHistory::origin_text(const Entry& entry) {
-    const QString file = shown(QDir::toNativeSeparators(entry.file));
+    const QString file = visible_controls(QDir::toNativeSeparators(entry.file));
     if (!entry.edited || file.isEmpty())
         return file;
     //% "the table, edited after opening {file}"
@@ -355,7 +347,7 @@ ModuleHistory::Module ModuleHistory::load(const QString& folder, std::optional<C
     }
     if (m.id.isEmpty())
         m.id = folder;
-    m.id = shown(m.id).left(160); // it comes from files that anyone may have written
+    m.id = visible_controls(m.id).left(160); // it comes from files that anyone may have written
     for (Entry& e : m.entries)
         e.module = m.id;
     // A listing writes the index anew when it did not match, unless a keep

@@ -74,9 +74,6 @@ public:
     // is unknown), so that two modules without a serial number never share
     // a history; control characters made visible.
     static QString module_id(const PortInfo& port);
-    // A text from a device or a file as the owner's views show it: control
-    // characters as \xNN, marks that reorder text named (U+202E).
-    static QString shown(const QString& text);
     // The folder a module's entries are kept in: its identity's letters and
     // digits, and a hash of it, so that no two modules share one.
     static QString folder_name(const QString& module);

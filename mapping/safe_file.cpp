@@ -5,13 +5,16 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
 #endif
 
 namespace kestavo {
@@ -119,13 +122,93 @@ QString SafeFile::write_target(const QString& path, QString* error) {
 
 namespace {
 
-// Writes a new file beside target, then gives it target's name: by rename()
-// (replacing whatever has the name, a link included) or, with no_replace, by
-// link(), which fails when the name exists (*taken).
+SafeFile::Seam& seam() {
+    static SafeFile::Seam at;
+    return at;
+}
+
+void reach(SafeFile::Stage stage, const QString& folder) {
+    if (const SafeFile::Seam& at = seam())
+        at(stage, folder);
+}
+
+// A descriptor closed with its scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+    void reset(int fd) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
+// A folder opened only to be named by the *at() calls: no read permission
+// is needed where the system has O_PATH.
+#ifdef O_PATH
+constexpr int FOLDER_FLAGS = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+#else
+constexpr int FOLDER_FLAGS = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+#endif
+
+// Opens the folder at an absolute path whose links are already followed,
+// one part after another from the root, following no link: a part that has
+// become a link (or anything else but a folder) since the path was made
+// fails the open, so that what is written next goes into the folder checked
+// and nowhere else, whatever is renamed in the meantime.
+int open_folder(const QString& folder, QString* error) {
+    Descriptor current(::open("/", FOLDER_FLAGS));
+    for (const QString& part : folder.split(u'/', Qt::SkipEmptyParts)) {
+        if (current.get() < 0)
+            break;
+        current.reset(::openat(current.get(), QFile::encodeName(part).constData(), FOLDER_FLAGS));
+    }
+    if (current.get() < 0) {
+        if (errno == ELOOP || errno == ENOTDIR)
+            //% "a folder on the way to %1 was replaced while it was being written; nothing was written"
+            *error = qtTrId("file_folder_swapped").arg(folder);
+        else
+            *error = qtTrId("file_folder_unwritable").arg(folder, qt_error_string(errno));
+        return -1;
+    }
+    return current.release();
+}
+
+// Writes a new file in the folder folder_fd, then gives it name: by
+// renameat() (replacing whatever has the name, a link included) or, with
+// no_replace, by linkat(), which fails when the name exists (*taken).
+bool write_in(int folder_fd, const QString& folder, const QByteArray& name,
+              const std::function<bool(QIODevice&)>& produce, QString* error, bool synced,
+              bool no_replace, bool* taken);
+
 bool write_to(const QString& target, const std::function<bool(QIODevice&)>& produce, QString* error,
-              bool synced, bool no_replace, bool* taken);
+              bool synced, bool no_replace, bool* taken) {
+    const QString folder = folder_of(target);
+    const QByteArray name = QFile::encodeName(target.mid(target.lastIndexOf(u'/') + 1));
+    reach(SafeFile::Stage::Resolved, folder);
+    const Descriptor folder_fd(open_folder(folder, error));
+    if (folder_fd.get() < 0)
+        return false;
+    reach(SafeFile::Stage::FolderOpened, folder);
+    return write_in(folder_fd.get(), folder, name, produce, error, synced, no_replace, taken);
+}
 
 } // namespace
+
+void SafeFile::set_seam(Seam at) {
+    seam() = std::move(at);
+}
 
 bool SafeFile::write(const QString& path, const std::function<bool(QIODevice&)>& produce,
                      QString* error, bool synced) {
@@ -138,17 +221,24 @@ bool SafeFile::write(const QString& path, const std::function<bool(QIODevice&)>&
 bool SafeFile::write_own(const QString& path, Own how,
                          const std::function<bool(QIODevice&)>& produce, QString* error,
                          bool synced, bool* taken) {
-    return write_to(QFileInfo(path).absoluteFilePath(), produce, error, synced,
-                    how == Own::CreateNew, taken);
+    // The folder as a write to it would find it; the name itself is never
+    // followed.
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString folder = write_target(folder_of(absolute), error);
+    if (folder.isEmpty())
+        return false;
+    return write_to((folder == u"/"_s ? QString() : folder) + absolute.mid(absolute.lastIndexOf(u'/')),
+                    produce, error, synced, how == Own::CreateNew, taken);
 }
 
 namespace {
 
-bool write_to(const QString& target, const std::function<bool(QIODevice&)>& produce, QString* error,
-              bool synced, bool no_replace, bool* taken) {
+bool write_in(int folder_fd, const QString& folder, const QByteArray& name,
+              const std::function<bool(QIODevice&)>& produce, QString* error, bool synced,
+              bool no_replace, bool* taken) {
     struct stat old {};
     // The name itself, not what a link there leads to.
-    const bool named = ::lstat(QFile::encodeName(target).constData(), &old) == 0;
+    const bool named = ::fstatat(folder_fd, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     const bool exists = named && !S_ISLNK(old.st_mode);
     if (no_replace && named) {
         if (taken)
@@ -161,17 +251,35 @@ bool write_to(const QString& target, const std::function<bool(QIODevice&)>& prod
         *error = qtTrId("file_reason_not_regular");
         return false;
     }
-    // QSaveFile would follow the target's name again when it opens; a link
-    // planted there in between would lead it elsewhere. The new file is made
-    // here (a short name of its own, created exclusively: the target's name
-    // may be as long as the system allows) and renamed over the target:
-    // rename() replaces the name itself and follows no link.
-    QTemporaryFile file(folder_of(target) + u"/.kestavo-XXXXXX"_s);
-    if (!file.open()) {
+    // The new file has a short name of its own (the target's name may be as
+    // long as the system allows), created exclusively in the folder opened:
+    // no link planted there is followed, and a name taken is tried again.
+    // QSaveFile and QTemporaryFile open by path, which a folder renamed in
+    // between would lead elsewhere.
+    QByteArray temporary;
+    Descriptor fd;
+    for (int attempt = 0; attempt < 100 && fd.get() < 0; ++attempt) {
+        temporary = ".kestavo-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        fd.reset(::openat(folder_fd, temporary.constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (fd.get() < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd.get() < 0) {
         // The new file is made in the folder: its permissions are what
         // refuses, even where the old file itself could be written.
         //% "the folder %1 cannot be written (%2)"
-        *error = qtTrId("file_folder_unwritable").arg(folder_of(target), file.errorString());
+        *error = qtTrId("file_folder_unwritable").arg(folder, qt_error_string(errno));
+        return false;
+    }
+    bool placed = false;
+    const auto cleanup = qScopeGuard([&] {
+        if (!placed)
+            ::unlinkat(folder_fd, temporary.constData(), 0);
+    });
+    QFile file;
+    if (!file.open(fd.get(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+        *error = file.errorString();
         return false;
     }
     if (!produce(file)) {
@@ -181,6 +289,12 @@ bool write_to(const QString& target, const std::function<bool(QIODevice&)>& prod
     }
     mode_t mode = 0666;
     if (exists) {
+        // The old file's owner and group where this user may give them (root
+        // may; a user may give a group they belong to), so that a file
+        // replaced by root's backup stays its owner's. Set before the mode,
+        // which a change of owner could clear.
+        if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0)
+            (void)::fchown(fd.get(), uid_t(-1), old.st_gid);
         // Its permissions, never its set-user-id, set-group-id or sticky
         // bits: a file another user made setuid must not become the
         // writer's (root's) setuid program.
@@ -190,16 +304,15 @@ bool write_to(const QString& target, const std::function<bool(QIODevice&)>& prod
         ::umask(mask);
         mode &= ~mask;
     }
-    if (!file.flush() || ::fchmod(file.handle(), mode) != 0 ||
-        (synced && ::fsync(file.handle()) != 0)) {
+    if (!file.flush() || ::fchmod(fd.get(), mode) != 0 || (synced && ::fsync(fd.get()) != 0)) {
         *error = qt_error_string(errno);
         return false;
     }
+    file.close();
     if (no_replace) {
-        // link() claims the name only if nobody has it; the temporary name
-        // goes with the file's end.
-        if (::link(QFile::encodeName(file.fileName()).constData(),
-                   QFile::encodeName(target).constData()) != 0) {
+        // linkat() claims the name only if nobody has it; the temporary name
+        // goes in any case.
+        if (::linkat(folder_fd, temporary.constData(), folder_fd, name.constData(), 0) != 0) {
             if (errno == EEXIST && taken)
                 *taken = true;
             *error = qt_error_string(errno);
@@ -207,18 +320,19 @@ bool write_to(const QString& target, const std::function<bool(QIODevice&)>& prod
         }
         return true;
     }
-    if (::rename(QFile::encodeName(file.fileName()).constData(),
-                 QFile::encodeName(target).constData()) != 0) {
+    if (::renameat(folder_fd, temporary.constData(), folder_fd, name.constData()) != 0) {
         *error = qt_error_string(errno);
         return false;
     }
-    file.setAutoRemove(false);
+    placed = true;
     return true;
 }
 
 } // namespace
 
 #else
+
+void SafeFile::set_seam(Seam) {} // the folder is not held open here
 
 SafeFile::Opened SafeFile::open_for_reading(QFile& file, const QString& path, QString* error) {
     if (const QFileInfo info(path); info.exists() && !info.isFile())

@@ -30,8 +30,12 @@ public:
     static QString write_target(const QString& path, QString* error);
 
     // Writes the file whole or not at all: produce fills a new file beside
-    // the target, which then takes the target's place; the target's mode is
-    // kept. A failing produce or write leaves the old file as it was.
+    // the target, which then takes the target's place; the target's mode,
+    // and its owner and group where this user may give them, are kept. A
+    // failing produce or write leaves the old file as it was. The folder is
+    // found once: the new file is made, and renamed, in the folder opened
+    // then, so that a folder on the way swapped for a link in between leads
+    // neither the file nor its temporary elsewhere (such a write fails).
     // synced: the new file reaches the disk before it takes the target's
     // place (a file that can be rebuilt from others may skip that wait).
     static bool write(const QString& path, const std::function<bool(QIODevice&)>& produce,
@@ -46,6 +50,14 @@ public:
     static bool write_own(const QString& path, Own how,
                           const std::function<bool(QIODevice&)>& produce, QString* error,
                           bool synced, bool* taken = nullptr);
+
+    // For tests, to change the folders at a chosen moment of a write:
+    // Resolved comes once the target's folder is known, before it is opened;
+    // FolderOpened once it is open, before anything is made in it. An empty
+    // seam removes it.
+    enum class Stage { Resolved, FolderOpened };
+    using Seam = std::function<void(Stage, const QString& folder)>;
+    static void set_seam(Seam at);
 };
 
 } // namespace kestavo

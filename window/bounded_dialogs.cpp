@@ -12,36 +12,36 @@ BoundedDialogs::BoundedDialogs(Dialogs& boxes) : boxes_(boxes) {}
 QString BoundedDialogs::bounded(const QString& text) const {
     constexpr qsizetype MAX = MessageLog::MAX_SHOWN_CHARS;
     if (text.size() <= MAX)
-        return text;
+        return visible_lines(text);
     QStringList lines = text.split(u'\n');
     for (QString& line : lines)
         if (line.size() > MAX)
             //% "… (shortened, {len} characters in all)"
             line = line.first(MAX) + fill_placeholders(qtTrId("log_shortened_mark"),
                                                        {{u"len"_s, QString::number(line.size())}});
-    return lines.join(u'\n');
+    return visible_lines(lines.join(u'\n'));
 }
 
 void BoundedDialogs::information(QWidget* parent, const QString& title, const QString& text) {
-    boxes_.information(parent, title, bounded(text));
+    boxes_.information(parent, visible_controls(title), bounded(text));
 }
 
 void BoundedDialogs::warning(QWidget* parent, const QString& title, const QString& text) {
-    boxes_.warning(parent, title, bounded(text));
+    boxes_.warning(parent, visible_controls(title), bounded(text));
 }
 
 void BoundedDialogs::error(QWidget* parent, const QString& title, const QString& text) {
-    boxes_.error(parent, title, bounded(text));
+    boxes_.error(parent, visible_controls(title), bounded(text));
 }
 
 bool BoundedDialogs::question(QWidget* parent, const QString& title, const QString& text,
                               bool default_yes) {
-    return boxes_.question(parent, title, bounded(text), default_yes);
+    return boxes_.question(parent, visible_controls(title), bounded(text), default_yes);
 }
 
 Dialogs::Unsaved BoundedDialogs::ask_unsaved(QWidget* parent, const QString& title,
                                              const QString& text) {
-    return boxes_.ask_unsaved(parent, title, bounded(text));
+    return boxes_.ask_unsaved(parent, visible_controls(title), bounded(text));
 }
 
 std::optional<int> BoundedDialogs::ask_step(QWidget* parent, const QString& title,

@@ -1,7 +1,9 @@
-// Message boxes whose texts are bounded as log lines are: a line of a box
-// longer than MessageLog::MAX_SHOWN_CHARS is shortened with the same mark and
-// its full length, so that no box runs off the screen whatever a file or the
-// module held. Everything else is passed on to the boxes it wraps.
+// Message boxes whose texts are bounded and shown as log lines are: a line of
+// a box longer than MessageLog::MAX_SHOWN_CHARS is shortened with the same
+// mark and its full length, so that no box runs off the screen whatever a
+// file or the module held, and hidden characters (a file name's reordering
+// mark) are shown as escapes. Everything else is passed on to the boxes it
+// wraps.
 #pragma once
 
 #include "dialogs.h"

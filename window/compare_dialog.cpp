@@ -1,6 +1,7 @@
 #include "compare_dialog.h"
 
 #include "step_name.h"
+#include "texts.h"
 
 #include "language.h"
 #include "mapping_model.h"
@@ -36,7 +37,7 @@ QString place_of(const Difference& d) {
 CompareDialog::CompareDialog(MappingModel* model, MappingFile::Mapping a, MappingFile::Mapping b,
                              QString a_title, QString b_title, QWidget* parent)
     : QDialog(parent), model_(model), a_(std::move(a)), b_(std::move(b)),
-      a_title_(std::move(a_title)), b_title_(std::move(b_title)) {
+      a_title_(visible_controls(a_title)), b_title_(visible_controls(b_title)) {
     setObjectName(u"compare_dialog"_s);
     auto* layout = new QVBoxLayout(this);
     summary_ = new QLabel;

@@ -1,6 +1,7 @@
 #include "file_actions.h"
 
 #include "step_name.h"
+#include "texts.h"
 
 #include "app_settings.h"
 #include "dialogs.h"
@@ -34,8 +35,12 @@ void FileActions::update_title() {
     //% "Kestavo Mapping Edit & Upload Tool v1.0"
     const QString title = qtTrId("window_title");
     const QString& file = path();
-    box_parent_->setWindowTitle(file.isEmpty() ? title + u"[*]"_s
-                                               : QFileInfo(file).fileName() + u"[*] — "_s + title);
+    // A name's own "[*]" doubled is shown as it is, never taken for the
+    // mark of unsaved changes.
+    box_parent_->setWindowTitle(
+        file.isEmpty() ? title + u"[*]"_s
+                       : visible_controls(QFileInfo(file).fileName()).replace(u"[*]"_s, u"[*][*]"_s) +
+                             u"[*] — "_s + title);
 }
 
 bool FileActions::eventFilter(QObject* watched, QEvent* event) {

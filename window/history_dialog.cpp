@@ -226,7 +226,7 @@ void HistoryDialog::show_module(int row) {
         } else {
             //% "damaged: {reason}"
             compared = fill_placeholders(qtTrId("history_damaged"),
-                                         {{u"reason"_s, ModuleHistory::shown(why)}});
+                                         {{u"reason"_s, visible_controls(why)}});
         }
         differences_ << count;
         const QString file = ModuleHistory::origin_text(e);
@@ -270,8 +270,8 @@ void HistoryDialog::update_buttons() {
     //% "Entry {entry}: {file}"
     detail_->setText(
         fill_placeholders(qtTrId("history_detail"),
-                          {{u"entry"_s, ModuleHistory::shown(e->id)},
-                           {u"file"_s, ModuleHistory::shown(QDir::toNativeSeparators(e->path))}}));
+                          {{u"entry"_s, visible_controls(e->id)},
+                           {u"file"_s, visible_controls(QDir::toNativeSeparators(e->path))}}));
 }
 
 MappingFile::Mapping HistoryDialog::with_table(const ModuleHistory::Entry& e,
@@ -297,8 +297,8 @@ std::optional<MappingFile::Contents> HistoryDialog::current_contents() {
     if (!contents) {
         //% "The history entry {entry} is damaged and cannot be used: {reason}"
         emit note(fill_placeholders(qtTrId("history_entry_damaged_log"),
-                                    {{u"entry"_s, ModuleHistory::shown(e->id)},
-                                     {u"reason"_s, ModuleHistory::shown(why)}}),
+                                    {{u"entry"_s, visible_controls(e->id)},
+                                     {u"reason"_s, visible_controls(why)}}),
                   true);
         reload();
         return std::nullopt;

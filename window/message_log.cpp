@@ -36,29 +36,12 @@ QSize MessageLog::sizeHint() const {
     return {QPlainTextEdit::sizeHint().width(), maximumHeight()};
 }
 
-QString MessageLog::escaped(QStringView text) {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const QChar::Category cat = c.category();
-        const char16_t u = c.unicode();
-        const bool bidi = u == 0x061c || u == 0x200e || u == 0x200f ||
-                          (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069);
-        if (cat == QChar::Other_Control || cat == QChar::Separator_Line ||
-            cat == QChar::Separator_Paragraph || bidi)
-            out += u"\\u"_s + QString::number(u, 16).rightJustified(4, u'0');
-        else
-            out += c;
-    }
-    return out;
-}
-
 QString MessageLog::shown(const QString& content) const {
     // Shortened before escaping, so that a long line costs no more than a
     // short one; what is kept is then escaped.
     if (content.size() <= MAX_SHOWN_CHARS)
-        return escaped(content);
-    return escaped(QStringView(content).first(MAX_SHOWN_CHARS)) +
+        return visible_controls(content);
+    return visible_controls(QStringView(content).first(MAX_SHOWN_CHARS)) +
            //% "… (shortened, {len} characters in all)"
            fill_placeholders(qtTrId("log_shortened_mark"),
                              {{u"len"_s, QString::number(content.size())}});
@@ -78,7 +61,7 @@ void MessageLog::log(const QString& content, bool is_error, const QString& sourc
         format.setForeground(Appearance::error_colour(palette()));
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(line_text(escaped(source), stamp, shown(content)), format);
+    cursor.insertText(line_text(visible_controls(source), stamp, shown(content)), format);
     ++lines_;
     if (is_error) {
         // A screen reader is told of a new error: the log's description

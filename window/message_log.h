@@ -1,7 +1,7 @@
 // The message log: one line per event, "[source] [time] text", error lines
 // red with "[ERROR]" in place of the time. Whatever a line holds, it stays
-// one line: control, line and paragraph separator characters are shown as
-// escapes, and a very long text is shortened with a mark and its length. The
+// one line and reads as it is: hidden characters are shown as escapes
+// (visible_controls), and a very long text is shortened with a mark and its length. The
 // newest lines are kept; older ones go once there are too many.
 #pragma once
 
@@ -28,9 +28,6 @@ public:
     // Lines now in the log, the note about removed lines not counted.
     int line_count() const { return lines_; }
 
-    // The text as shown: the characters that could break or disguise a line
-    // written as \uXXXX.
-    static QString escaped(QStringView text);
     QSize sizeHint() const override; // eight lines high
 
 protected:

@@ -1,5 +1,7 @@
 #include "plain_tool_tips.h"
 
+#include "texts.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHelpEvent>
@@ -40,7 +42,8 @@ bool PlainToolTips::eventFilter(QObject* watched, QEvent* event) {
         if (text.isEmpty())
             return false; // Qt asks the parent next
     }
-    QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal),
+    QToolTip::showText(help->globalPos(),
+                       Qt::convertFromPlainText(visible_lines(text), Qt::WhiteSpaceNormal),
                        widget, area);
     return true;
 }

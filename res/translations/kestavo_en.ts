@@ -1727,5 +1727,13 @@ Upload it back as it is?</translation>
         <source>defaults for {presets}</source>
         <translation>defaults for {presets}</translation>
     </message>
+    <message id="cli_check_hidden_comment">
+        <source>warning: a comment holds hidden characters: %1</source>
+        <translation>warning: a comment holds hidden characters: %1</translation>
+    </message>
+    <message id="file_folder_swapped">
+        <source>a folder on the way to %1 was replaced while it was being written; nothing was written</source>
+        <translation>a folder on the way to %1 was replaced while it was being written; nothing was written</translation>
+    </message>
 </context>
 </TS>

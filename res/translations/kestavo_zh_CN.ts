@@ -1727,5 +1727,13 @@ Upload it back as it is?</source>
         <source>defaults for {presets}</source>
         <translation>为{presets}填入默认值</translation>
     </message>
+    <message id="cli_check_hidden_comment">
+        <source>warning: a comment holds hidden characters: %1</source>
+        <translation>警告：注释中含有隐藏字符：%1</translation>
+    </message>
+    <message id="file_folder_swapped">
+        <source>a folder on the way to %1 was replaced while it was being written; nothing was written</source>
+        <translation>写入期间，通往 %1 的路径上有文件夹被替换；未写入任何内容</translation>
+    </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +61,10 @@ private slots:
     void writes_follow_only_links_the_system_would_data();
     void writes_follow_only_links_the_system_would();
     void paths_the_system_would_take_otherwise();
+    void replaced_files_keep_owner_and_group_data();
+    void replaced_files_keep_owner_and_group();
+    void a_folder_swapped_during_a_write_data();
+    void a_folder_swapped_during_a_write();
     void sheets_show_names_as_text();
     void comparison_lines_stay_unambiguous();
 };
@@ -260,6 +265,89 @@ void TestHostileInput::paths_the_system_would_take_otherwise() {
     // A target name as long as the system allows is still written.
     const QString longest = dir.filePath(QString(255, u'n'));
     QVERIFY2(MappingFile::write(longest, four_presets(), &error), qPrintable(error));
+}
+
+void TestHostileInput::replaced_files_keep_owner_and_group_data() {
+    QTest::addColumn<uint>("uid");
+    QTest::addColumn<uint>("gid");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("another user's file") << 65534u << 65534u << 0640;
+    QTest::newRow("a group's file") << 0u << 65534u << 0660;
+    QTest::newRow("the writer's own file") << uint(::geteuid()) << uint(::getegid()) << 0600;
+}
+
+void TestHostileInput::replaced_files_keep_owner_and_group() {
+    QFETCH(uint, uid);
+    QFETCH(uint, gid);
+    QFETCH(int, mode);
+    if ((uid != ::geteuid() || gid != ::getegid()) && ::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    // As root's cron job writing a backup over the owner's file: the owner
+    // can still read it afterwards.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"backup.kmap"_s);
+    QVERIFY(put(path, "old\n"));
+    QVERIFY(::chown(QFile::encodeName(path).constData(), uid, gid) == 0);
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
+    QString error;
+    QVERIFY2(MappingFile::write(path, four_presets(), &error), qPrintable(error));
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
+    QCOMPARE(uint(st.st_uid), uid);
+    QCOMPARE(uint(st.st_gid), gid);
+    QCOMPARE(int(st.st_mode & 07777), mode);
+    QCOMPARE(contents_of(path), four_presets());
+}
+
+void TestHostileInput::a_folder_swapped_during_a_write_data() {
+    QTest::addColumn<SafeFile::Stage>("stage");
+    QTest::addColumn<bool>("own"); // the tool's own file (the history's)
+    QTest::addColumn<bool>("written");
+    QTest::newRow("before the folder is opened") << SafeFile::Stage::Resolved << false << false;
+    QTest::newRow("once the folder is open") << SafeFile::Stage::FolderOpened << false << true;
+    QTest::newRow("own file, before the folder is opened")
+        << SafeFile::Stage::Resolved << true << false;
+    QTest::newRow("own file, once the folder is open")
+        << SafeFile::Stage::FolderOpened << true << true;
+}
+
+void TestHostileInput::a_folder_swapped_during_a_write() {
+    QFETCH(SafeFile::Stage, stage);
+    QFETCH(bool, own);
+    QFETCH(bool, written);
+    // Another user swaps the folder "sub" for a link to a folder of root's
+    // at the chosen moment of the write: neither the file nor its temporary
+    // ever lands behind the link.
+    QTemporaryDir dir;
+    const QString sub = dir.filePath(u"shared/sub"_s);
+    const QString moved = dir.filePath(u"shared/sub-moved"_s);
+    const QString elsewhere = dir.filePath(u"root-only"_s);
+    QVERIFY(QDir().mkpath(sub));
+    QVERIFY(QDir().mkpath(elsewhere));
+    bool swapped = false;
+    SafeFile::set_seam([&](SafeFile::Stage at, const QString& folder) {
+        if (at != stage || swapped)
+            return;
+        QCOMPARE(folder, sub);
+        swapped = QDir().rename(sub, moved) && QFile::link(elsewhere, sub);
+    });
+    const auto unset = qScopeGuard([] { SafeFile::set_seam({}); });
+    const QString path = sub + u"/out.csv"_s;
+    const auto produce = [](QIODevice& out) { return out.write("data\n") == 5; };
+    QString error;
+    const bool ok = own ? SafeFile::write_own(path, SafeFile::Own::CreateNew, produce, &error, true)
+                        : SafeFile::write(path, produce, &error);
+    QVERIFY(swapped);
+    QCOMPARE(ok, written);
+    const auto everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QCOMPARE(QDir(elsewhere).entryList(everything), QStringList());
+    if (written) {
+        QCOMPARE(contents_of(moved + u"/out.csv"_s), QByteArray("data\n"));
+        QCOMPARE(QDir(moved).entryList(everything), QStringList{u"out.csv"_s});
+    } else {
+        QVERIFY2(error.contains(sub) && error.contains(u"replaced"_s), qPrintable(error));
+        QCOMPARE(QDir(moved).entryList(everything), QStringList());
+    }
 }
 
 void TestHostileInput::sheets_show_names_as_text() {

@@ -303,7 +303,7 @@ void TestModuleHistory::hostile_identities_data() {
         << PortInfo{u"p"_s, {}, {}, u"\x1b]0;pwned\x07\nX"_s, -1, -1, {}}
         << u"\\x1b]0;pwned\\x07\\x0aX"_s;
     QTest::newRow("reordering mark")
-        << PortInfo{u"p"_s, {}, {}, u"AB\u202Ecba"_s, -1, -1, {}} << u"ABU+202Ecba"_s;
+        << PortInfo{u"p"_s, {}, {}, u"AB\u202Ecba"_s, -1, -1, {}} << u"AB\\u202ecba"_s;
     QTest::newRow("long") << PortInfo{u"p"_s, {}, {}, QString(5000, u'x'), -1, -1, {}}
                           << QString(107, u'x') + u"~"_s +
                                  QString::fromLatin1(

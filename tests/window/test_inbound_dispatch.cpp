@@ -200,7 +200,7 @@ void TestInboundDispatch::received_text_stays_one_line_data() {
     QTest::newRow("line separator")
         << u"a\u2028[Helper] [12:00:00] fake"_s << u"a\\u2028[Helper] [12:00:00] fake"_s;
     QTest::newRow("paragraph separator") << u"a\u2029b"_s << u"a\\u2029b"_s;
-    QTest::newRow("carriage return and NEL") << u"a\rb\u0085c"_s << u"a\\u000db\\u0085c"_s;
+    QTest::newRow("carriage return and NEL") << u"a\rb\u0085c"_s << u"a\\x0db\\x85c"_s;
     QTest::newRow("bidi override") << u"a\u202Eb"_s << u"a\\u202eb"_s;
     QTest::newRow("Chinese and full-width digits stay") << u"模块１２"_s << u"模块１２"_s;
 }
