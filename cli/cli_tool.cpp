@@ -555,8 +555,7 @@ void CliTool::warn_hidden(const QString& path, const QList<MappingFile::KeptLine
         //% "warning: a comment holds hidden characters: %1"
         const QString warning = qtTrId("cli_check_hidden_comment").arg(line.text);
         if (list)
-            list->append(
-                QJsonObject{{u"file"_s, path}, {u"warning"_s, visible_controls(warning)}});
+            list->append(QJsonObject{{u"file"_s, path}, {u"warning"_s, visible_controls(warning)}});
         else
             *text += visible_controls(path + u": "_s + warning).toUtf8() + '\n';
     }

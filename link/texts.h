@@ -35,7 +35,7 @@ constexpr bool reorders_text(char32_t c) {
 // menu, tooltip, log line or terminal shows it: each hidden character as an
 // escape, \xNN below U+00A0, \uXXXX or \UXXXXXXXX above, so that none acts
 // on the screen or disguises the text ("gig<RLO>gpj.kmap" would read as
-// "gigjpg.kmap"); a backslash stays as it is, so showing a shown text again
+// "gigpamk.jpg"); a backslash stays as it is, so showing a shown text again
 // changes nothing.
 QString visible_controls(QStringView text);
 // The same, line by line: the line breaks of a text of several lines (a

@@ -170,9 +170,9 @@ QString ModuleHistory::source_text(const Entry& entry) {
         //% "uploaded, partly confirmed (the module confirmed {presets})"
         QString text = fill_placeholders(
             qtTrId("history_source_partly"),
-            {{u"presets"_s, entry.confirmed.isEmpty()
-                                ? u"-"_s
-                                : visible_controls(entry.confirmed.join(qtTrId("list_separator")))}});
+            {{u"presets"_s, entry.confirmed.isEmpty() ? u"-"_s
+                                                      : visible_controls(entry.confirmed.join(
+                                                            qtTrId("list_separator")))}});
         if (!entry.unknown.isEmpty())
             //% "{source}; not known: {presets}"
             text = fill_placeholders(

@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStringList>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QScopeGuard>
+#include <QStringList>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -227,7 +227,8 @@ bool SafeFile::write_own(const QString& path, Own how,
     const QString folder = write_target(folder_of(absolute), error);
     if (folder.isEmpty())
         return false;
-    return write_to((folder == u"/"_s ? QString() : folder) + absolute.mid(absolute.lastIndexOf(u'/')),
+    return write_to((folder == u"/"_s ? QString() : folder) +
+                        absolute.mid(absolute.lastIndexOf(u'/')),
                     produce, error, synced, how == Own::CreateNew, taken);
 }
 

@@ -17,7 +17,7 @@ cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DKESTAVO_BUILD_FUZZ=ON -DKESTAVO_BUILD_TESTS=OFF -DKESTAVO_BUILD_BENCH=OFF \
       -DKESTAVO_SANITIZE=address,undefined >/dev/null
 # FUZZ_TARGETS names some of them; the slowest run half as many inputs.
-read -r -a targets <<<"${FUZZ_TARGETS:-report label cutter file paste compare sheet cli_args history}"
+read -r -a targets <<<"${FUZZ_TARGETS:-report label cutter file paste compare sheet cli_args history visible}"
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 for t in "${targets[@]}"; do
     work="$(mktemp -d)"

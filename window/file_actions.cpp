@@ -38,9 +38,10 @@ void FileActions::update_title() {
     // A name's own "[*]" doubled is shown as it is, never taken for the
     // mark of unsaved changes.
     box_parent_->setWindowTitle(
-        file.isEmpty() ? title + u"[*]"_s
-                       : visible_controls(QFileInfo(file).fileName()).replace(u"[*]"_s, u"[*][*]"_s) +
-                             u"[*] — "_s + title);
+        file.isEmpty()
+            ? title + u"[*]"_s
+            : visible_controls(QFileInfo(file).fileName()).replace(u"[*]"_s, u"[*][*]"_s) +
+                  u"[*] — "_s + title);
 }
 
 bool FileActions::eventFilter(QObject* watched, QEvent* event) {

@@ -43,8 +43,8 @@ bool PlainToolTips::eventFilter(QObject* watched, QEvent* event) {
             return false; // Qt asks the parent next
     }
     QToolTip::showText(help->globalPos(),
-                       Qt::convertFromPlainText(visible_lines(text), Qt::WhiteSpaceNormal),
-                       widget, area);
+                       Qt::convertFromPlainText(visible_lines(text), Qt::WhiteSpaceNormal), widget,
+                       area);
     return true;
 }
 

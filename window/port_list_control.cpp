@@ -226,12 +226,12 @@ QString PortListControl::tooltip(const PortInfo& p) const {
             ? u"%1:%2"_s.arg(p.vendor_id, 4, 16, QChar(u'0')).arg(p.product_id, 4, 16, QChar(u'0'))
             : unknown;
     //% "Device: {name}\nDescription: {description}\nManufacturer: {manufacturer}\nSerial number: {serial}\nUSB VID:PID: {usb}"
-    return visible_lines(fill_placeholders(qtTrId("port_tooltip"),
-                             {{u"name"_s, p.name},
-                              {u"description"_s, or_unknown(p.description)},
-                              {u"manufacturer"_s, or_unknown(p.manufacturer)},
-                              {u"serial"_s, or_unknown(p.serial_number)},
-                              {u"usb"_s, usb}}));
+    return visible_lines(
+        fill_placeholders(qtTrId("port_tooltip"), {{u"name"_s, p.name},
+                                                   {u"description"_s, or_unknown(p.description)},
+                                                   {u"manufacturer"_s, or_unknown(p.manufacturer)},
+                                                   {u"serial"_s, or_unknown(p.serial_number)},
+                                                   {u"usb"_s, usb}}));
 }
 
 QString PortListControl::current() const {

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -509,6 +510,29 @@ void TestCli::history_keeps_reads_and_uploads() {
     r = cli({u"history"_s, u"show"_s, first.section(u'/', 1)});
     QCOMPARE(r.status, 0);
     QCOMPARE(reports_of(r.out.toUtf8()), reports_of(read_file(backup)));
+
+    // A comment planted in the entry reaches the terminal escaped, the -o
+    // file as it was; check warns of it.
+    QDirIterator found(data_dir_.path(), {first.section(u'/', 1) + u'*'}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    QVERIFY(found.hasNext());
+    const QString entry_file = found.next();
+    const QByteArray planted = "# \x1b]0;owned\x07 gig\xe2\x80\xaegpj\n";
+    {
+        QFile f(entry_file);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write(planted);
+    }
+    r = cli({u"history"_s, u"show"_s, first});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.out.contains(u"# \\x1b]0;owned\\x07 gig\\u202egpj"_s), qPrintable(r.out));
+    QVERIFY(!r.out.contains(QChar(0x1b)) && !r.out.contains(QChar(0x202e)));
+    QVERIFY(cli({u"history"_s, u"show"_s, first, u"-o"_s, out}).status == 0);
+    QVERIFY(read_file(out).contains(planted));
+    r = cli({u"check"_s, out});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, out + u": warning: a comment holds hidden characters: # \\x1b]0;owned\\x07 "
+                          u"gig\\u202egpj\n"_s);
 
     // Wrong names say so, with status 2.
     r = cli({u"history"_s, u"show"_s, u"../../etc/passwd"_s});

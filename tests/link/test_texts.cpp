@@ -106,6 +106,8 @@ private slots:
     void added_texts();
     void values_are_not_expanded_twice();
     void help_content_lines();
+    void hidden_characters_are_shown_data();
+    void hidden_characters_are_shown();
 };
 
 void TestTexts::specified_texts_data() {
@@ -178,6 +180,37 @@ void TestTexts::help_content_lines() {
         QVERIFY(help.endsWith(u'\n'));
         QCOMPARE(help.count(u'\n'), 6);
     }
+}
+
+void TestTexts::hidden_characters_are_shown_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("escape and tab") << u"a\x1b[2J\tb"_s << u"a\\x1b[2J\\x09b"_s;
+    QTest::newRow("C1 and DEL") << u"\u009b\u007f"_s << u"\\x9b\\x7f"_s;
+    QTest::newRow("right-to-left override") << u"gig\u202egpj.kmap"_s << u"gig\\u202egpj.kmap"_s;
+    QTest::newRow("isolates and Arabic mark")
+        << u"\u2066\u2069\u061c"_s << u"\\u2066\\u2069\\u061c"_s;
+    QTest::newRow("zero-width and byte order mark")
+        << u"a\u200bb\u200dc\ufeff"_s << u"a\\u200bb\\u200dc\\ufeff"_s;
+    QTest::newRow("tag characters, a pair each")
+        << u"x\U000E0041\U000E007F"_s << u"x\\U000e0041\\U000e007f"_s;
+    QTest::newRow("line and paragraph separators") << u"a\u2028b\u2029"_s << u"a\\u2028b\\u2029"_s;
+    QTest::newRow("noncharacters") << u"\ufdd0\uffff\U0010FFFF"_s << u"\\ufdd0\\uffff\\U0010ffff"_s;
+    QTest::newRow("fillers that draw nothing")
+        << u"\u3164\u115f\u034f"_s << u"\\u3164\\u115f\\u034f"_s;
+    QTest::newRow("half a pair") << QString(QChar(0xd800)) + u"a"_s + QChar(0xdc00)
+                                 << u"\\ud800a\\udc00"_s;
+    QTest::newRow("what shows stays")
+        << u"模块１２ é 😀 back\\slash \u00a0"_s << u"模块１２ é 😀 back\\slash \u00a0"_s;
+}
+
+void TestTexts::hidden_characters_are_shown() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(visible_controls(text), shown);
+    QCOMPARE(visible_controls(shown), shown); // shown again, as it was
+    // A box's lines keep their breaks, each shown alike.
+    QCOMPARE(visible_lines(text + u'\n' + text), shown + u'\n' + shown);
 }
 
 QTEST_GUILESS_MAIN(TestTexts)

@@ -436,7 +436,7 @@ void TestConnection::port_details_and_ports_that_come_and_go() {
     auto ports = std::make_shared<QList<PortInfo>>(
         QList<PortInfo>{{u"/dev/ttyUSB0"_s,
                          u"CP2102 USB to UART"_s,
-                         u"Silicon Labs"_s,
+                         u"Silicon\u202eLabs"_s, // a device's own text: shown as text
                          u"0001"_s,
                          0x10c4,
                          0xea60,
@@ -448,9 +448,10 @@ void TestConnection::port_details_and_ports_that_come_and_go() {
     });
     QComboBox* combo = f.port_combo();
     QCOMPARE(combo->itemText(0), u"/dev/ttyUSB0"_s);
-    QCOMPARE(combo->itemData(0, Qt::ToolTipRole).toString(),
-             u"设备：/dev/ttyUSB0\n描述：CP2102 USB to UART\n制造商：Silicon Labs\n序列号：0001\n"
-             "USB VID:PID：10c4:ea60"_s);
+    QCOMPARE(
+        combo->itemData(0, Qt::ToolTipRole).toString(),
+        u"设备：/dev/ttyUSB0\n描述：CP2102 USB to UART\n制造商：Silicon\\u202eLabs\n序列号：0001\n"
+        "USB VID:PID：10c4:ea60"_s);
     QCOMPARE(combo->currentText(), module.device()); // the last, as specified
     QCOMPARE(combo->toolTip(),
              u"设备：%1\n描述：未知\n制造商：未知\n序列号：未知\nUSB VID:PID：未知"_s.arg(

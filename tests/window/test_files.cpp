@@ -78,6 +78,7 @@ private slots:
     void a_line_never_empties_a_preset();
     void save_refuses_what_a_file_cannot_hold();
     void box_about_a_huge_line_stays_small();
+    void hidden_characters_of_file_names_are_shown();
 
 private:
     QTemporaryDir runtime_dir_;
@@ -653,6 +654,39 @@ void TestFiles::restoring_a_backup_survives_the_module_report() {
     f.upload();
     QVERIFY(module.wait_for_frames(4));
     QTRY_VERIFY(!f.model()->index(0, 1).data(MappingModel::UnsentRole).toBool());
+}
+
+void TestFiles::hidden_characters_of_file_names_are_shown() {
+    // "gig<RLO>gpj[*].kmap" would show its end backwards (".jpg" last) and take the
+    // modified mark for its own: the title, menus, boxes and log show the
+    // mark as an escape and the "[*]" as it is.
+    const QString odd = u"gig\u202egpj[*]\u200b.kmap"_s;
+    const QString shown = u"gig\\u202egpj[*]\\u200b.kmap"_s;
+    const QString path = files_.filePath(odd);
+    write_file(path, report_line(1, 1, 0, 1, u"P1="_s).toUtf8() + "\n");
+    ViewerFixture f;
+    f.viewer->switch_language(1);
+    QVERIFY(f.viewer->open_file(path));
+    const QString title = shown + u" — Kestavo Mapping Edit & Upload Tool v1.0"_s;
+    QTRY_COMPARE(f.viewer->windowHandle()->title(), title);
+    f.viewer->setWindowModified(true);
+    QTRY_COMPARE(f.viewer->windowHandle()->title(),
+                 shown + u"* — Kestavo Mapping Edit & Upload Tool v1.0"_s);
+    f.viewer->setWindowModified(false);
+    QAction* undo = f.viewer->findChild<QMenu*>(u"edit_menu"_s)->actions().at(0);
+    QCOMPARE(undo->text(), u"&Undo open "_s + shown);
+    auto* recent = f.viewer->findChild<QMenu*>(u"recent_menu"_s);
+    QVERIFY(recent->actions()[0]->text().endsWith(shown));
+    // A box and the log about such a file.
+    write_file(path, "P1=x\n");
+    f.dialogs.calls.clear();
+    QVERIFY(!f.viewer->open_file(path));
+    QCOMPARE(f.dialogs.kinds(), QStringList{u"error"_s});
+    QVERIFY2(f.dialogs.calls[0].text.contains(shown), qPrintable(f.dialogs.calls[0].text));
+    const QStringList texts =
+        f.log_texts() + QStringList{f.dialogs.calls[0].text, f.dialogs.calls[0].title};
+    for (const QString& text : texts)
+        QVERIFY2(!text.contains(u'\u202e') && !text.contains(u'\u200b'), qPrintable(text));
 }
 
 void TestFiles::box_about_a_huge_line_stays_small() {
