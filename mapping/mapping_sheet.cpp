@@ -56,8 +56,8 @@ QString MappingSheet::html_sized(double points) const {
          u"th,td{border:1px solid #888;padding:1px 3px;text-align:left}"
          u"th.preset{background:#ddd}</style></head><body>\n"_s;
     h += u"<h2>"_s + heading.toHtmlEscaped() + u"</h2>\n<p>"_s;
-    if (!title_.isEmpty())
-        h += title_.toHtmlEscaped() + u" — "_s;
+    if (!title_.isEmpty()) // a file's name: its hidden characters shown
+        h += visible_controls(title_).toHtmlEscaped() + u" — "_s;
     h += QDate::currentDate().toString(Qt::ISODate) + u"</p>\n"_s;
     h += u"<table cellspacing=\"0\" cellpadding=\"3\" border=\"1\" width=\"100%\">\n<tr>"_s;
     const QString headings[] = {
