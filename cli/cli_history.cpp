@@ -57,7 +57,21 @@ bool CliHistory::never_read(const QString& port) const {
     return !history_.has_whole_copy(module_at(port));
 }
 
+bool CliHistory::folder_missing() const {
+    // Something else in the folder's place is no empty history: the owner
+    // must hear of it.
+    if (const QFileInfo folder(history_.root()); folder.exists() && !folder.isDir()) {
+        //% "the module history's folder %1 is not a folder"
+        CliTool::say(
+            qtTrId("cli_history_not_folder").arg(QDir::toNativeSeparators(history_.root())));
+        return true;
+    }
+    return false;
+}
+
 int CliHistory::list(const QString& module) const {
+    if (folder_missing())
+        return CliTool::TROUBLE;
     QList<ModuleHistory::Module> modules;
     if (module.isEmpty()) {
         modules = history_.modules(ModuleHistory::Check::Files);
@@ -116,6 +130,8 @@ int CliHistory::list(const QString& module) const {
 }
 
 int CliHistory::show(const QString& entry, const QString& output) const {
+    if (folder_missing())
+        return CliTool::TROUBLE;
     const auto found = history_.find(entry);
     if (!found) {
         //% "no entry %1 in the history (kestavo-cli history lists them)"

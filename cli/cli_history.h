@@ -31,6 +31,9 @@ public:
     static QString module_at(const QString& port);
 
 private:
+    // Says so, and true, when the history's folder is something else.
+    bool folder_missing() const;
+
     bool json_;
     ModuleHistory history_;
     bool warned_ = false;

@@ -501,11 +501,11 @@ std::optional<MappingFile::Mapping> CliTool::mapping_from(const QString& source,
         }
         return MappingFile::mapping_of(*contents);
     }
+    // A port's trouble keeps its own status (3 the port, 4 the module), as
+    // for read.
     const auto reports = read_reports(source, timeout_s, status);
-    if (!reports) {
-        *status = TROUBLE; // the diff(1) convention: any trouble is 2
+    if (!reports)
         return std::nullopt;
-    }
     MappingFile::Contents contents;
     contents.reports = *reports;
     const MappingFile::Mapping read = MappingFile::mapping_of(contents);
@@ -517,10 +517,10 @@ int CliTool::diff(const QString& a, const QString& b, int timeout_s) {
     int status = OK;
     auto ma = mapping_from(a, timeout_s, &status);
     if (!ma)
-        return TROUBLE;
+        return status;
     auto mb = mapping_from(b, timeout_s, &status);
     if (!mb)
-        return TROUBLE;
+        return status;
     // A module holds no names: against a port, names are no difference.
     if (is_port(a) || is_port(b)) {
         ma->names.clear();
@@ -576,13 +576,26 @@ int CliTool::check(const QStringList& files) {
         problems = true;
         trouble = trouble || p.kind == MappingFile::Problem::Unreadable ||
                   p.kind == MappingFile::Problem::NotRegular;
-        if (json_) {
-            QJsonObject o{{u"file"_s, path}, {u"reason"_s, MappingFile::reason(p)}};
-            if (p.line)
-                o.insert(u"line"_s, p.line);
-            list.append(o);
-        } else {
-            text += problem_line(path, p).toUtf8() + '\n';
+        // Every line's problem, up to the listed ones; then how many more.
+        const QList<MappingFile::Problem> listed =
+            contents.problems.isEmpty() ? QList{p} : contents.problems;
+        for (const MappingFile::Problem& each : listed) {
+            if (json_) {
+                QJsonObject o{{u"file"_s, path}, {u"reason"_s, MappingFile::reason(each)}};
+                if (each.line)
+                    o.insert(u"line"_s, each.line);
+                list.append(o);
+            } else {
+                text += problem_line(path, each).toUtf8() + '\n';
+            }
+        }
+        if (const int more = contents.problem_count - int(listed.size()); more > 0) {
+            //% "%n more problem(s) not listed"
+            const QString rest = qtTrId("cli_check_more_problems", more);
+            if (json_)
+                list.append(QJsonObject{{u"file"_s, path}, {u"more"_s, more}});
+            else
+                text += visible_controls(path + u": "_s + rest).toUtf8() + '\n';
         }
     }
     if (!print(json_ ? QJsonDocument(list).toJson() : text) || trouble)

@@ -83,6 +83,13 @@ MappingFile::Contents MappingFile::parse(QByteArray bytes, Values values) {
         p.kind = Problem::Binary;
         return out;
     }
+    // A line's problem is noted and the line passed over.
+    const auto note = [&out](Problem problem) {
+        if (out.problem_count++ == 0)
+            out.problem = problem;
+        if (out.problems.size() < MAX_LISTED_PROBLEMS)
+            out.problems << std::move(problem);
+    };
     QHash<QString, int> seen;
     std::map<NameKey, qsizetype> name_lines; // each place's name line, in out.kept
     QList<QByteArray> lines = bytes.split('\n');
@@ -104,18 +111,18 @@ MappingFile::Contents MappingFile::parse(QByteArray bytes, Values values) {
             if (const auto named = read_name_line(kept.text)) {
                 switch (check_name(named->second)) {
                 case NameCheck::TooLong:
-                    p = {Problem::NameTooLong, i + 1, 0, {}, line};
-                    return out;
+                    note({Problem::NameTooLong, i + 1, 0, {}, line});
+                    continue;
                 case NameCheck::LineBreak:
-                    p = {Problem::NameLineBreak, i + 1, 0, {}, line};
-                    return out;
+                    note({Problem::NameLineBreak, i + 1, 0, {}, line});
+                    continue;
                 case NameCheck::Unwritable: // a text file never holds one
-                    p = {Problem::Binary, i + 1, 0, {}, line};
-                    return out;
+                    note({Problem::Binary, i + 1, 0, {}, line});
+                    continue;
                 case NameCheck::Control:
-                    p = {Problem::NameControl, i + 1, 0,
-                         code_point(named->second[first_control(named->second)]), line};
-                    return out;
+                    note({Problem::NameControl, i + 1, 0,
+                          code_point(named->second[first_control(named->second)]), line});
+                    continue;
                 case NameCheck::Ok:
                     break;
                 }
@@ -136,30 +143,30 @@ MappingFile::Contents MappingFile::parse(QByteArray bytes, Values values) {
         case ReportCheck::Report:
             break;
         case ReportCheck::NotReport:
-            p = {Problem::NotAReport, number, 0, {}, line};
-            return out;
+            note({Problem::NotAReport, number, 0, {}, line});
+            continue;
         case ReportCheck::LengthError:
-            p = {Problem::LengthError, number, 0, QString::number(c.field_count), line};
-            return out;
+            note({Problem::LengthError, number, 0, QString::number(c.field_count), line});
+            continue;
         case ReportCheck::FormatError:
-            p = {Problem::FormatError, number, 0, {}, line};
-            return out;
+            note({Problem::FormatError, number, 0, {}, line});
+            continue;
         case ReportCheck::RangeError:
-            p = {Problem::RangeError, number, c.bad_field, c.bad_number, line};
-            return out;
+            note({Problem::RangeError, number, c.bad_field, c.bad_number, line});
+            continue;
         }
         const std::int64_t preset = c.values[0];
         const QString tag = preset_tag(preset);
         if (Problem rule = check_preset(preset, report_entries(c.values), values);
             rule.kind != Problem::None) {
-            p = rule;
-            p.line = number;
-            p.text = line;
-            return out;
+            rule.line = number;
+            rule.text = line;
+            note(std::move(rule));
+            continue;
         }
         if (const auto it = seen.constFind(tag); it != seen.constEnd()) {
-            p = {Problem::RepeatedPreset, number, *it, tag, line};
-            return out;
+            note({Problem::RepeatedPreset, number, *it, tag, line});
+            continue;
         }
         // Lines above the first report are the file's own head and stay at
         // the top; later ones travel with the preset after them.
@@ -169,6 +176,8 @@ MappingFile::Contents MappingFile::parse(QByteArray bytes, Values values) {
             out.kept[waiting].before_preset = owner;
         out.reports << line;
     }
+    if (out.problem_count > 0)
+        return out;
     if (out.reports.isEmpty()) {
         p.kind = Problem::NoPresets;
         return out;

@@ -76,8 +76,16 @@ public:
         friend bool operator==(const KeptLine&, const KeptLine&) = default;
     };
 
+    // The problems of a file listed at most; the rest are counted.
+    static constexpr int MAX_LISTED_PROBLEMS = 100;
     struct Contents {
-        Problem problem;
+        Problem problem; // the first; None for a sound file
+        // Every line's problem, the first MAX_LISTED_PROBLEMS of them: the
+        // reading goes on past a bad line (which then holds nothing), so that
+        // one check names them all. A file that cannot be read at all (or is
+        // binary, or too big) has its one problem.
+        QList<Problem> problems;
+        int problem_count = 0;
         QStringList reports;    // the report lines, in file order
         QList<KeptLine> kept;   // comments and blank lines, in file order
         QByteArray fingerprint; // of the bytes read, to see a later change on disk

@@ -1226,22 +1226,26 @@ Commands:
   ports                      the serial ports, and the program holding each busy one
   read PORT [-o FILE]        the module&apos;s four presets (hold its button) as a .kmap
   write PORT FILE            uploads FILE; succeeds only when the module confirms all four
-  diff A B                   differences between two files or ports (exit 0 equal, 1 different, 2 trouble)
-  check FILE...              each problem as FILE:LINE: reason
+  diff A B                   differences between two files or ports (exit 0 equal, 1 different)
+  check FILE...              every problem as FILE:LINE: reason (the first 100 of a file)
   export FILE -o OUT         the mapping sheet as .pdf, .html or .csv
   history [--module ID]      what each module held: every set read and every upload it confirmed
-  history show ENTRY [-o FILE]  one entry of the history as a .kmap</source>
+  history show ENTRY [-o FILE]  one entry of the history as a .kmap
+
+Exit status: 0 success, 1 different or problems found, 2 trouble (arguments, files), 3 the port (absent, busy, failed), 4 the module (no full set in time, not every preset confirmed), 130 interrupted.</source>
         <translation>Backs up, restores, compares and checks the mapping of a Kestavo module.
 
 Commands:
   ports                      the serial ports, and the program holding each busy one
   read PORT [-o FILE]        the module&apos;s four presets (hold its button) as a .kmap
   write PORT FILE            uploads FILE; succeeds only when the module confirms all four
-  diff A B                   differences between two files or ports (exit 0 equal, 1 different, 2 trouble)
-  check FILE...              each problem as FILE:LINE: reason
+  diff A B                   differences between two files or ports (exit 0 equal, 1 different)
+  check FILE...              every problem as FILE:LINE: reason (the first 100 of a file)
   export FILE -o OUT         the mapping sheet as .pdf, .html or .csv
   history [--module ID]      what each module held: every set read and every upload it confirmed
-  history show ENTRY [-o FILE]  one entry of the history as a .kmap</translation>
+  history show ENTRY [-o FILE]  one entry of the history as a .kmap
+
+Exit status: 0 success, 1 different or problems found, 2 trouble (arguments, files), 3 the port (absent, busy, failed), 4 the module (no full set in time, not every preset confirmed), 130 interrupted.</translation>
     </message>
     <message id="cli_option_json">
         <source>Output as JSON (ports, read, diff, check, history).</source>
@@ -1734,6 +1738,17 @@ Upload it back as it is?</translation>
     <message id="file_folder_swapped">
         <source>a folder on the way to %1 was replaced while it was being written; nothing was written</source>
         <translation>a folder on the way to %1 was replaced while it was being written; nothing was written</translation>
+    </message>
+    <message id="cli_check_more_problems" numerus="yes">
+        <source>%n more problem(s) not listed</source>
+        <translation>
+            <numerusform>%n more problem not listed</numerusform>
+            <numerusform>%n more problems not listed</numerusform>
+        </translation>
+    </message>
+    <message id="cli_history_not_folder">
+        <source>the module history&apos;s folder %1 is not a folder</source>
+        <translation>the module history&apos;s folder %1 is not a folder</translation>
     </message>
 </context>
 </TS>

@@ -1226,22 +1226,26 @@ Commands:
   ports                      the serial ports, and the program holding each busy one
   read PORT [-o FILE]        the module&apos;s four presets (hold its button) as a .kmap
   write PORT FILE            uploads FILE; succeeds only when the module confirms all four
-  diff A B                   differences between two files or ports (exit 0 equal, 1 different, 2 trouble)
-  check FILE...              each problem as FILE:LINE: reason
+  diff A B                   differences between two files or ports (exit 0 equal, 1 different)
+  check FILE...              every problem as FILE:LINE: reason (the first 100 of a file)
   export FILE -o OUT         the mapping sheet as .pdf, .html or .csv
   history [--module ID]      what each module held: every set read and every upload it confirmed
-  history show ENTRY [-o FILE]  one entry of the history as a .kmap</source>
+  history show ENTRY [-o FILE]  one entry of the history as a .kmap
+
+Exit status: 0 success, 1 different or problems found, 2 trouble (arguments, files), 3 the port (absent, busy, failed), 4 the module (no full set in time, not every preset confirmed), 130 interrupted.</source>
         <translation>备份、恢复、比较和检查Kestavo模块的映射。
 
 命令：
   ports                      串口列表，以及占用各串口的程序
   read PORT [-o FILE]        读取模块的四个预设（长按其按钮），保存为.kmap
   write PORT FILE            上传FILE；仅当模块确认全部四个预设时成功
-  diff A B                   两个文件或端口之间的差异（0相同，1不同，2出错）
-  check FILE...              每个问题一行：文件:行: 原因
+  diff A B                   两个文件或端口之间的差异（0相同，1不同）
+  check FILE...              每个问题一行：文件:行: 原因（每个文件最多列出前100个）
   export FILE -o OUT         映射表单，保存为.pdf、.html或.csv
   history [--module ID]      各模块保存过的映射：每次读取的一组预设和每次经模块确认的上传
-  history show ENTRY [-o FILE]  将历史中的一条记录输出为.kmap</translation>
+  history show ENTRY [-o FILE]  将历史中的一条记录输出为.kmap
+
+退出状态：0成功，1有差异或发现问题，2出错（参数、文件），3端口问题（不存在、被占用、失败），4模块问题（未按时收到完整的一组预设、未确认全部预设），130被中断。</translation>
     </message>
     <message id="cli_option_json">
         <source>Output as JSON (ports, read, diff, check, history).</source>
@@ -1734,6 +1738,16 @@ Upload it back as it is?</source>
     <message id="file_folder_swapped">
         <source>a folder on the way to %1 was replaced while it was being written; nothing was written</source>
         <translation>写入期间，通往 %1 的路径上有文件夹被替换；未写入任何内容</translation>
+    </message>
+    <message id="cli_check_more_problems" numerus="yes">
+        <source>%n more problem(s) not listed</source>
+        <translation>
+            <numerusform>另有%n个问题未列出</numerusform>
+        </translation>
+    </message>
+    <message id="cli_history_not_folder">
+        <source>the module history&apos;s folder %1 is not a folder</source>
+        <translation>模块历史的文件夹 %1 不是文件夹</translation>
     </message>
 </context>
 </TS>

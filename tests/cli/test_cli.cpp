@@ -139,6 +139,11 @@ void TestCli::read_without_a_full_set_writes_nothing() {
     QCOMPARE(r.status, 4);
     QVERIFY(r.err.contains(u"missing: P1, P2, P3, P4"_s));
     QCOMPARE(read_file(out), QByteArray("# the old backup\n"));
+    // The same cause, the same status, whichever command asked.
+    r = cli({u"diff"_s, module.device(), QStringLiteral(KESTAVO_SAMPLE), u"--timeout"_s, u"1"_s});
+    QCOMPARE(r.status, 4);
+    QVERIFY(r.err.contains(u"missing: P1, P2, P3, P4"_s));
+    QCOMPARE(cli({u"diff"_s, QStringLiteral(KESTAVO_SAMPLE), u"/dev/kestavo-none"_s}).status, 3);
     // Two of four presets, then nothing: a partial set is no backup either.
     module.command("send P1=1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1");
     module.command("send P3=3,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1");
@@ -328,6 +333,24 @@ void TestCli::check_names_file_and_line() {
     r = cli({u"check"_s, u"--json"_s, range});
     const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).array().at(0).toObject();
     QCOMPARE(o[u"line"_s].toInt(), 2);
+    // Every problem of a file, the first 100 of them, then how many more.
+    QByteArray many = "P1=1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1\n";
+    many += "#@name P1 = a\tb\nP2=x\n";
+    for (int i = 0; i < 110; ++i)
+        many += "P3=3,1,0,1\n";
+    const QString bad = file(u"many.kmap"_s, many);
+    r = cli({u"check"_s, bad});
+    QCOMPARE(r.status, 1);
+    const QStringList all = r.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(all.size(), 101);
+    QVERIFY2(all[0].startsWith(bad + u":2: "_s), qPrintable(all[0]));
+    QVERIFY2(all[1].startsWith(bad + u":3: "_s), qPrintable(all[1]));
+    QVERIFY2(all[99].startsWith(bad + u":101: "_s), qPrintable(all[99]));
+    QCOMPARE(all[100], bad + u": 12 more problems not listed"_s);
+    r = cli({u"check"_s, u"--json"_s, bad});
+    const QJsonArray listed = QJsonDocument::fromJson(r.out.toUtf8()).array();
+    QCOMPARE(listed.size(), 101);
+    QCOMPARE(listed.last()[u"more"_s].toInt(), 12);
     // Chinese messages on request.
     QProcess zh;
     zh.start(QStringLiteral(KESTAVO_CLI), {u"--lang=zh"_s, u"check"_s, range});
@@ -540,6 +563,27 @@ void TestCli::history_keeps_reads_and_uploads() {
     QVERIFY(r.err.contains(u"no entry ../../etc/passwd"_s));
     QCOMPARE(cli({u"history"_s, u"--module"_s, u"NOPE"_s}).status, 2);
     QCOMPARE(cli({u"history"_s, u"show"_s}).status, 2);
+    // A history folder that is something else is said, naming it.
+    {
+        QProcess listing;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QTemporaryDir other;
+        QVERIFY(QDir(other.path()).mkpath(u"kestavo/kestavo-editor"_s));
+        const QString blocking = other.filePath(u"kestavo/kestavo-editor/history"_s);
+        QVERIFY(QFile(blocking).open(QIODevice::WriteOnly));
+        env.insert(u"XDG_DATA_HOME"_s, other.path());
+        listing.setProcessEnvironment(env);
+        for (const QStringList& args :
+             {QStringList{u"history"_s}, {u"history"_s, u"show"_s, first}}) {
+            listing.start(QStringLiteral(KESTAVO_CLI), QStringList{u"--lang=en"_s} + args);
+            QVERIFY(listing.waitForFinished(10000));
+            QCOMPARE(listing.exitCode(), 2);
+            const QString said = QString::fromUtf8(listing.readAllStandardError());
+            QVERIFY2(
+                said.contains(u"the module history's folder "_s + blocking + u" is not a folder"_s),
+                qPrintable(said));
+        }
+    }
     QCOMPARE(cli({u"history"_s, u"list"_s, u"x"_s}).status, 2);
 
     // A history that cannot be written costs a line and nothing else.
