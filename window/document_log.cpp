@@ -36,36 +36,23 @@ void DocumentLog::log_update(const QString& label, const CvEntry& entry) {
 }
 
 void DocumentLog::log_batch(const QString& text, int count, MappingDocument::Step step) {
+    // The count's plural forms are the translations' (%n).
     QString pattern;
-    // One change reads "1 value", not "1 values".
     switch (step) {
     case MappingDocument::Step::Done:
-        if (count == 1)
-            //% "{operation}: 1 value changed"
-            pattern = qtTrId("batch_done_one_log");
-        else
-            //% "{operation}: {count} values changed"
-            pattern = qtTrId("batch_done_log");
+        //% "{operation}: %n value(s) changed"
+        pattern = qtTrId("batch_done_log", count);
         break;
     case MappingDocument::Step::Undone:
-        if (count == 1)
-            //% "Undone: {operation} (1 value restored)"
-            pattern = qtTrId("batch_undone_one_log");
-        else
-            //% "Undone: {operation} ({count} values restored)"
-            pattern = qtTrId("batch_undone_log");
+        //% "Undone: {operation} (%n value(s) restored)"
+        pattern = qtTrId("batch_undone_log", count);
         break;
     case MappingDocument::Step::Redone:
-        if (count == 1)
-            //% "Redone: {operation} (1 value changed)"
-            pattern = qtTrId("batch_redone_one_log");
-        else
-            //% "Redone: {operation} ({count} values changed)"
-            pattern = qtTrId("batch_redone_log");
+        //% "Redone: {operation} (%n value(s) changed)"
+        pattern = qtTrId("batch_redone_log", count);
         break;
     }
-    log_.log(fill_placeholders(pattern, {{u"operation"_s, StepName::decoded(text).shown()},
-                                         {u"count"_s, QString::number(count)}}));
+    log_.log(fill_placeholders(pattern, {{u"operation"_s, StepName::decoded(text).shown()}}));
 }
 
 void DocumentLog::log_name_refused(const NameKey& key, MappingFile::NameCheck problem) {
@@ -96,9 +83,8 @@ void DocumentLog::log_name_refused(const NameKey& key, MappingFile::NameCheck pr
 
 void DocumentLog::log_preset_replaced(const QString& tag, const QList<CvEntry>&, int unsent) {
     if (unsent > 0)
-        //% "The module's report of {mode} replaced {count} values not on the module; Ctrl+Z restores them"
-        log_.log(fill_placeholders(qtTrId("report_replaced_log"),
-                                   {{u"mode"_s, tag}, {u"count"_s, QString::number(unsent)}}));
+        //% "The module's report of {mode} replaced %n value(s) not on the module; Ctrl+Z restores them"
+        log_.log(fill_placeholders(qtTrId("report_replaced_log", unsent), {{u"mode"_s, tag}}));
 }
 
 void DocumentLog::log_read_back(int presets, const QList<CellChange>& differences) {

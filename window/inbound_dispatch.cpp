@@ -69,10 +69,8 @@ void InboundDispatch::handle(const InboundEntry& entry) {
             true, entry.source);
         return;
     case InboundEntry::LinesDropped:
-        //% "The module sent faster than lines could be shown; {count} lines were dropped"
-        log_.log(fill_placeholders(qtTrId("lines_dropped_error"),
-                                   {{u"count"_s, QString::number(entry.count)}}),
-                 true, entry.source);
+        //% "The module sent faster than lines could be shown; %n line(s) were dropped"
+        log_.log(qtTrId("lines_dropped_error", int(entry.count)), true, entry.source);
         return;
     case InboundEntry::Line:
         break;

@@ -19,6 +19,10 @@ ModuleConnection::ModuleConnection(DataQueue& queue, PortListControl& ports, Mes
       tip_delay_ms_(tip_delay_ms) {
     connect(&ports_, &PortListControl::changed, this,
             [this](const QStringList& added, const QStringList& removed) {
+                // A gone entry dropped from the choice (Close Serial) changes
+                // the list shown, not the ports: no line.
+                if (added.isEmpty() && removed.isEmpty())
+                    return;
                 //% "none"
                 const QString none = qtTrId("port_none");
                 //% "Port list changed: added {added}; removed {removed}"

@@ -447,25 +447,37 @@
         <source>Read back: {place} {field} uploaded {uploaded}, module holds {held}</source>
         <translation>Read back: {place} {field} uploaded {uploaded}, module holds {held}</translation>
     </message>
-    <message id="batch_done_log">
-        <source>{operation}: {count} values changed</source>
-        <translation>{operation}: {count} values changed</translation>
+    <message id="batch_done_log" numerus="yes">
+        <source>{operation}: %n value(s) changed</source>
+        <translation>
+            <numerusform>{operation}: %n value changed</numerusform>
+            <numerusform>{operation}: %n values changed</numerusform>
+        </translation>
     </message>
-    <message id="batch_undone_log">
-        <source>Undone: {operation} ({count} values restored)</source>
-        <translation>Undone: {operation} ({count} values restored)</translation>
+    <message id="batch_undone_log" numerus="yes">
+        <source>Undone: {operation} (%n value(s) restored)</source>
+        <translation>
+            <numerusform>Undone: {operation} (%n value restored)</numerusform>
+            <numerusform>Undone: {operation} (%n values restored)</numerusform>
+        </translation>
     </message>
-    <message id="batch_redone_log">
-        <source>Redone: {operation} ({count} values changed)</source>
-        <translation>Redone: {operation} ({count} values changed)</translation>
+    <message id="batch_redone_log" numerus="yes">
+        <source>Redone: {operation} (%n value(s) changed)</source>
+        <translation>
+            <numerusform>Redone: {operation} (%n value changed)</numerusform>
+            <numerusform>Redone: {operation} (%n values changed)</numerusform>
+        </translation>
     </message>
     <message id="report_replaced_undo">
         <source>module report of {mode}</source>
         <translation>module report of {mode}</translation>
     </message>
-    <message id="report_replaced_log">
-        <source>The module&apos;s report of {mode} replaced {count} values not on the module; Ctrl+Z restores them</source>
-        <translation>The module&apos;s report of {mode} replaced {count} values not on the module; Ctrl+Z restores them</translation>
+    <message id="report_replaced_log" numerus="yes">
+        <source>The module&apos;s report of {mode} replaced %n value(s) not on the module; Ctrl+Z restores them</source>
+        <translation>
+            <numerusform>The module&apos;s report of {mode} replaced %n value not on the module; Ctrl+Z restores it</numerusform>
+            <numerusform>The module&apos;s report of {mode} replaced %n values not on the module; Ctrl+Z restores them</numerusform>
+        </translation>
     </message>
     <message id="ports_refreshed_log">
         <source>Serial port list refreshed</source>
@@ -733,9 +745,12 @@ Press and hold the module button until LED flashes to get module data</translati
         <source>A line from the module was longer than {max} bytes and was dropped up to its line feed → {start}…</source>
         <translation>A line from the module was longer than {max} bytes and was dropped up to its line feed → {start}…</translation>
     </message>
-    <message id="lines_dropped_error">
-        <source>The module sent faster than lines could be shown; {count} lines were dropped</source>
-        <translation>The module sent faster than lines could be shown; {count} lines were dropped</translation>
+    <message id="lines_dropped_error" numerus="yes">
+        <source>The module sent faster than lines could be shown; %n line(s) were dropped</source>
+        <translation>
+            <numerusform>The module sent faster than lines could be shown; %n line was dropped</numerusform>
+            <numerusform>The module sent faster than lines could be shown; %n lines were dropped</numerusform>
+        </translation>
     </message>
     <message id="module_recv_log">
         <source>Module received: {data}</source>
@@ -1458,18 +1473,6 @@ Exit status: 0 success, 1 different or problems found, 2 trouble (arguments, fil
     <message id="upload_confirmed_these">
         <source>The module has confirmed {presets}.</source>
         <translation>The module has confirmed {presets}.</translation>
-    </message>
-    <message id="batch_done_one_log">
-        <source>{operation}: 1 value changed</source>
-        <translation>{operation}: 1 value changed</translation>
-    </message>
-    <message id="batch_undone_one_log">
-        <source>Undone: {operation} (1 value restored)</source>
-        <translation>Undone: {operation} (1 value restored)</translation>
-    </message>
-    <message id="batch_redone_one_log">
-        <source>Redone: {operation} (1 value changed)</source>
-        <translation>Redone: {operation} (1 value changed)</translation>
     </message>
     <message id="op_cell">
         <source>edit of {place}</source>

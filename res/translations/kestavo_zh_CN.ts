@@ -447,25 +447,33 @@
         <source>Read back: {place} {field} uploaded {uploaded}, module holds {held}</source>
         <translation>读回：{place} {field}上传的是{uploaded}，模块保存的是{held}</translation>
     </message>
-    <message id="batch_done_log">
-        <source>{operation}: {count} values changed</source>
-        <translation>{operation}：更改了{count}个值</translation>
+    <message id="batch_done_log" numerus="yes">
+        <source>{operation}: %n value(s) changed</source>
+        <translation>
+            <numerusform>{operation}：更改了%n个值</numerusform>
+        </translation>
     </message>
-    <message id="batch_undone_log">
-        <source>Undone: {operation} ({count} values restored)</source>
-        <translation>已撤销{operation}：{count}个值恢复原样</translation>
+    <message id="batch_undone_log" numerus="yes">
+        <source>Undone: {operation} (%n value(s) restored)</source>
+        <translation>
+            <numerusform>已撤销{operation}：%n个值恢复原样</numerusform>
+        </translation>
     </message>
-    <message id="batch_redone_log">
-        <source>Redone: {operation} ({count} values changed)</source>
-        <translation>已重做{operation}：更改了{count}个值</translation>
+    <message id="batch_redone_log" numerus="yes">
+        <source>Redone: {operation} (%n value(s) changed)</source>
+        <translation>
+            <numerusform>已重做{operation}：更改了%n个值</numerusform>
+        </translation>
     </message>
     <message id="report_replaced_undo">
         <source>module report of {mode}</source>
         <translation>模块报告{mode}</translation>
     </message>
-    <message id="report_replaced_log">
-        <source>The module&apos;s report of {mode} replaced {count} values not on the module; Ctrl+Z restores them</source>
-        <translation>模块的{mode}报告替换了{count}个不在模块上的值；按Ctrl+Z可恢复</translation>
+    <message id="report_replaced_log" numerus="yes">
+        <source>The module&apos;s report of {mode} replaced %n value(s) not on the module; Ctrl+Z restores them</source>
+        <translation>
+            <numerusform>模块的{mode}报告替换了%n个不在模块上的值；按Ctrl+Z可恢复</numerusform>
+        </translation>
     </message>
     <message id="ports_refreshed_log">
         <source>Serial port list refreshed</source>
@@ -733,9 +741,11 @@ Press and hold the module button until LED flashes to get module data</source>
         <source>A line from the module was longer than {max} bytes and was dropped up to its line feed → {start}…</source>
         <translation>模块发来的一行超过{max}字节，已丢弃该行直到其换行符 → {start}…</translation>
     </message>
-    <message id="lines_dropped_error">
-        <source>The module sent faster than lines could be shown; {count} lines were dropped</source>
-        <translation>模块发送过快，{count}行来不及显示，已丢弃</translation>
+    <message id="lines_dropped_error" numerus="yes">
+        <source>The module sent faster than lines could be shown; %n line(s) were dropped</source>
+        <translation>
+            <numerusform>模块发送过快，%n行来不及显示，已丢弃</numerusform>
+        </translation>
     </message>
     <message id="module_recv_log">
         <source>Module received: {data}</source>
@@ -1458,18 +1468,6 @@ Exit status: 0 success, 1 different or problems found, 2 trouble (arguments, fil
     <message id="upload_confirmed_these">
         <source>The module has confirmed {presets}.</source>
         <translation>模块已确认{presets}。</translation>
-    </message>
-    <message id="batch_done_one_log">
-        <source>{operation}: 1 value changed</source>
-        <translation>{operation}：更改了1个值</translation>
-    </message>
-    <message id="batch_undone_one_log">
-        <source>Undone: {operation} (1 value restored)</source>
-        <translation>已撤销{operation}：1个值恢复原样</translation>
-    </message>
-    <message id="batch_redone_one_log">
-        <source>Redone: {operation} (1 value changed)</source>
-        <translation>已重做{operation}：更改了1个值</translation>
     </message>
     <message id="op_cell">
         <source>edit of {place}</source>

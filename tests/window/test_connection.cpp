@@ -68,6 +68,7 @@ private slots:
     void tip_never_comes_early();
     void module_gone_while_connecting_is_no_success();
     void port_details_and_ports_that_come_and_go();
+    void close_while_waiting_says_only_what_changed();
     void port_list_follows_a_watched_folder();
     void port_list_follows_a_folder_made_later();
 
@@ -429,6 +430,28 @@ void TestConnection::module_gone_while_connecting_is_no_success() {
     QVERIFY2(box.text.contains(module.device()), qPrintable(box.text));
     QVERIFY(f.log_texts().filter(u"连接成功"_s).isEmpty());
     QVERIFY(!f.log_texts().filter(u"连接过程中模块离开了"_s).isEmpty());
+}
+
+void TestConnection::close_while_waiting_says_only_what_changed() {
+    // Close Serial while the module is awaited drops its gone entry: the
+    // ports themselves did not change, and the log says nothing of them.
+    VirtualModuleProcess module;
+    auto ports = std::make_shared<QList<PortInfo>>(
+        QList<PortInfo>{{module.device(), {}, {}, u"A"_s, -1, -1, {}}});
+    ViewerFixture f(30, [&](ViewerOptions& o) {
+        o.enumerate_ports = [ports] { return *ports; };
+        o.port_poll_ms = 20;
+    });
+    QVERIFY(connect_to(f, module));
+    ports->clear();
+    QTRY_VERIFY(!f.log_texts().filter(u"已不在：等待模块回来"_s).isEmpty());
+    const int before = f.log_lines().size();
+    f.viewer->toggle_serial();
+    QTRY_VERIFY(!f.viewer->is_serial_open());
+    QTest::qWait(100);
+    QVERIFY2(f.log_texts().mid(before).filter(u"端口列表已变化"_s).isEmpty(),
+             qPrintable(f.log_texts().mid(before).join(u'\n')));
+    QCOMPARE(f.port_combo()->count(), 0);
 }
 
 void TestConnection::port_details_and_ports_that_come_and_go() {
