@@ -156,6 +156,8 @@ int CliHistory::show(const QString& entry, const QString& output) const {
         for (MappingFile::KeptLine& line : contents->kept)
             if (!line.name)
                 line.text = visible_controls(line.text);
+        for (auto& [place, name] : contents->names)
+            name = visible_controls(name);
     }
     const QByteArray bytes = MappingFile::compose(contents->reports, u"kestavo-cli"_s,
                                                   QDate::currentDate().toString(Qt::ISODate),

@@ -57,15 +57,24 @@ bool hidden_character(char32_t c) {
     default:
         break;
     }
-    // Ignorable letters and marks that take no room: a name of them alone
-    // would look empty.
+    // Unicode's default-ignorable code points (DerivedCoreProperties.txt),
+    // the ones not yet assigned among them included: a system draws them as
+    // nothing. The variation selectors among them are variation_selector's.
     return c == 0x034f || c == 0x115f || c == 0x1160 || c == 0x17b4 || c == 0x17b5 ||
-           (c >= 0x180b && c <= 0x180f) || c == 0x3164 || c == 0xffa0;
+           (c >= 0x180b && c <= 0x180f) || (c >= 0x2060 && c <= 0x206f) || c == 0x3164 ||
+           c == 0xffa0 || (c >= 0xfff0 && c <= 0xfff8) || (c >= 0x1bca0 && c <= 0x1bca3) ||
+           (c >= 0x1d173 && c <= 0x1d17a) ||
+           (c >= 0xe0000 && c <= 0xe0fff && !variation_selector(c));
+}
+
+bool variation_selector(char32_t c) {
+    return (c >= 0xfe00 && c <= 0xfe0f) || (c >= 0xe0100 && c <= 0xe01ef);
 }
 
 QString visible_controls(QStringView text) {
     QString out;
     out.reserve(text.size());
+    bool base_before = false; // the character before was shown, and selects no variation
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text[i].unicode();
         qsizetype length = 1;
@@ -73,7 +82,11 @@ QString visible_controls(QStringView text) {
             c = QChar::surrogateToUcs4(text[i], text[i + 1]);
             length = 2;
         }
-        if (!hidden_character(c))
+        // One variation selector chooses how the character before it looks
+        // (an emoji's colour form); any other draws nothing.
+        const bool shown = variation_selector(c) ? base_before : !hidden_character(c);
+        base_before = shown && !variation_selector(c);
+        if (shown)
             out += text.sliced(i, length);
         else if (c < 0xa0)
             out += u"\\x%1"_s.arg(uint(c), 2, 16, QLatin1Char('0'));

@@ -20,8 +20,15 @@ QString fill_placeholders(const QString& pattern, const Placeholders& values);
 // a control (C0, DEL, C1), a mark that reorders text or any other invisible
 // format character (zero-width ones, tags, the byte order mark), a line or
 // paragraph separator, a noncharacter, half of a surrogate pair, or a
-// letter or mark that draws nothing (the Hangul fillers, the grapheme joiner).
+// letter or mark that draws nothing (the Hangul fillers, the grapheme joiner)
+// or any other of Unicode's default-ignorable code points, assigned or not.
+// A variation selector is not one by itself: see variation_selector.
 bool hidden_character(char32_t c);
+
+// Whether c selects a variation of the character before it (U+FE0F makes an
+// emoji's colour form). visible_controls shows one after a shown character,
+// and escapes any other: a run of them spells text that draws nothing.
+bool variation_selector(char32_t c);
 
 // Whether c is one of the marks that reorder text (the bidirectional
 // controls): "abc<RLO>exe.txt" shows as "abctxt.exe".

@@ -433,13 +433,10 @@ void MappingDocument::load_file(const MappingFile::Contents& contents, const QSt
     const FileState now{path_, kept_, fingerprint_};
     const FileState opened{path, contents.kept, contents.fingerprint};
     edit.file = std::pair{now, opened};
-    if (!commit(edit, text, false)) {
-        // The table is the file's already: only the file changes.
-        path_ = path;
-        kept_ = contents.kept;
-        fingerprint_ = contents.fingerprint;
-        emit file_changed();
-    }
+    // A table that is the file's already still changes its file: a step of
+    // its own, so that undo gives back the file before with its values.
+    if (!commit(edit, text, false) && now != opened)
+        stack_.push(new EditCommand(*this, ordered(edit), text, false));
     stack_.setClean(); // the document equals its file
 }
 

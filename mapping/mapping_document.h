@@ -45,6 +45,7 @@ struct FileState {
     QString path;
     QList<MappingFile::KeptLine> kept;
     QByteArray fingerprint;
+    friend bool operator==(const FileState&, const FileState&) = default;
 };
 
 struct NameChange {

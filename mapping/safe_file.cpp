@@ -104,6 +104,11 @@ QString SafeFile::write_target(const QString& path, QString* error) {
         QByteArray buffer(4096, '\0');
         const ssize_t length =
             ::readlink(QFile::encodeName(next).constData(), buffer.data(), size_t(buffer.size()));
+        if (length < 0 && errno == EINVAL) {
+            // No link any more: something was renamed in its place just now.
+            *error = qtTrId("file_folder_swapped").arg(next);
+            return {};
+        }
         if (length <= 0 || length >= buffer.size()) {
             *error = qt_error_string(length < 0 ? errno : ENAMETOOLONG);
             return {};
@@ -251,6 +256,28 @@ bool write_in(int folder_fd, const QString& folder, const QByteArray& name,
         // A device, a pipe or a folder of that name is never replaced.
         *error = qtTrId("file_reason_not_regular");
         return false;
+    }
+    // A file its owner made read-only is not replaced behind their back: the
+    // rename would need no permission on the file itself, an open would.
+    if (exists && ::faccessat(folder_fd, name.constData(), W_OK, AT_EACCESS) != 0 &&
+        errno == EACCES) {
+        //% "%1 is read-only; it is not replaced"
+        *error = qtTrId("file_read_only").arg(folder + u'/' + QFile::decodeName(name));
+        return false;
+    }
+    if (exists && old.st_uid != ::geteuid()) {
+        // The system's rule for files in shared folders (fs.protected_regular):
+        // another user's file in a sticky, world-writable folder is not the
+        // writer's to replace. Replaced and given back to its owner, the
+        // writer's (root's) output would be theirs to change.
+        struct stat shared {};
+        if (::fstat(folder_fd, &shared) == 0 && (shared.st_mode & S_ISVTX) &&
+            (shared.st_mode & S_IWOTH) && old.st_uid != shared.st_uid) {
+            //% "%1 belongs to another user in the shared folder %2; it is not replaced"
+            *error =
+                qtTrId("file_foreign_file").arg(folder + u'/' + QFile::decodeName(name), folder);
+            return false;
+        }
     }
     // The new file has a short name of its own (the target's name may be as
     // long as the system allows), created exclusively in the folder opened:

@@ -1,5 +1,7 @@
 #include "dialogs.h"
 
+#include "visible_names_delegate.h"
+
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -22,6 +24,17 @@ void prepare(QMessageBox& box) {
     auto* copy = new QShortcut(QKeySequence::Copy, &box);
     QObject::connect(copy, &QShortcut::activated, &box,
                      [&box] { QGuiApplication::clipboard()->setText(box.text()); });
+}
+
+// A file dialog, its names drawn with hidden characters shown; when it
+// closes, the window it was opened from is active again (a window manager
+// may leave no window active after the dialog's own "replace?" box).
+QString ask_file(QFileDialog& dialog, QWidget* parent) {
+    VisibleNamesDelegate::install(dialog);
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    if (parent)
+        parent->window()->activateWindow();
+    return chosen ? dialog.selectedFiles().constFirst() : QString();
 }
 
 void show_box(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text) {
@@ -76,7 +89,9 @@ std::optional<int> MessageBoxDialogs::ask_step(QWidget* parent, const QString& t
 
 QString MessageBoxDialogs::open_file_name(QWidget* parent, const QString& title,
                                           const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, title, {}, filter);
+    QFileDialog dialog(parent, title, {}, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return ask_file(dialog, parent);
 }
 
 QString MessageBoxDialogs::save_file_name(QWidget* parent, const QString& title,
@@ -96,9 +111,7 @@ QString MessageBoxDialogs::save_file_name(QWidget* parent, const QString& title,
                      [&dialog, suffix_of](const QString& chosen) {
                          dialog.setDefaultSuffix(suffix_of(chosen));
                      });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    return ask_file(dialog, parent);
 }
 
 std::optional<QString> MessageBoxDialogs::ask_text(QWidget* parent, const QString& title,

@@ -1753,5 +1753,13 @@ Upload it back as it is?</translation>
         <source>the module history&apos;s folder %1 is not a folder</source>
         <translation>the module history&apos;s folder %1 is not a folder</translation>
     </message>
+    <message id="file_foreign_file">
+        <source>%1 belongs to another user in the shared folder %2; it is not replaced</source>
+        <translation>%1 belongs to another user in the shared folder %2; it is not replaced</translation>
+    </message>
+    <message id="file_read_only">
+        <source>%1 is read-only; it is not replaced</source>
+        <translation>%1 is read-only; it is not replaced</translation>
+    </message>
 </context>
 </TS>

@@ -1747,5 +1747,13 @@ Upload it back as it is?</source>
         <source>the module history&apos;s folder %1 is not a folder</source>
         <translation>模块历史的文件夹 %1 不是文件夹</translation>
     </message>
+    <message id="file_foreign_file">
+        <source>%1 belongs to another user in the shared folder %2; it is not replaced</source>
+        <translation>%1 是共享文件夹 %2 中属于其他用户的文件，不会替换它</translation>
+    </message>
+    <message id="file_read_only">
+        <source>%1 is read-only; it is not replaced</source>
+        <translation>%1 是只读文件，不会替换它</translation>
+    </message>
 </context>
 </TS>

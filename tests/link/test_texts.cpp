@@ -198,6 +198,14 @@ void TestTexts::hidden_characters_are_shown_data() {
     QTest::newRow("noncharacters") << u"\ufdd0\uffff\U0010FFFF"_s << u"\\ufdd0\\uffff\\U0010ffff"_s;
     QTest::newRow("fillers that draw nothing")
         << u"\u3164\u115f\u034f"_s << u"\\u3164\\u115f\\u034f"_s;
+    QTest::newRow("default-ignorable, unassigned too")
+        << u"\u2065\ufff0\U000E0002\U000E0080"_s << u"\\u2065\\ufff0\\U000e0002\\U000e0080"_s;
+    QTest::newRow("one variation selector after a character")
+        << u"\u2764\ufe0f 葛\U000E0100"_s << u"\u2764\ufe0f 葛\U000E0100"_s;
+    QTest::newRow("a run of variation selectors")
+        << u"vs\ufe00\ufe01\U000E0101"_s << u"vs\ufe00\\ufe01\\U000e0101"_s;
+    QTest::newRow("a variation selector alone")
+        << u"\ufe0f\x1b\ufe0f"_s << u"\\ufe0f\\x1b\\ufe0f"_s;
     QTest::newRow("half a pair") << QString(QChar(0xd800)) + u"a"_s + QChar(0xdc00)
                                  << u"\\ud800a\\udc00"_s;
     QTest::newRow("what shows stays")

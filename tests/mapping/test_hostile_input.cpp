@@ -63,6 +63,7 @@ private slots:
     void paths_the_system_would_take_otherwise();
     void replaced_files_keep_owner_and_group_data();
     void replaced_files_keep_owner_and_group();
+    void read_only_files_are_not_replaced();
     void a_folder_swapped_during_a_write_data();
     void a_folder_swapped_during_a_write();
     void sheets_show_names_as_text();
@@ -271,32 +272,73 @@ void TestHostileInput::replaced_files_keep_owner_and_group_data() {
     QTest::addColumn<uint>("uid");
     QTest::addColumn<uint>("gid");
     QTest::addColumn<int>("mode");
-    QTest::newRow("another user's file") << 65534u << 65534u << 0640;
-    QTest::newRow("a group's file") << 0u << 65534u << 0660;
-    QTest::newRow("the writer's own file") << uint(::geteuid()) << uint(::getegid()) << 0600;
+    QTest::addColumn<bool>("shared_folder"); // sticky and world-writable
+    QTest::newRow("another user's file") << 65534u << 65534u << 0640 << false;
+    QTest::newRow("a group's file") << 0u << 65534u << 0660 << false;
+    QTest::newRow("the writer's own file")
+        << uint(::geteuid()) << uint(::getegid()) << 0600 << false;
+    QTest::newRow("own file in a shared folder")
+        << uint(::geteuid()) << uint(::getegid()) << 0644 << true;
+    // Given back to its owner, root's output would be theirs to change: not
+    // replaced, as the system refuses to open it there.
+    QTest::newRow("another user's file in a shared folder") << 65534u << 65534u << 0666 << true;
 }
 
 void TestHostileInput::replaced_files_keep_owner_and_group() {
     QFETCH(uint, uid);
     QFETCH(uint, gid);
     QFETCH(int, mode);
+    QFETCH(bool, shared_folder);
     if ((uid != ::geteuid() || gid != ::getegid()) && ::geteuid() != 0)
         QSKIP("giving a file to another user needs root");
     // As root's cron job writing a backup over the owner's file: the owner
     // can still read it afterwards.
     QTemporaryDir dir;
+    if (shared_folder)
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 01777) == 0);
     const QString path = dir.filePath(u"backup.kmap"_s);
     QVERIFY(put(path, "old\n"));
     QVERIFY(::chown(QFile::encodeName(path).constData(), uid, gid) == 0);
     QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
     QString error;
-    QVERIFY2(MappingFile::write(path, four_presets(), &error), qPrintable(error));
+    const bool foreign = shared_folder && uid != ::geteuid();
+    QCOMPARE(MappingFile::write(path, four_presets(), &error), !foreign);
+    if (foreign) {
+        QVERIFY2(error.contains(path) && error.contains(u"another user"_s), qPrintable(error));
+        QCOMPARE(contents_of(path), QByteArray("old\n"));
+        return;
+    }
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     struct stat st {};
     QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
     QCOMPARE(uint(st.st_uid), uid);
     QCOMPARE(uint(st.st_gid), gid);
     QCOMPARE(int(st.st_mode & 07777), mode);
     QCOMPARE(contents_of(path), four_presets());
+}
+
+void TestHostileInput::read_only_files_are_not_replaced() {
+    // The owner's own file, made read-only: a save says so and leaves it.
+    // (Root may write anything, as the system lets it; the test writes as
+    // "nobody" then.)
+    QTemporaryDir dir;
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0777) == 0);
+    const QString path = dir.filePath(u"kept.kmap"_s);
+    QVERIFY(put(path, "old\n"));
+    const bool root = ::geteuid() == 0;
+    if (root)
+        QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+    QString error;
+    if (root)
+        QVERIFY(::seteuid(65534) == 0);
+    const bool written = MappingFile::write(path, four_presets(), &error);
+    if (root)
+        QVERIFY(::seteuid(0) == 0);
+    QVERIFY(!written);
+    QVERIFY2(error.contains(path) && error.contains(u"read-only"_s), qPrintable(error));
+    QCOMPARE(contents_of(path), QByteArray("old\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"kept.kmap"_s});
 }
 
 void TestHostileInput::a_folder_swapped_during_a_write_data() {

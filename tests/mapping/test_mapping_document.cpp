@@ -349,6 +349,17 @@ void TestMappingDocument::undoing_an_open_gives_back_the_file_before() {
     d.undo();
     QCOMPARE(d.path(), QString());
     QCOMPARE(files.size(), 6); // two opens, four steps undone or redone
+    // A file that holds what the table holds is still a step: undo goes back
+    // to the file opened before it, never past the one shown.
+    d.redo();
+    d.redo();
+    d.load_file(file_of({report_line(1, 2, 0, 2)}), u"/c.kmap"_s, u"open c"_s);
+    QCOMPARE(d.path(), u"/c.kmap"_s);
+    QCOMPARE(d.undo_text(), u"open c"_s);
+    QVERIFY(!d.modified());
+    d.undo();
+    QCOMPARE(d.path(), u"/b.kmap"_s);
+    QCOMPARE(d.store().entries(u"P1"_s)[0].midi_ch, 2);
 }
 
 void TestMappingDocument::each_step_counts_what_it_changed_data() {
