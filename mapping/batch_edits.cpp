@@ -40,6 +40,7 @@ bool BatchEdits::add_name(BatchPlan& plan, int row, const QString& given) const 
         plan.row = row;
         plan.column = MappingModel::COL_NAME;
         plan.text = name.name;
+        plan.name_problem = name.problem;
         plan.changes.clear();
         plan.names.clear();
         return false;

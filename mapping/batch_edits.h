@@ -22,7 +22,7 @@ struct BatchPlan {
         LabelColumn, // the row label column takes no values
         BeyondTable, // row or column past the table's end
         NothingToDo, // the plan changes no value
-        BadName,     // text: a name the rules refuse (too long, a line break)
+        BadName,     // text: a name the rules refuse; name_problem: why
         TooLarge,    // a clipboard larger than the table could take; text: its
                      // size in bytes, row: its line count
     };
@@ -30,6 +30,7 @@ struct BatchPlan {
     int row = -1;    // the cell that refuses: its table row
     int column = -1; // and column
     QString text;
+    fields::NameCheck name_problem = fields::NameCheck::Ok;
     QList<CellChange> changes;
     // Names of inputs, set by the same operation (the name column).
     QList<std::pair<NameKey, QString>> names;

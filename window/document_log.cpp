@@ -15,7 +15,10 @@ DocumentLog::DocumentLog(MappingModel& model, MessageLog& log, QObject* parent)
     connect(&model, &MappingModel::range_warning, this, &DocumentLog::log_range_warning);
     connect(document, &MappingDocument::entry_updated, this, &DocumentLog::log_update);
     connect(document, &MappingDocument::batch_applied, this, &DocumentLog::log_batch);
-    connect(document, &MappingDocument::read_back, this, &DocumentLog::log_read_back);
+    // The verdict comes with the last report read back; it is said once the
+    // lines about that report ("P4 config loaded") are in the log.
+    connect(document, &MappingDocument::read_back, this, &DocumentLog::log_read_back,
+            Qt::QueuedConnection);
     connect(document, &MappingDocument::name_refused, this, &DocumentLog::log_name_refused);
     connect(document, &MappingDocument::preset_replaced, this, &DocumentLog::log_preset_replaced);
 }

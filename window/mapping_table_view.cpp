@@ -488,10 +488,29 @@ QString MappingTableView::refusal_text(const BatchPlan& plan) const {
             {{u"value"_s, plan.text}, {u"range"_s, MappingModel::range_text(plan.column)}});
         break;
     case BatchPlan::BadName:
-        //% "the name \"{value}\" is longer than {max} characters, holds a line break or a character a file cannot hold"
+        // The column names the name already: the reason says what is wrong
+        // with it.
+        switch (plan.name_problem) {
+        case fields::NameCheck::LineBreak:
+            //% "\"{value}\" holds a line break"
+            reason = qtTrId("reason_name_break");
+            break;
+        case fields::NameCheck::Control:
+            //% "\"{value}\" holds a tab, an escape or another control character"
+            reason = qtTrId("reason_name_control");
+            break;
+        case fields::NameCheck::Unwritable:
+            //% "\"{value}\" holds a character a file cannot hold (NUL or half of a surrogate pair)"
+            reason = qtTrId("reason_name_unwritable");
+            break;
+        case fields::NameCheck::TooLong:
+        case fields::NameCheck::Ok:
+            //% "\"{value}\" is longer than {max} characters"
+            reason = qtTrId("reason_name_long");
+            break;
+        }
         reason = fill_placeholders(
-            qtTrId("reason_bad_name"),
-            {{u"value"_s, plan.text}, {u"max"_s, QString::number(MappingFile::MAX_NAME)}});
+            reason, {{u"value"_s, plan.text}, {u"max"_s, QString::number(MappingFile::MAX_NAME)}});
         break;
     case BatchPlan::NotAValue:
         //% "\"{value}\" is not a valid value"

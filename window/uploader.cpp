@@ -219,8 +219,6 @@ void Uploader::all_sent() {
         //% "All mapping configs sent successfully! Wait 10s, disconnect USB and restart Kestavo module "
         qtTrId("upload_success_text"));
     box_open_ = false;
-    //% "Next: when the module is back after its restart, the tool reopens its port by itself; hold the module's button to read back what it holds"
-    log_.log(qtTrId("upload_next_log"));
     show_pending_warning();
 }
 
@@ -323,8 +321,17 @@ void Uploader::report_confirmations(const QStringList& answers) {
                                        {{u"mode"_s, tag}, {u"answer"_s, answers[i]}});
         }
     }
-    if (items.isEmpty() || sequence_.sent() < presets.size())
+    if (sequence_.sent() < presets.size())
         return; // a stopped or failed upload has said so already
+    // The next step, once every answer is in: the log and the box say the
+    // same.
+    if (items.isEmpty()) {
+        //% "Next: when the module is back after its restart, the tool reopens its port by itself; hold the module's button to read back what it holds"
+        log_.log(qtTrId("upload_next_log"));
+        return;
+    }
+    //% "Next: check the module's connection, then upload again; the presets it confirmed are on it"
+    log_.log(qtTrId("upload_next_again_log"));
     //% "The module did not confirm these presets: {presets}\nIt may not hold them. Check the module's connection, then upload again."
     pending_warning_ = fill_placeholders(qtTrId("upload_unconfirmed_text"),
                                          //% ", "

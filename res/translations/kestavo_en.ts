@@ -1358,10 +1358,6 @@ Exit status: 0 success, 1 different or problems found, 2 trouble (arguments, fil
         <source>name</source>
         <translation>name</translation>
     </message>
-    <message id="reason_bad_name">
-        <source>the name &quot;{value}&quot; is longer than {max} characters, holds a line break or a character a file cannot hold</source>
-        <translation>the name &quot;{value}&quot; is longer than {max} characters, holds a line break or a character a file cannot hold</translation>
-    </message>
     <message id="cli_stdout_failed">
         <source>cannot write to standard output</source>
         <translation>cannot write to standard output</translation>
@@ -1760,6 +1756,26 @@ Upload it back as it is?</translation>
     <message id="file_read_only">
         <source>%1 is read-only; it is not replaced</source>
         <translation>%1 is read-only; it is not replaced</translation>
+    </message>
+    <message id="upload_next_again_log">
+        <source>Next: check the module&apos;s connection, then upload again; the presets it confirmed are on it</source>
+        <translation>Next: check the module&apos;s connection, then upload again; the presets it confirmed are on it</translation>
+    </message>
+    <message id="reason_name_break">
+        <source>&quot;{value}&quot; holds a line break</source>
+        <translation>&quot;{value}&quot; holds a line break</translation>
+    </message>
+    <message id="reason_name_control">
+        <source>&quot;{value}&quot; holds a tab, an escape or another control character</source>
+        <translation>&quot;{value}&quot; holds a tab, an escape or another control character</translation>
+    </message>
+    <message id="reason_name_unwritable">
+        <source>&quot;{value}&quot; holds a character a file cannot hold (NUL or half of a surrogate pair)</source>
+        <translation>&quot;{value}&quot; holds a character a file cannot hold (NUL or half of a surrogate pair)</translation>
+    </message>
+    <message id="reason_name_long">
+        <source>&quot;{value}&quot; is longer than {max} characters</source>
+        <translation>&quot;{value}&quot; is longer than {max} characters</translation>
     </message>
 </context>
 </TS>

@@ -1353,10 +1353,6 @@ Exit status: 0 success, 1 different or problems found, 2 trouble (arguments, fil
         <source>name</source>
         <translation>名称</translation>
     </message>
-    <message id="reason_bad_name">
-        <source>the name &quot;{value}&quot; is longer than {max} characters, holds a line break or a character a file cannot hold</source>
-        <translation>名称“{value}”超过{max}个字符、包含换行或文件无法保存的字符</translation>
-    </message>
     <message id="cli_stdout_failed">
         <source>cannot write to standard output</source>
         <translation>无法写入标准输出</translation>
@@ -1754,6 +1750,26 @@ Upload it back as it is?</source>
     <message id="file_read_only">
         <source>%1 is read-only; it is not replaced</source>
         <translation>%1 是只读文件，不会替换它</translation>
+    </message>
+    <message id="upload_next_again_log">
+        <source>Next: check the module&apos;s connection, then upload again; the presets it confirmed are on it</source>
+        <translation>接下来：检查模块的连接，然后重新上传；模块已确认的预设已在模块上</translation>
+    </message>
+    <message id="reason_name_break">
+        <source>&quot;{value}&quot; holds a line break</source>
+        <translation>“{value}”包含换行</translation>
+    </message>
+    <message id="reason_name_control">
+        <source>&quot;{value}&quot; holds a tab, an escape or another control character</source>
+        <translation>“{value}”包含制表符、转义符或其他控制字符</translation>
+    </message>
+    <message id="reason_name_unwritable">
+        <source>&quot;{value}&quot; holds a character a file cannot hold (NUL or half of a surrogate pair)</source>
+        <translation>“{value}”包含文件无法保存的字符（NUL或不成对的代理项）</translation>
+    </message>
+    <message id="reason_name_long">
+        <source>&quot;{value}&quot; is longer than {max} characters</source>
+        <translation>“{value}”超过{max}个字符</translation>
     </message>
 </context>
 </TS>

@@ -264,11 +264,15 @@ void TestConnection::connect_success_and_disconnect() {
 void TestConnection::module_followed_through_its_restart_data() {
     QTest::addColumn<QByteArray>("before"); // a command to the module before the upload
     QTest::addColumn<QString>("read_back"); // the read-back's line
+    QTest::addColumn<QString>("next");      // the next step, as the box says it
     QTest::newRow("the module keeps the upload")
-        << QByteArray() << u"[Helper] [..] 读回：模块保存的与上传的一致（4/4个预设）"_s;
+        << QByteArray() << u"[Helper] [..] 读回：模块保存的与上传的一致（4/4个预设）"_s
+        << u"[Helper] [..] 接下来：模块重启后，工具会自动重新打开它的端口；"
+           u"再长按模块按钮，即可读回模块保存的预设"_s;
     QTest::newRow("the module refused P1")
         << QByteArray("refuse 1")
-        << u"[Helper] [ERROR] 读回：P1 CV1 参数上传的是99，模块保存的是1"_s;
+        << u"[Helper] [ERROR] 读回：P1 CV1 参数上传的是99，模块保存的是1"_s
+        << u"[Helper] [..] 接下来：检查模块的连接，然后重新上传；模块已确认的预设已在模块上"_s;
 }
 
 void TestConnection::module_followed_through_its_restart() {
@@ -278,6 +282,7 @@ void TestConnection::module_followed_through_its_restart() {
     // module that turns up meanwhile is not taken for it.
     QFETCH(QByteArray, before);
     QFETCH(QString, read_back);
+    QFETCH(QString, next);
     VirtualModuleProcess module({u"--serial"_s, u"KST-0001"_s});
     ViewerFixture f(30, [](ViewerOptions& o) {
         o.enumerate_ports = list_virtual_module_ports;
@@ -292,8 +297,7 @@ void TestConnection::module_followed_through_its_restart() {
     QTest::qWait(200); // the module has taken its command before the frames come
     f.upload();
     QTRY_VERIFY(!f.log_texts().filter(u"模块确认了"_s).isEmpty());
-    QVERIFY(f.log_texts().contains(u"[Helper] [..] 接下来：模块重启后，工具会自动重新打开它的端口；"
-                                   u"再长按模块按钮，即可读回模块保存的预设"_s));
+    QTRY_VERIFY(f.log_texts().contains(next));
     module.command("restart 1.5");
     QTRY_VERIFY_WITH_TIMEOUT(!f.log_texts().filter(u"已不在：等待模块回来"_s).isEmpty(), 3000);
     QVERIFY(f.viewer->is_serial_open()); // connected as far as the owner is concerned
@@ -306,6 +310,9 @@ void TestConnection::module_followed_through_its_restart() {
     QCOMPARE(f.port_combo()->currentText(), f.viewer->ser()->port_name());
     module.command("hold");
     QTRY_VERIFY_WITH_TIMEOUT(f.log_texts().contains(read_back), 5000);
+    // The verdict follows the last report's own line.
+    QCOMPARE(f.log_texts().at(f.log_texts().lastIndexOf(read_back) - 1),
+             u"[Helper] [..] 已加载P4配置（8个CV通道）"_s);
     const bool differs = read_back.contains(u"ERROR"_s);
     const QModelIndex p1 = f.model()->index(f.column(0).indexOf(u"preset1-CV1"_s), 3);
     QCOMPARE(p1.data(MappingModel::ReadBackRole).toBool(), differs);

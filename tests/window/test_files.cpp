@@ -1048,7 +1048,15 @@ void TestFiles::names_paste_and_fill_like_values() {
     t->setCurrentIndex(m->index(5, MappingModel::COL_NAME));
     QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(f.model()->document().step_count(), steps);
-    QVERIFY2(f.log_lines().last().contains(u"名称"_s), qPrintable(f.log_lines().last()));
+    // The reason says what is wrong with the name, without naming it twice.
+    QCOMPARE(f.log_texts().last(),
+             u"[Helper] [ERROR] 粘贴未执行，没有任何改动：preset1-CV6，名称：“"_s +
+                 QString(41, u'x') + u"”超过40个字符"_s);
+    QGuiApplication::clipboard()->setText(u"a\x1b[2Jb"_s);
+    QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.model()->document().step_count(), steps);
+    QCOMPARE(f.log_texts().last(), u"[Helper] [ERROR] 粘贴未执行，没有任何改动：preset1-CV6，名称："
+                                   u"“a\\x1b[2Jb”包含制表符、转义符或其他控制字符"_s);
 }
 
 void TestFiles::log_lines_say_what_happened() {

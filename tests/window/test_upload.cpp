@@ -435,23 +435,26 @@ void TestUpload::upload_confirmations_data() {
     QTest::addColumn<QString>("warning");    // the box after the success box; empty: none
     QTest::addColumn<QStringList>("marked"); // presets whose edit stays marked
     const QString advice = u"\n模块可能没有保存它们。请检查模块的连接，然后重新上传。"_s;
+    // The log's next step says what the box says.
+    const QString again =
+        u"[Helper] [..] 接下来：检查模块的连接，然后重新上传；模块已确认的预设已在模块上"_s;
     QTest::newRow("all confirmed")
         << QByteArray() << QStringList{u"[Helper] [..] 模块确认了4/4个预设"_s} << QString()
         << QStringList{};
     QTest::newRow("first frame refused")
         << QByteArray("refuse 1")
         << QStringList{u"[Helper] [..] 模块确认了3/4个预设"_s,
-                       u"[Helper] [ERROR] P1被模块拒绝：Recv Error"_s}
+                       u"[Helper] [ERROR] P1被模块拒绝：Recv Error"_s, again}
         << u"模块没有确认以下预设：P1（被拒绝：Recv Error）"_s + advice +
                u"\n模块已确认P2、P3、P4。"_s
         << QStringList{u"P1"_s};
     QTest::newRow("module stopped")
-        << QByteArray("stop")
-        << QStringList{u"[Helper] [..] 模块确认了0/4个预设"_s,
-                       u"[Helper] [ERROR] P1未得到模块确认"_s,
-                       u"[Helper] [ERROR] P2未得到模块确认"_s,
-                       u"[Helper] [ERROR] P3未得到模块确认"_s,
-                       u"[Helper] [ERROR] P4未得到模块确认"_s}
+        << QByteArray("stop") << QStringList{u"[Helper] [..] 模块确认了0/4个预设"_s,
+                                             u"[Helper] [ERROR] P1未得到模块确认"_s,
+                                             u"[Helper] [ERROR] P2未得到模块确认"_s,
+                                             u"[Helper] [ERROR] P3未得到模块确认"_s,
+                                             u"[Helper] [ERROR] P4未得到模块确认"_s,
+                                             again}
         << u"模块没有确认以下预设：P1（未应答）、P2（未应答）、P3（未应答）、P4（未应答）"_s +
                advice + u"\n模块尚未确认任何预设。"_s
         << QStringList{u"P1"_s, u"P2"_s};
