@@ -17,7 +17,16 @@ namespace kestavo {
 
 namespace {
 constexpr int WRITE_TIMEOUT_MS = 5000;
+
+std::function<void()>& after_open_seam() {
+    static std::function<void()> seam;
+    return seam;
+}
 } // namespace
+
+void PortWorker::set_after_open_seam(std::function<void()> seam) {
+    after_open_seam() = std::move(seam);
+}
 
 PortWorker::PortWorker(DataQueue& queue, std::atomic<bool>& active)
     : queue_(queue), active_(active) {}
@@ -71,6 +80,11 @@ bool PortWorker::open_port(const QString& name, QString* error, bool* permission
         port_ = nullptr;
         return false;
     }
+    // What came before the open is stale and goes, at once: what the module
+    // sends from now on is read, however long the checks below take.
+    port_->clear(QSerialPort::AllDirections);
+    if (after_open_seam())
+        after_open_seam()();
     // Another program may hold the port without a lock (a plain open());
     // then every line would go to whichever of the two reads first.
     if (const QString holders = port_holders(name); !holders.isEmpty()) {
@@ -97,7 +111,6 @@ bool PortWorker::open_port(const QString& name, QString* error, bool* permission
         port_ = nullptr;
         return false;
     }
-    port_->clear(QSerialPort::AllDirections);
     port_->clearError();
     connect(port_, &QSerialPort::readyRead, this, &PortWorker::on_ready_read);
     connect(port_, &QSerialPort::errorOccurred, this, &PortWorker::on_error);

@@ -25,6 +25,11 @@ public:
 
     // All of these run on the worker's thread.
     bool open_port(const QString& name, QString* error, bool* permission_denied);
+
+    // For tests: called on the link's thread once a port is open, before the
+    // checks that follow the open (who else holds it, the modem lines), as
+    // long as they may take. Empty: none.
+    static void set_after_open_seam(std::function<void()> seam);
     // Writes the bytes; done(ok, error) runs on this thread once they have
     // left, failed or timed out (a failed write is taken back from the
     // output queue). Writes go out one after another.

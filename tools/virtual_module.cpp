@@ -35,7 +35,7 @@ namespace {
 
 const char* USAGE =
     R"(usage: kestavo-virtual-module [--presets FILE] [--hold-after SECONDS] [--seed N]
-                              [--serial TEXT] [--any-spacing]
+                              [--serial TEXT] [--any-spacing] [--hold-on-open]
 
 Stands in for a Kestavo module on a pseudo-terminal. It prints the device name
 of its end of the line as the first line on standard output and registers it
@@ -48,7 +48,9 @@ file saved by the editor; lines that begin with "#" are comments), such as
 It answers as the module does:
   - when its button is held, it sends the reports P1= .. P4=, each ended by
     CR LF. The button is held by the line "hold" on standard input, or, with
-    --hold-after, that many seconds after the editor has opened the port.
+    --hold-after, that many seconds after the editor has opened the port
+    (counted from its flush of the line), or with --hold-on-open as soon as
+    the port is open, before the editor flushes it.
   - it takes preset frames (P<n>#<50 lower-case hex digits>;), checks them
     strictly (shape, hex, preset number 1..4 matching the first byte, length;
     a frame cut short and followed by another is refused, the other taken; a
@@ -97,6 +99,7 @@ class VirtualModule {
 public:
     int run();
     void set_hold_after(double s) { hold_after_s_ = s; }
+    void set_hold_on_open() { hold_on_open_ = true; }
     void set_seed(unsigned s) { rng_.seed(s); }
     void set_serial(const QString& serial) { serial_ = serial; }
     void check_spacing(bool on) { core_.check_spacing(on); }
@@ -127,6 +130,8 @@ private:
     std::string stdin_buf_;
     bool stdin_open_ = true;
     double hold_after_s_ = -1;
+    bool hold_on_open_ = false; // hold as the port opens, before any flush
+    bool unopened_ = false;     // nobody had the port open at the last look
     bool hold_pending_ = false;
     Clock::time_point hold_at_{};
     bool quit_ = false;
@@ -395,7 +400,9 @@ int VirtualModule::run() {
         int timeout = 200;
         if (!out_.empty())
             timeout = out_.front().delay_ms > 0 ? 5 : 50;
-        if (hold_pending_ || flood_rate_ > 0)
+        // Waiting for the open with nothing to read: looked at often, so that
+        // the open is seen before the editor's first flush wakes the poll.
+        if (hold_pending_ || flood_rate_ > 0 || (hold_on_open_ && unopened_))
             timeout = std::min(timeout, flood_rate_ > 0 ? 2 : 10);
         pollfd fds[2] = {{master_, short(POLLIN | (out_.empty() ? 0 : POLLOUT)), 0},
                          {STDIN_FILENO, POLLIN, 0}};
@@ -405,7 +412,16 @@ int VirtualModule::run() {
                 continue;
             break;
         }
-        if ((fds[0].revents & POLLHUP) && !(fds[0].revents & POLLIN)) {
+        const bool hung_up = (fds[0].revents & POLLHUP) && !(fds[0].revents & POLLIN);
+        if (unopened_ && !hung_up && hold_on_open_) {
+            // The editor has just opened the port, and may not have flushed
+            // it yet: what is sent now tests that it keeps what comes after
+            // its open.
+            hold_pending_ = true;
+            hold_at_ = Clock::now();
+        }
+        unopened_ = hung_up;
+        if (hung_up) {
             // Nobody has the port open: the line reports a hang-up until the
             // editor opens it. Wait without spinning, and keep taking commands.
             pollfd in{STDIN_FILENO, POLLIN, 0};
@@ -446,6 +462,10 @@ int main(int argc, char** argv) {
         }
         if (a == "--any-spacing") {
             module.check_spacing(false);
+            continue;
+        }
+        if (a == "--hold-on-open") {
+            module.set_hold_on_open();
             continue;
         }
         if ((a == "--presets" || a == "--hold-after" || a == "--seed" || a == "--serial") &&

@@ -5,6 +5,7 @@
 #include "data_queue.h"
 #include "line_cutter.h"
 #include "port_list.h"
+#include "port_worker.h"
 #include "private_runtime_dir.h"
 #include "protocol.h"
 #include "serial_link.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -115,6 +117,7 @@ private slots:
     void upload_keeps_the_module_pause();
     void module_checks_frames_strictly_data();
     void module_checks_frames_strictly();
+    void module_holds_after_the_port_opens_data();
     void module_holds_after_the_port_opens();
 
 private:
@@ -589,8 +592,20 @@ void TestSerialLink::module_checks_frames_strictly() {
     QCOMPARE(got[0].text.startsWith(u"Recv Success"_s), taken);
 }
 
+void TestSerialLink::module_holds_after_the_port_opens_data() {
+    QTest::addColumn<QStringList>("module");
+    QTest::newRow("after a pause") << QStringList{u"--hold-after"_s, u"0.2"_s};
+    // The reports start as the port opens, while the link still checks who
+    // else holds it (made slow here): only what came before the open is
+    // thrown away.
+    QTest::newRow("as it opens") << QStringList{u"--hold-on-open"_s};
+}
+
 void TestSerialLink::module_holds_after_the_port_opens() {
-    Linked l({u"--hold-after"_s, u"0.2"_s});
+    QFETCH(QStringList, module);
+    PortWorker::set_after_open_seam([] { QThread::msleep(150); });
+    const auto unset = qScopeGuard([] { PortWorker::set_after_open_seam({}); });
+    Linked l(module);
     QVERIFY2(l.link, qPrintable(l.error));
     const auto reports =
         collect(l.q, [](const InboundEntry& e) { return e.text.startsWith(u"P4="_s); });
