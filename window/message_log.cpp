@@ -8,6 +8,10 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
 #include <QTime>
 
 namespace kestavo {
@@ -23,13 +27,29 @@ MessageLog::MessageLog(QWidget* parent) : QPlainTextEdit(parent) {
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     // The log is never edited; an undo history would keep every line twice.
     document()->setUndoRedoEnabled(false);
-    const QFontMetrics fm(font());
-    const int margins = int(document()->documentMargin() * 2) + frameWidth() * 2;
-    // Eight lines; on a short screen it gives up to five of them to the
-    // table, and the window scrolls below that.
-    setMinimumHeight(fm.lineSpacing() * 3 + margins);
-    setMaximumHeight(fm.lineSpacing() * 8 + margins);
+    fit_lines();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+int MessageLog::line_height() const {
+    // A line as the log draws it: its Chinese characters come from another
+    // face, whose ascent and descent make the line taller than the log's own
+    // font says.
+    QTextLayout line(u"[Helper] [00:00:00] 模块接收：Recv Success P1 — 已加载"_s, font());
+    line.setCacheEnabled(false);
+    line.beginLayout();
+    const QTextLine first = line.createLine();
+    line.endLayout();
+    return std::max(QFontMetrics(font()).lineSpacing(), int(std::ceil(first.height())));
+}
+
+void MessageLog::fit_lines() {
+    const int line = line_height();
+    const int margins = int(document()->documentMargin() * 2) + frameWidth() * 2;
+    // Eight whole lines; on a short screen it gives up to five of them to
+    // the table, and the window scrolls below that.
+    setMinimumHeight(line * 3 + margins);
+    setMaximumHeight(line * LINES_SHOWN + margins);
 }
 
 QSize MessageLog::sizeHint() const {
@@ -117,6 +137,8 @@ void MessageLog::changeEvent(QEvent* event) {
                 }
             }
     }
+    if (event->type() == QEvent::FontChange)
+        fit_lines();
     QPlainTextEdit::changeEvent(event);
 }
 

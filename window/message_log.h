@@ -20,6 +20,7 @@ public:
     // Lines beyond KEEP_LINES before the oldest are removed, in one go.
     static constexpr int TRIM_SLACK = 1000;
     static constexpr int MAX_SHOWN_CHARS = 512;
+    static constexpr int LINES_SHOWN = 8;
 
     explicit MessageLog(QWidget* parent = nullptr);
 
@@ -29,12 +30,15 @@ public:
     int line_count() const { return lines_; }
 
     QSize sizeHint() const override; // eight lines high
+    // A line's height as drawn, Chinese characters and all.
+    int line_height() const;
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     QString shown(const QString& content) const;
+    void fit_lines();
     void trim();
     QString line_text(const QString& source, const QString& stamp, const QString& text) const;
 

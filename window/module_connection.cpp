@@ -5,6 +5,7 @@
 #include "port_list_control.h"
 #include "serial_link.h"
 #include "texts.h"
+#include "window_placement.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -94,10 +95,10 @@ void ModuleConnection::open(const QString& port) {
                                     qtTrId("loading_text"));
     loading_->setAttribute(Qt::WA_DeleteOnClose);
     loading_->adjustSize();
-    const QRect main = window_->geometry();
-    const int w = loading_->width();
-    const int h = loading_->height();
-    loading_->move(main.width() / 2 + main.x() - w / 2, main.height() / 2 + main.y() - h / 2);
+    // Centre on centre as the owner sees them, frames and all: a top-level
+    // window's position is its frame's. The dialog is not framed yet; the
+    // window manager frames it as it frames the main window.
+    loading_->move(centred_on(window_->frameGeometry(), loading_->size(), frame_margins(*window_)));
     loading_->show();
     // The port opens on the link's thread while the event loop draws the
     // dialog; the flow goes on from the link's answer.

@@ -7,6 +7,19 @@
 
 namespace kestavo {
 
+QMargins frame_margins(const QWidget& window) {
+    const QRect inner = window.geometry();
+    const QRect outer = window.frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+QPoint centred_on(const QRect& main_frame, QSize inner, const QMargins& frame) {
+    const QSize outer = inner.grownBy(frame);
+    return {main_frame.width() / 2 + main_frame.x() - outer.width() / 2,
+            main_frame.height() / 2 + main_frame.y() - outer.height() / 2};
+}
+
 void place_on_screen(QWidget& window, int width, int height) {
     const QScreen* screen = window.screen();
     if (!screen)
@@ -16,10 +29,7 @@ void place_on_screen(QWidget& window, int width, int height) {
     // before that, a title bar's height is assumed.
     QMargins frame(0, 32, 0, 0);
     if (window.isVisible() && window.frameGeometry() != window.geometry())
-        frame = QMargins(window.geometry().left() - window.frameGeometry().left(),
-                         window.geometry().top() - window.frameGeometry().top(),
-                         window.frameGeometry().right() - window.geometry().right(),
-                         window.frameGeometry().bottom() - window.geometry().bottom());
+        frame = frame_margins(window);
     const QSize room = area.size().shrunkBy(frame);
     const QSize size(std::min(width, room.width()), std::min(height, room.height()));
     window.resize(size.expandedTo(window.minimumSize()));

@@ -11,6 +11,7 @@
 #include "uploader.h"
 #include "virtual_module_process.h"
 #include "window_fixture.h"
+#include "window_placement.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -68,6 +69,8 @@ private slots:
     void tip_never_comes_early();
     void module_gone_while_connecting_is_no_success();
     void port_details_and_ports_that_come_and_go();
+    void dialog_centred_with_frames_data();
+    void dialog_centred_with_frames();
     void close_while_waiting_says_only_what_changed();
     void port_list_follows_a_watched_folder();
     void port_list_follows_a_folder_made_later();
@@ -222,7 +225,7 @@ void TestConnection::connect_success_and_disconnect() {
     QVERIFY(!f.viewer->connecting_dialog()->close()); // its close button does nothing
     const QPoint centre = f.viewer->geometry().center();
     QVERIFY2(
-        (f.viewer->connecting_dialog()->geometry().center() - centre).manhattanLength() <= 6,
+        (f.viewer->connecting_dialog()->geometry().center() - centre).manhattanLength() <= 2,
         qPrintable(u"%1,%2 vs %3,%4"_s.arg(f.viewer->connecting_dialog()->geometry().center().x())
                        .arg(f.viewer->connecting_dialog()->geometry().center().y())
                        .arg(centre.x())
@@ -437,6 +440,31 @@ void TestConnection::module_gone_while_connecting_is_no_success() {
     QVERIFY2(box.text.contains(module.device()), qPrintable(box.text));
     QVERIFY(f.log_texts().filter(u"连接成功"_s).isEmpty());
     QVERIFY(!f.log_texts().filter(u"连接过程中模块离开了"_s).isEmpty());
+}
+
+void TestConnection::dialog_centred_with_frames_data() {
+    QTest::addColumn<QRect>("main");     // the main window's frame
+    QTest::addColumn<QMargins>("frame"); // what the window manager adds
+    QTest::addColumn<QSize>("dialog");
+    QTest::newRow("no frames (offscreen)")
+        << QRect(0, 0, 960, 720) << QMargins() << QSize(300, 100);
+    QTest::newRow("a title bar") << QRect(203, 24, 962, 745) << QMargins(1, 24, 1, 1)
+                                 << QSize(300, 100);
+    QTest::newRow("thick borders, odd sizes")
+        << QRect(-7, 13, 1367, 769) << QMargins(5, 31, 5, 5) << QSize(301, 101);
+    QTest::newRow("a larger dialog (CJK font)")
+        << QRect(0, 0, 1366, 768) << QMargins(4, 20, 4, 4) << QSize(317, 109);
+}
+
+void TestConnection::dialog_centred_with_frames() {
+    // The centres as the owner sees them, frames and all, within a pixel.
+    QFETCH(QRect, main);
+    QFETCH(QMargins, frame);
+    QFETCH(QSize, dialog);
+    const QRect seen(centred_on(main, dialog, frame), dialog.grownBy(frame));
+    const QPoint off = seen.center() - main.center();
+    QVERIFY2(std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1,
+             qPrintable(u"off by %1,%2"_s.arg(off.x()).arg(off.y())));
 }
 
 void TestConnection::close_while_waiting_says_only_what_changed() {

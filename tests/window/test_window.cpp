@@ -13,6 +13,7 @@
 #include "virtual_module_process.h"
 #include "window_fixture.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -40,6 +41,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cmath>
+
 using namespace kestavo;
 using namespace Qt::StringLiterals;
 
@@ -59,6 +62,8 @@ private slots:
     void start_up_state();
     void icon_failure_is_logged_once();
     void log_draws_chinese_with_the_window_face();
+    void log_shows_eight_whole_lines_data();
+    void log_shows_eight_whole_lines();
     void qt_texts_follow_the_language();
     void control_bar_is_never_clipped_data();
     void control_bar_is_never_clipped();
@@ -156,6 +161,33 @@ void TestWindow::log_draws_chinese_with_the_window_face() {
     QVERIFY(!window_face.isEmpty());
     QCOMPARE(chinese_face(f.log_text()->font()), window_face);
     QVERIFY(QFontInfo(f.log_text()->font()).fixedPitch()); // and Latin text stays monospace
+}
+
+void TestWindow::log_shows_eight_whole_lines_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("zh") << 0;
+    QTest::newRow("en") << 1;
+}
+
+void TestWindow::log_shows_eight_whole_lines() {
+    // Eight lines as drawn, their Chinese characters from another face than
+    // the log's own, whole: no half line at the bottom.
+    QFETCH(int, language);
+    ViewerFixture f;
+    f.viewer->switch_language(language);
+    MessageLog* log = f.log_text();
+    for (int i = 0; i < 12; ++i)
+        log->log(u"模块接收：Recv Success P%1 已加载配置 gjpqy"_s.arg(i));
+    QApplication::processEvents();
+    const QTextBlock first = log->document()->firstBlock();
+    const int drawn =
+        int(std::ceil(log->document()->documentLayout()->blockBoundingRect(first).height()));
+    qInfo("lines of %d px; the log's own font says %d px", drawn,
+          QFontMetrics(log->font()).lineSpacing());
+    QCOMPARE(log->line_height(), drawn);
+    const int room = log->viewport()->height() - int(2 * log->document()->documentMargin());
+    QVERIFY2(room >= 8 * drawn && room < 9 * drawn,
+             qPrintable(u"%1 px for lines of %2 px"_s.arg(room).arg(drawn)));
 }
 
 void TestWindow::qt_texts_follow_the_language() {
