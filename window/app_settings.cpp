@@ -10,6 +10,7 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString RECENT_FILES = u"recentFiles"_s;
 const QString APPEARANCE = u"appearance"_s;
+const QString LAST_FOLDER = u"lastFolder"_s;
 } // namespace
 
 void AppSettings::set_identity() {
@@ -24,6 +25,14 @@ QStringList AppSettings::recent_files() {
 
 void AppSettings::set_recent_files(const QStringList& files) {
     QSettings().setValue(RECENT_FILES, files);
+}
+
+QString AppSettings::last_folder() {
+    return QSettings().value(LAST_FOLDER).toString();
+}
+
+void AppSettings::set_last_folder(const QString& folder) {
+    QSettings().setValue(LAST_FOLDER, folder);
 }
 
 int AppSettings::appearance() {

@@ -17,6 +17,10 @@ public:
     static QStringList recent_files();
     static void set_recent_files(const QStringList& files);
 
+    // The folder of the file last chosen in a file dialog.
+    static QString last_folder();
+    static void set_last_folder(const QString& folder);
+
     // Light or dark: 0 the system's, 1 light, 2 dark.
     static int appearance();
     static void set_appearance(int choice);

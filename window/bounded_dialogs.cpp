@@ -49,9 +49,9 @@ std::optional<int> BoundedDialogs::ask_step(QWidget* parent, const QString& titl
     return boxes_.ask_step(parent, title, label, value);
 }
 
-QString BoundedDialogs::open_file_name(QWidget* parent, const QString& title,
-                                       const QString& filter) {
-    return boxes_.open_file_name(parent, title, filter);
+QString BoundedDialogs::open_file_name(QWidget* parent, const QString& title, const QString& filter,
+                                       const QString& folder) {
+    return boxes_.open_file_name(parent, title, filter, folder);
 }
 
 QString BoundedDialogs::save_file_name(QWidget* parent, const QString& title,

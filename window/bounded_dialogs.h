@@ -22,7 +22,8 @@ public:
     Unsaved ask_unsaved(QWidget* parent, const QString& title, const QString& text) override;
     std::optional<int> ask_step(QWidget* parent, const QString& title, const QString& label,
                                 int value) override;
-    QString open_file_name(QWidget* parent, const QString& title, const QString& filter) override;
+    QString open_file_name(QWidget* parent, const QString& title, const QString& filter,
+                           const QString& folder) override;
     QString save_file_name(QWidget* parent, const QString& title, const QString& suggested,
                            const QString& filter) override;
     std::optional<QString> ask_text(QWidget* parent, const QString& title, const QString& label,

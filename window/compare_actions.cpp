@@ -28,11 +28,11 @@ CompareActions::CompareActions(MappingModel& model, MappingTableView& table, Fil
 
 void CompareActions::compare_with_file(const QString& path) {
     table_.delegate()->commit(); // an edit still open counts as made
-    const QString chosen =
-        !path.isEmpty()
-            ? path
-            //% "Compare with File"
-            : dialogs_.open_file_name(parent_, qtTrId("compare_open_title"), qtTrId("file_filter"));
+    const QString chosen = !path.isEmpty()
+                               ? path
+                               //% "Compare with File"
+                               : dialogs_.open_file_name(parent_, qtTrId("compare_open_title"),
+                                                         qtTrId("file_filter"), files_.folder());
     if (chosen.isEmpty())
         return;
     const auto file = files_.read_mapping(chosen);
@@ -90,7 +90,10 @@ void CompareActions::compare_two_files(const QString& a, const QString& b) {
     };
     for (int i = 0; i < 2; ++i) {
         if (paths[i].isEmpty())
-            paths[i] = dialogs_.open_file_name(parent_, titles[i], qtTrId("file_filter"));
+            paths[i] = dialogs_.open_file_name(parent_, titles[i], qtTrId("file_filter"),
+                                               i == 1 && !paths[0].isEmpty()
+                                                   ? QFileInfo(paths[0]).absolutePath()
+                                                   : files_.folder());
         if (paths[i].isEmpty())
             return;
     }

@@ -1,9 +1,12 @@
 #include "dialogs.h"
 
+#include "app_settings.h"
 #include "visible_names_delegate.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -34,7 +37,18 @@ QString ask_file(QFileDialog& dialog, QWidget* parent) {
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (parent)
         parent->window()->activateWindow();
-    return chosen ? dialog.selectedFiles().constFirst() : QString();
+    if (!chosen)
+        return {};
+    const QString file = dialog.selectedFiles().constFirst();
+    AppSettings::set_last_folder(QFileInfo(file).absolutePath());
+    return file;
+}
+
+// The folder a file dialog starts in when no file of the owner's says one:
+// the one last used, while it is there, else the home folder.
+QString last_folder() {
+    const QString last = AppSettings::last_folder();
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
 }
 
 void show_box(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text) {
@@ -88,15 +102,18 @@ std::optional<int> MessageBoxDialogs::ask_step(QWidget* parent, const QString& t
 }
 
 QString MessageBoxDialogs::open_file_name(QWidget* parent, const QString& title,
-                                          const QString& filter) {
-    QFileDialog dialog(parent, title, {}, filter);
+                                          const QString& filter, const QString& folder) {
+    QFileDialog dialog(parent, title, folder.isEmpty() ? last_folder() : folder, filter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     return ask_file(dialog, parent);
 }
 
 QString MessageBoxDialogs::save_file_name(QWidget* parent, const QString& title,
                                           const QString& suggested, const QString& filter) {
-    QFileDialog dialog(parent, title, suggested, filter);
+    // A bare name goes into the folder last used.
+    const QString start =
+        QFileInfo(suggested).isAbsolute() ? suggested : QDir(last_folder()).filePath(suggested);
+    QFileDialog dialog(parent, title, start, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The dialog asks about overwriting the file of the name it returns.
     // A name typed without a suffix gets the chosen filter's (".kmap" for a

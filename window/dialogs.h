@@ -32,8 +32,12 @@ public:
     virtual std::optional<int> ask_step(QWidget*, const QString&, const QString&, int value) {
         return value;
     }
-    // A file to open or to save to; empty when the user cancels.
-    virtual QString open_file_name(QWidget*, const QString&, const QString&) { return {}; }
+    // A file to open or to save to; empty when the user cancels. The open
+    // dialog starts in folder (the open file's), else in the folder last
+    // used; the save dialog in the suggested name's folder, else likewise.
+    virtual QString open_file_name(QWidget*, const QString&, const QString&, const QString&) {
+        return {};
+    }
     virtual QString save_file_name(QWidget*, const QString&, const QString&, const QString&) {
         return {};
     }
@@ -58,7 +62,8 @@ public:
     Unsaved ask_unsaved(QWidget* parent, const QString& title, const QString& text) override;
     std::optional<int> ask_step(QWidget* parent, const QString& title, const QString& label,
                                 int value) override;
-    QString open_file_name(QWidget* parent, const QString& title, const QString& filter) override;
+    QString open_file_name(QWidget* parent, const QString& title, const QString& filter,
+                           const QString& folder) override;
     QString save_file_name(QWidget* parent, const QString& title, const QString& suggested,
                            const QString& filter) override;
     std::optional<QString> ask_text(QWidget* parent, const QString& title, const QString& label,

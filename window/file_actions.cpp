@@ -31,6 +31,10 @@ FileActions::FileActions(MappingModel& model, MessageLog& log, Dialogs& dialogs,
     connect(&document_, &MappingDocument::file_changed, this, &FileActions::update_title);
 }
 
+QString FileActions::folder() const {
+    return path().isEmpty() ? QString() : QFileInfo(path()).absolutePath();
+}
+
 void FileActions::update_title() {
     //% "Kestavo Mapping Edit & Upload Tool v1.0"
     const QString title = qtTrId("window_title");
@@ -100,7 +104,7 @@ bool FileActions::open_chosen() {
     //% "Open Mapping File"
     const QString path = dialogs_.open_file_name(box_parent_, qtTrId("file_open_title"),
                                                  //% "Kestavo mappings (*.kmap);;All files (*)"
-                                                 qtTrId("file_filter"));
+                                                 qtTrId("file_filter"), folder());
     return !path.isEmpty() && load(path, false);
 }
 

@@ -46,6 +46,8 @@ public:
     bool save();    // to the file last opened or saved, else as save_as
     bool save_as(); // asks for the file
     const QString& path() const;
+    // The open file's folder, where a file dialog starts; empty for none.
+    QString folder() const;
     QStringList recent() const;
 
     // With unsaved edits, asks whether to save them first (question: the

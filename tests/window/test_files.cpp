@@ -1,6 +1,7 @@
 // Mapping files in the real window: opening (menu, command line), saving,
 // the unsaved marker and the question on close, undo and redo, the marks of
 // values not on the module, and a file uploaded to the virtual module.
+#include "app_settings.h"
 #include "compare_dialog.h"
 #include "mapping_diff.h"
 #include "mapping_file.h"
@@ -13,6 +14,7 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
@@ -23,6 +25,7 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 
@@ -79,6 +82,7 @@ private slots:
     void save_refuses_what_a_file_cannot_hold();
     void box_about_a_huge_line_stays_small();
     void hidden_characters_of_file_names_are_shown();
+    void file_dialogs_start_where_the_files_are();
 
 private:
     QTemporaryDir runtime_dir_;
@@ -687,6 +691,58 @@ void TestFiles::hidden_characters_of_file_names_are_shown() {
         f.log_texts() + QStringList{f.dialogs.calls[0].text, f.dialogs.calls[0].title};
     for (const QString& text : texts)
         QVERIFY2(!text.contains(u'\u202e') && !text.contains(u'\u200b'), qPrintable(text));
+}
+
+void TestFiles::file_dialogs_start_where_the_files_are() {
+    // The window asks for the open file's folder.
+    QDir(files_.path()).mkpath(u"gigs"_s);
+    const QString path = files_.filePath(u"gigs/start.kmap"_s);
+    write_file(path, report_line(1, 1, 0, 1, u"P1="_s).toUtf8() + "\n");
+    {
+        ViewerFixture f;
+        QAction* open = nullptr;
+        for (QAction* a : f.viewer->findChild<QMenu*>(u"file_menu"_s)->actions())
+            if (a->shortcut() == QKeySequence::Open)
+                open = a;
+        QVERIFY(open);
+        open->trigger();
+        QCOMPARE(f.dialogs.calls.back().text, QString()); // no file yet: the last used
+        QVERIFY(f.viewer->open_file(path));
+        open->trigger();
+        QCOMPARE(f.dialogs.calls.back().text, files_.filePath(u"gigs"_s));
+    }
+    // Qt's dialog starts there, else in the folder last chosen in one.
+    MessageBoxDialogs real;
+    QString shown;
+    QString chosen_file;
+    const auto answer = [&](const QString& pick) {
+        QTimer::singleShot(0, [&, pick] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = dialog->directory().absolutePath();
+            if (pick.isEmpty()) {
+                dialog->reject();
+            } else {
+                dialog->selectFile(pick);
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
+        });
+    };
+    answer(path);
+    chosen_file = real.open_file_name(nullptr, u"Open"_s, u"*.kmap"_s, files_.filePath(u"gigs"_s));
+    QCOMPARE(shown, files_.filePath(u"gigs"_s));
+    QCOMPARE(chosen_file, path);
+    answer({});
+    real.open_file_name(nullptr, u"Open"_s, u"*.kmap"_s, QString());
+    QCOMPARE(shown, files_.filePath(u"gigs"_s)); // the folder last chosen
+    answer({});
+    real.save_file_name(nullptr, u"Save"_s, u"kestavo.kmap"_s, u"*.kmap"_s);
+    QCOMPARE(shown, files_.filePath(u"gigs"_s));
+    AppSettings::set_last_folder(files_.filePath(u"gone"_s)); // no longer there
+    answer({});
+    real.open_file_name(nullptr, u"Open"_s, u"*.kmap"_s, QString());
+    QCOMPARE(shown, QDir::homePath());
 }
 
 void TestFiles::box_about_a_huge_line_stays_small() {

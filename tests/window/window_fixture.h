@@ -42,8 +42,9 @@ public:
         record("unsaved", t, x);
         return unsaved_answer;
     }
-    QString open_file_name(QWidget*, const QString& t, const QString&) override {
-        record("open", t, {});
+    QString open_file_name(QWidget*, const QString& t, const QString&,
+                           const QString& folder) override {
+        record("open", t, folder);
         return file_answer;
     }
     QString save_file_name(QWidget*, const QString& t, const QString& suggested,
