@@ -8,6 +8,7 @@
 #include "data_queue.h"
 #include "document_log.h"
 #include "file_actions.h"
+#include "help_actions.h"
 #include "history_keeper.h"
 #include "inbound_dispatch.h"
 #include "language.h"
@@ -125,11 +126,9 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
                                   options_.on_compare);
     sheet_ = new SheetActions(*model_, *files_, *log_text_, *dialogs_, this);
     connect(sheet_, &SheetActions::about_to_read, delegate_, &CellEditorDelegate::commit);
-    keeper_ = new HistoryKeeper(*document, *log_text_,
-                                ModuleHistory(options_.history_root.isEmpty()
-                                                  ? ModuleHistory::default_root()
-                                                  : options_.history_root),
-                                this);
+    const QString history_root =
+        options_.history_root.isEmpty() ? ModuleHistory::default_root() : options_.history_root;
+    keeper_ = new HistoryKeeper(*document, *log_text_, ModuleHistory(history_root), this);
     actions_->set_history(keeper_, options_.on_history);
     connect(dispatch_, &InboundDispatch::report_loaded, keeper_,
             [this](const QString& tag) { keeper_->reported(tag); });
@@ -144,7 +143,9 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     connect(table_, &MappingTableView::refused, this,
             [this](const QString& text) { log(text, true); });
     model_->set_param_describer(midi_meaning);
-    menus_ = new WindowMenus(*this, *files_, *actions_, *sheet_, *document, *table_, *appearance_);
+    help_ = new HelpActions(*dialogs_, *language_, history_root, this);
+    menus_ = new WindowMenus(*this, *files_, *actions_, *sheet_, *document, *table_, *appearance_,
+                             *help_);
     set_texts();
 
     // 4. presses on the table go to the cell editors first (the table's own)

@@ -50,6 +50,7 @@ class Language;
 class CompareActions;
 class ModuleConnection;
 class WindowMenus;
+class HelpActions;
 class MappingTableView;
 class MessageLog;
 class PortListControl;
@@ -181,6 +182,7 @@ private:
 
     Appearance* appearance_ = nullptr;
     WindowMenus* menus_ = nullptr;
+    HelpActions* help_ = nullptr;
     FileActions* files_ = nullptr;
     CompareActions* actions_ = nullptr;
     SheetActions* sheet_ = nullptr;

@@ -4,6 +4,7 @@
 #include "cell_editor_delegate.h"
 #include "compare_actions.h"
 #include "file_actions.h"
+#include "help_actions.h"
 #include "language.h"
 #include "mapping_document.h"
 #include "mapping_table_view.h"
@@ -23,7 +24,7 @@ using namespace Qt::StringLiterals;
 
 WindowMenus::WindowMenus(QMainWindow& window, FileActions& files, CompareActions& actions,
                          SheetActions& sheet, MappingDocument& document, MappingTableView& table,
-                         Appearance& appearance)
+                         Appearance& appearance, HelpActions& help)
     : QObject(&window), window_(window), files_(files), actions_(actions), sheet_(sheet),
       document_(document), table_(table), appearance_(appearance) {
     QMenuBar* bar = window.menuBar();
@@ -101,6 +102,13 @@ WindowMenus::WindowMenus(QMainWindow& window, FileActions& files, CompareActions
     appearance_actions_[0]->setObjectName(u"system_look_action"_s);
     appearance_actions_[1]->setObjectName(u"light_look_action"_s);
     appearance_actions_[2]->setObjectName(u"dark_look_action"_s);
+    help_menu_ = bar->addMenu(QString());
+    help_menu_->setObjectName(u"help_menu"_s);
+    guide_action_ = help_menu_->addAction(QString(), QKeySequence::HelpContents, &help,
+                                          &HelpActions::show_guide);
+    guide_action_->setObjectName(u"guide_action"_s);
+    about_action_ = help_menu_->addAction(QString(), &help, &HelpActions::show_about);
+    about_action_->setObjectName(u"about_action"_s);
     update_recent();
 }
 
@@ -151,6 +159,12 @@ void WindowMenus::retranslate() {
     quit_action_->setText(qtTrId("action_quit"));
     //% "&View"
     view_menu_->setTitle(qtTrId("menu_view"));
+    //% "&Help"
+    help_menu_->setTitle(qtTrId("menu_help"));
+    //% "&User Guide"
+    guide_action_->setText(qtTrId("action_guide"));
+    //% "&About"
+    about_action_->setText(qtTrId("action_about"));
     //% "Follow the &System"
     appearance_actions_[0]->setText(qtTrId("action_look_system"));
     //% "&Light"

@@ -21,6 +21,7 @@ class Appearance;
 class CompareActions;
 class SheetActions;
 class FileActions;
+class HelpActions;
 class MappingTableView;
 
 class WindowMenus : public QObject {
@@ -28,7 +29,7 @@ class WindowMenus : public QObject {
 public:
     WindowMenus(QMainWindow& window, FileActions& files, CompareActions& actions,
                 SheetActions& sheet, MappingDocument& document, MappingTableView& table,
-                Appearance& appearance);
+                Appearance& appearance, HelpActions& help);
 
     void retranslate();
     void update_recent();
@@ -49,6 +50,9 @@ private:
     QMenu* copy_preset_menu_ = nullptr;
     QMenu* swap_preset_menu_ = nullptr;
     QMenu* view_menu_ = nullptr;
+    QMenu* help_menu_ = nullptr;
+    QAction* guide_action_ = nullptr;
+    QAction* about_action_ = nullptr;
     QAction* open_action_ = nullptr;
     QAction* save_action_ = nullptr;
     QAction* save_as_action_ = nullptr;

@@ -1777,5 +1777,41 @@ Upload it back as it is?</translation>
         <source>&quot;{value}&quot; is longer than {max} characters</source>
         <translation>&quot;{value}&quot; is longer than {max} characters</translation>
     </message>
+    <message id="about_text">
+        <source>Kestavo Mapping Edit &amp; Upload Tool, version {version}
+
+Licence: proprietary; all rights reserved.
+Built with Qt {qt_build}; running on Qt {qt}.
+
+Settings: {settings}
+Module history: {history}</source>
+        <translation>Kestavo Mapping Edit &amp; Upload Tool, version {version}
+
+Licence: proprietary; all rights reserved.
+Built with Qt {qt_build}; running on Qt {qt}.
+
+Settings: {settings}
+Module history: {history}</translation>
+    </message>
+    <message id="about_title">
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message id="guide_title">
+        <source>User Guide</source>
+        <translation>User Guide</translation>
+    </message>
+    <message id="menu_help">
+        <source>&amp;Help</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message id="action_guide">
+        <source>&amp;User Guide</source>
+        <translation>&amp;User Guide</translation>
+    </message>
+    <message id="action_about">
+        <source>&amp;About</source>
+        <translation>&amp;About</translation>
+    </message>
 </context>
 </TS>

@@ -1771,5 +1771,41 @@ Upload it back as it is?</source>
         <source>&quot;{value}&quot; is longer than {max} characters</source>
         <translation>“{value}”超过{max}个字符</translation>
     </message>
+    <message id="about_text">
+        <source>Kestavo Mapping Edit &amp; Upload Tool, version {version}
+
+Licence: proprietary; all rights reserved.
+Built with Qt {qt_build}; running on Qt {qt}.
+
+Settings: {settings}
+Module history: {history}</source>
+        <translation>Kestavo 映射编辑与上传工具，版本 {version}
+
+许可：专有软件，保留所有权利。
+构建所用 Qt {qt_build}；运行于 Qt {qt}。
+
+设置：{settings}
+模块历史：{history}</translation>
+    </message>
+    <message id="about_title">
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message id="guide_title">
+        <source>User Guide</source>
+        <translation>使用指南</translation>
+    </message>
+    <message id="menu_help">
+        <source>&amp;Help</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
+    <message id="action_guide">
+        <source>&amp;User Guide</source>
+        <translation>使用指南(&amp;U)</translation>
+    </message>
+    <message id="action_about">
+        <source>&amp;About</source>
+        <translation>关于(&amp;A)</translation>
+    </message>
 </context>
 </TS>

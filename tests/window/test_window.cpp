@@ -19,19 +19,24 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRawFont>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -62,6 +67,7 @@ private slots:
     void start_up_state();
     void icon_failure_is_logged_once();
     void log_draws_chinese_with_the_window_face();
+    void help_menu_guide_and_about();
     void log_shows_eight_whole_lines_data();
     void log_shows_eight_whole_lines();
     void qt_texts_follow_the_language();
@@ -161,6 +167,42 @@ void TestWindow::log_draws_chinese_with_the_window_face() {
     QVERIFY(!window_face.isEmpty());
     QCOMPARE(chinese_face(f.log_text()->font()), window_face);
     QVERIFY(QFontInfo(f.log_text()->font()).fixedPitch()); // and Latin text stays monospace
+}
+
+void TestWindow::help_menu_guide_and_about() {
+    ViewerFixture f;
+    auto* guide = f.viewer->findChild<QAction*>(u"guide_action"_s);
+    auto* about = f.viewer->findChild<QAction*>(u"about_action"_s);
+    QVERIFY(guide && about);
+    QCOMPARE(guide->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    QCOMPARE(f.viewer->findChild<QMenu*>(u"help_menu"_s)->title(), u"帮助(&H)"_s);
+    // The guide, from the program's own resources, in the window's language,
+    // every part of the tool in it; it follows a language switch.
+    guide->trigger();
+    auto* dialog = f.viewer->findChild<QDialog*>(u"guide_dialog"_s);
+    QVERIFY(dialog && dialog->isVisible() && !dialog->isModal());
+    auto* text = dialog->findChild<QTextBrowser*>(u"guide_text"_s);
+    QCOMPARE(dialog->windowTitle(), u"使用指南"_s);
+    for (const QString& part : {u"主窗口"_s, u"编辑"_s, u"文件"_s, u"比较"_s, u"模块历史"_s,
+                                u"命令行"_s, u"kestavo-cli check"_s})
+        QVERIFY2(text->toPlainText().contains(part), qPrintable(part));
+    f.viewer->switch_language(1);
+    QCOMPARE(dialog->windowTitle(), u"User Guide"_s);
+    for (const QString& part : {u"The window"_s, u"Editing"_s, u"Files"_s, u"Comparison"_s,
+                                u"Module history"_s, u"Command line"_s})
+        QVERIFY2(text->toPlainText().contains(part), qPrintable(part));
+    guide->trigger(); // one guide, shown again
+    QCOMPARE(f.viewer->findChildren<QDialog*>(u"guide_dialog"_s).size(), 1);
+    // About: the version, the licence, Qt's version, and where things are.
+    about->trigger();
+    QCOMPARE(f.dialogs.kinds().last(), u"information"_s);
+    QCOMPARE(f.dialogs.calls.back().title, u"About"_s);
+    const QString said = f.dialogs.calls.back().text;
+    for (const QString& part :
+         {QCoreApplication::applicationVersion(), u"Licence: proprietary"_s,
+          QString::fromLatin1(qVersion()), QDir::toNativeSeparators(QSettings().fileName()),
+          QDir::toNativeSeparators(f.history_dir.filePath(u"history"_s))})
+        QVERIFY2(!part.isEmpty() && said.contains(part), qPrintable(part + u" in "_s + said));
 }
 
 void TestWindow::log_shows_eight_whole_lines_data() {
