@@ -2,7 +2,10 @@
 // entry in a module that is at its bound.
 #include "bench_support.h"
 
+#include "history_dialog.h"
 #include "module_history.h"
+
+#include <QListWidget>
 
 namespace {
 
@@ -106,5 +109,49 @@ int bench_history(int runs) {
     row("one entry kept, module at 500 (median)", percentile(keep_ms, 50), "ms",
         u"goal <= 5 ms; p90 %1 ms"_s.arg(percentile(keep_ms, 90), 0, 'f', 2));
     row("one entry kept while filling 500 (mean)", first_fill_ms / per_module, "ms");
+    return 0;
+}
+
+// The history view opened over 60 modules of 500 entries (30,000): the
+// window thread's longest stall while it reads and compares, and the time
+// until all is read and the shown module compared; with the folders'
+// indexes, and with every index missing (rebuilt from the files).
+int bench_history_view() {
+    QTemporaryDir dir;
+    const ModuleHistory history(dir.path());
+    constexpr int MODULES = 60;
+    const int per_module = ModuleHistory::MAX_ENTRIES;
+    for (int i = 0; i < per_module; ++i)
+        if (history
+                .keep(u"MOD-00"_s, numbered_set(i), ModuleHistory::Source::Read, {}, {}, second(i))
+                .outcome != ModuleHistory::Kept::Added)
+            return 1;
+    const QString source = dir.filePath(ModuleHistory::folder_name(u"MOD-00"_s));
+    for (int m = 1; m < MODULES; ++m) {
+        const QString id = u"MOD-%1"_s.arg(m, 2, 10, QChar(u'0'));
+        if (!copy_folder(source, dir.filePath(ModuleHistory::folder_name(id)), id))
+            return 1;
+    }
+    (void)history.modules(); // the indexes written
+    MappingModel model;
+    for (const bool rebuilt : {false, true}) {
+        if (rebuilt)
+            for (const QString& folder : history.folders())
+                QFile::remove(dir.filePath(folder + u"/index.tsv"_s));
+        StallMeter meter;
+        QElapsedTimer t;
+        t.start();
+        HistoryDialog view(history, model, u"MOD-00"_s);
+        view.show();
+        while (view.loading())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const double all_ms = double(t.nsecsElapsed()) / 1e6;
+        QCoreApplication::processEvents();
+        const QString how = rebuilt ? u"every index rebuilt"_s : u"from the indexes"_s;
+        row(qPrintable(u"history view, 30,000 entries, "_s + how + u": longest stall"_s),
+            meter.worst, "ms", u"goal <= 100 ms"_s);
+        row(qPrintable(u"  the same: all read, shown module compared"_s), all_ms, "ms",
+            u"%1 modules listed"_s.arg(view.module_list()->count()));
+    }
     return 0;
 }

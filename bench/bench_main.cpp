@@ -6,6 +6,7 @@
 //   kestavo-bench upload [N]            wall time of an upload vs the wire-and-pause limit
 //   kestavo-bench idle [SECONDS]        CPU used while connected and idle, and after a hang-up
 //   kestavo-bench history [N]           module history listed (10,000 entries) and one kept
+//   kestavo-bench history-view          the history view's longest stall over 30,000 entries
 //   kestavo-bench soak [CYCLES] [HANGUPS] connect/disconnect cycles and hang-ups; checks that
 //                                       descriptors and threads return to their baseline
 #include "bench_support.h"
@@ -372,6 +373,8 @@ int main(int argc, char** argv) {
         return bench_file(n ? n : 11);
     if (what == u"history"_s)
         return bench_history(n ? n : 21);
+    if (what == u"history-view"_s)
+        return bench_history_view();
     if (what == u"sheet"_s)
         return bench_sheet(n ? n : 21);
     if (what == u"soak"_s)

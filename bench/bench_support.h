@@ -227,3 +227,4 @@ int bench_soak(int cycles, int hangups);
 int hostile_child(const QString& name);
 int bench_hostile(const QString& self, const QStringList& only);
 int bench_history(int runs);
+int bench_history_view();

@@ -1,7 +1,6 @@
 #include "module_history.h"
 
 #include "history_index.h"
-
 #include "safe_file.h"
 #include "texts.h"
 
@@ -546,18 +545,20 @@ QString ModuleHistory::unwritable() const {
                              {{u"folder"_s, QDir::toNativeSeparators(root_)}});
 }
 
+QStringList ModuleHistory::folders() const {
+    return QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+}
+
+bool ModuleHistory::newer_first(const Module& a, const Module& b) {
+    return newer(a.entries.first(), b.entries.first());
+}
+
 QList<ModuleHistory::Module> ModuleHistory::modules(Check check) const {
     QList<Module> out;
-    const QStringList folders =
-        QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
-    for (const QString& folder : folders) {
-        Module m = load(folder, check);
-        if (!m.entries.isEmpty())
+    for (const QString& folder : folders())
+        if (Module m = module_in(folder, check); !m.entries.isEmpty())
             out << std::move(m);
-    }
-    std::stable_sort(out.begin(), out.end(), [](const Module& a, const Module& b) {
-        return newer(a.entries.first(), b.entries.first());
-    });
+    std::stable_sort(out.begin(), out.end(), newer_first);
     return out;
 }
 

@@ -111,6 +111,14 @@ public:
     // Every module, its entries newest first; modules with the newest entry
     // first.
     QList<Module> modules(Check check = Check::Names) const;
+    // The same a module at a time, for a view that must stay responsive over
+    // a large history: the modules' folders, each one's module (no entries:
+    // none there), and the order of modules.
+    QStringList folders() const;
+    Module module_in(const QString& folder, Check check = Check::Names) const {
+        return load(folder, check);
+    }
+    static bool newer_first(const Module& a, const Module& b);
     // One module by its identity or its folder's name.
     std::optional<Module> module(const QString& id_or_folder, Check check = Check::Names) const;
     // Whether the module's history holds a whole copy of a set it held: an

@@ -8,6 +8,7 @@
 #include "texts.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
@@ -126,17 +128,11 @@ HistoryDialog::HistoryDialog(const ModuleHistory& history, MappingModel& model,
     });
 
     set_texts();
-    modules_list_ = history_.modules();
-    for (const ModuleHistory::Module& m : std::as_const(modules_list_))
-        modules_->addItem(m.id);
-    int chosen = 0;
-    for (int i = 0; i < modules_list_.size(); ++i)
-        if (modules_list_[i].id == module)
-            chosen = i;
-    if (!modules_list_.isEmpty())
-        modules_->setCurrentRow(chosen);
-    else
-        show_module(-1);
+    work_ = new QTimer(this);
+    work_->setInterval(0);
+    connect(work_, &QTimer::timeout, this, &HistoryDialog::work);
+    wanted_module_ = module;
+    reload();
     // As large as it is meant to be where the screen allows, else the screen.
     const QRect area = (parent ? parent->screen() : screen())->availableGeometry();
     resize(std::min(820, area.width() * 9 / 10), std::min(460, area.height() * 9 / 10));
@@ -151,7 +147,7 @@ HistoryDialog::HistoryDialog(const ModuleHistory& history, MappingModel& model,
     connect(document, &MappingDocument::reset_done, refresh_timer_, qOverload<>(&QTimer::start));
     connect(document, &MappingDocument::rows_inserted, refresh_timer_, qOverload<>(&QTimer::start));
     connect(document, &MappingDocument::rows_removed, refresh_timer_, qOverload<>(&QTimer::start));
-    (modules_list_.isEmpty() ? static_cast<QWidget*>(close_btn_) : entries_)->setFocus();
+    entries_->setFocus();
 }
 
 QString HistoryDialog::entry_title(const ModuleHistory::Entry& entry) {
@@ -166,16 +162,73 @@ const ModuleHistory::Entry* HistoryDialog::current_entry() const {
     return &modules_list_[m].entries[e];
 }
 
+HistoryDialog::~HistoryDialog() {
+    // The thread reads one module at most after this: its result is dropped.
+    if (lister_) {
+        *stop_ = true;
+        lister_->wait();
+    }
+}
+
 void HistoryDialog::reload() {
-    const QString module = modules_->currentItem() ? modules_->currentItem()->text() : QString();
-    const QString entry = current_entry() ? current_entry()->id : QString();
+    if (!listing_) {
+        if (const auto* item = modules_->currentItem())
+            wanted_module_ = item->text();
+        if (const ModuleHistory::Entry* e = current_entry())
+            wanted_entry_ = e->id;
+    }
+    listing_ = true;
+    if (stop_)
+        *stop_ = true; // a listing still running is no longer wanted
+    stop_ = std::make_shared<std::atomic<bool>>(false);
+    const int generation = ++generation_;
+    auto read = std::make_shared<QList<ModuleHistory::Module>>();
+    // The thread has its own copy of the history (its folder's name) and
+    // shares nothing with the view but the result and the stop.
+    lister_ = QThread::create([history = history_, stop = stop_, read] {
+        for (const QString& folder : history.folders()) {
+            if (*stop)
+                return;
+            if (ModuleHistory::Module m = history.module_in(folder); !m.entries.isEmpty())
+                read->append(std::move(m));
+        }
+    });
+    connect(lister_, &QThread::finished, lister_, &QObject::deleteLater);
+    connect(lister_, &QThread::finished, this, [this, generation, read] {
+        if (generation == generation_)
+            listed(std::move(*read));
+    });
+    //% "Reading the module history…"
+    entries_label_->setText(qtTrId("history_reading"));
+    lister_->start();
+}
+
+bool HistoryDialog::loading() const {
+    return listing_ || work_->isActive();
+}
+
+void HistoryDialog::work() {
+    QElapsedTimer slice;
+    slice.start();
+    while (compared_ < differences_.size() && slice.elapsed() < SLICE_MS)
+        compare_entry(compared_++);
+    if (compared_ >= differences_.size()) {
+        work_->stop();
+        fit_columns();
+        update_buttons();
+    }
+}
+
+void HistoryDialog::listed(QList<ModuleHistory::Module> modules) {
+    listing_ = false;
+    std::stable_sort(modules.begin(), modules.end(), ModuleHistory::newer_first);
+    modules_list_ = std::move(modules);
     const QSignalBlocker block(modules_);
-    modules_list_ = history_.modules();
     modules_->clear();
     int chosen = 0;
     for (int i = 0; i < modules_list_.size(); ++i) {
         modules_->addItem(modules_list_[i].id);
-        if (modules_list_[i].id == module)
+        if (modules_list_[i].id == wanted_module_)
             chosen = i;
     }
     if (!modules_list_.isEmpty())
@@ -183,8 +236,10 @@ void HistoryDialog::reload() {
     show_module(modules_list_.isEmpty() ? -1 : chosen);
     const int m = modules_->currentRow();
     for (int i = 0; m >= 0 && i < modules_list_[m].entries.size(); ++i)
-        if (modules_list_[m].entries[i].id == entry)
+        if (modules_list_[m].entries[i].id == wanted_entry_)
             entries_->setCurrentCell(i, 0);
+    if (modules_list_.isEmpty())
+        close_btn_->setFocus();
 }
 
 void HistoryDialog::show_module(int row) {
@@ -205,61 +260,97 @@ void HistoryDialog::show_module(int row) {
     entries_label_->setText(
         fill_placeholders(qtTrId("history_entries_label"),
                           {{u"module"_s, m.id}, {u"count"_s, QString::number(m.entries.size())}}));
-    const MappingFile::Mapping table = model_.mapping();
+    compared_with_ = model_.mapping();
+    compared_ = 0;
     entries_->setRowCount(int(m.entries.size()));
+    //% "comparing…"
+    const QString comparing = qtTrId("history_comparing");
     for (int r = 0; r < m.entries.size(); ++r) {
         const ModuleHistory::Entry& e = m.entries[r];
-        QString compared;
-        int count = -1;
-        QString why = e.damage;
-        std::optional<MappingFile::Contents> contents;
-        if (why.isEmpty())
-            contents = ModuleHistory::read(e, &why);
-        if (contents) {
-            count = int(differences(table, with_table(e, *contents)).size());
-            //% "differences from the table: {count}"
-            compared = fill_placeholders(qtTrId("history_differs"),
-                                         {{u"count"_s, QString::number(count)}});
-            if (count == 0)
-                //% "equal to the table"
-                compared = qtTrId("history_equal");
-        } else {
-            //% "damaged: {reason}"
-            compared = fill_placeholders(qtTrId("history_damaged"),
-                                         {{u"reason"_s, visible_controls(why)}});
-        }
-        differences_ << count;
-        const QString file = ModuleHistory::origin_text(e);
-        const QString cells[] = {local_time(e.time), ModuleHistory::source_text(e), compared, file};
-        // A screen reader reads the whole entry on any of its cells.
-        QString spoken = cells[0] + u", "_s + cells[1] + u", "_s + cells[2];
-        if (!file.isEmpty())
-            spoken += u", "_s + file;
+        differences_ << -2; // compared between events, a few at a time
+        const QString cells[] = {local_time(e.time), ModuleHistory::source_text(e), comparing,
+                                 ModuleHistory::origin_text(e)};
         for (int c = 0; c < 4; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
-            item->setData(Qt::AccessibleTextRole, c == 0 ? spoken : cells[c]);
-            item->setData(Qt::AccessibleDescriptionRole, spoken);
             item->setToolTip(cells[c]);
-            if (count < 0)
-                item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
             entries_->setItem(r, c, item);
         }
     }
-    // The file keeps a share of the width: a long text is cut, and shown
-    // whole in its tooltip and to screen readers.
-    for (int c = 0; c + 1 < entries_->columnCount(); ++c) {
-        entries_->resizeColumnToContents(c);
-        entries_->setColumnWidth(c, std::min(entries_->columnWidth(c), 240));
-    }
     if (!m.entries.isEmpty())
         entries_->setCurrentCell(0, 0);
+    fit_columns();
     update_buttons();
+    work_->start();
+}
+
+void HistoryDialog::compare_entry(int r) {
+    const int row = modules_->currentRow();
+    if (row < 0 || row >= modules_list_.size() || r >= modules_list_[row].entries.size())
+        return;
+    const ModuleHistory::Entry& e = modules_list_[row].entries[r];
+    QString compared;
+    int count = -1;
+    QString why = e.damage;
+    std::optional<MappingFile::Contents> contents;
+    if (why.isEmpty())
+        contents = ModuleHistory::read(e, &why);
+    if (contents) {
+        count = int(differences(compared_with_, with_table(e, *contents)).size());
+        //% "differences from the table: {count}"
+        compared =
+            fill_placeholders(qtTrId("history_differs"), {{u"count"_s, QString::number(count)}});
+        if (count == 0)
+            //% "equal to the table"
+            compared = qtTrId("history_equal");
+    } else {
+        //% "damaged: {reason}"
+        compared =
+            fill_placeholders(qtTrId("history_damaged"), {{u"reason"_s, visible_controls(why)}});
+    }
+    differences_[r] = count;
+    const QString file = ModuleHistory::origin_text(e);
+    const QString cells[] = {local_time(e.time), ModuleHistory::source_text(e), compared, file};
+    // A screen reader reads the whole entry on any of its cells.
+    QString spoken = cells[0] + u", "_s + cells[1] + u", "_s + cells[2];
+    if (!file.isEmpty())
+        spoken += u", "_s + file;
+    for (int c = 0; c < 4; ++c) {
+        QTableWidgetItem* item = entries_->item(r, c);
+        item->setText(cells[c]);
+        item->setData(Qt::AccessibleTextRole, c == 0 ? spoken : cells[c]);
+        item->setData(Qt::AccessibleDescriptionRole, spoken);
+        item->setToolTip(cells[c]);
+        if (count < 0)
+            item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+    }
+    if (r == entries_->currentRow())
+        update_buttons();
+}
+
+void HistoryDialog::fit_columns() {
+    // Every column in view, whatever the language: the time as it is, the
+    // source and the comparison each up to a share of what is left, the file
+    // the rest. A longer text is cut with "…" and shown whole in its tooltip
+    // and to screen readers.
+    entries_->resizeColumnToContents(0);
+    const int room = entries_->viewport()->width() - entries_->columnWidth(0);
+    const int share = std::max(80, (room - 120) / 2);
+    for (int c = 1; c <= 2; ++c) {
+        entries_->resizeColumnToContents(c);
+        entries_->setColumnWidth(c, std::min(entries_->columnWidth(c), share));
+    }
 }
 
 void HistoryDialog::update_buttons() {
     const ModuleHistory::Entry* e = current_entry();
     const int row = entries_->currentRow();
-    const bool usable = e && row < differences_.size() && differences_[row] >= 0;
+    // The entry the owner is on is compared at once (one file: well under a
+    // millisecond), so that its buttons are right; the rest follow.
+    if (e && row < differences_.size() && differences_[row] == -2) {
+        compare_entry(row);
+        return; // which comes back here
+    }
+    const bool usable = e && row < differences_.size() && differences_[row] >= 0; // compared
     open_btn_->setEnabled(usable);
     compare_btn_->setEnabled(usable);
     take_btn_->setEnabled(usable && differences_[row] > 0);
@@ -347,6 +438,11 @@ void HistoryDialog::take_current() {
                         false))
         emit taken(count, title);
     refresh();
+}
+
+void HistoryDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    fit_columns();
 }
 
 void HistoryDialog::changeEvent(QEvent* event) {

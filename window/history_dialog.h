@@ -9,6 +9,11 @@
 #include "module_history.h"
 
 #include <QDialog>
+#include <QPointer>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
 
 #include <functional>
 #include <optional>
@@ -38,8 +43,15 @@ public:
     // How an entry is named in titles and the log ("P-4 2026-12-16 23:40:05").
     static QString entry_title(const ModuleHistory::Entry& entry);
 
-    // The history read again (an entry was added); the choice stays.
+    ~HistoryDialog() override;
+
+    // The history read again (an entry was added); the choice stays. The
+    // view reads it on a thread of its own and compares a few entries at a
+    // time between events, so that a history of any size (a folder of
+    // thousands of files without its index) never stalls the window.
     void reload();
+    // Whether it is still reading modules or comparing the shown entries.
+    bool loading() const;
     void open_current();
     void compare_current();
     void take_current();
@@ -58,9 +70,15 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void set_texts();
+    // One slice of the comparing, as long as SLICE_MS allows.
+    void work();
+    void listed(QList<ModuleHistory::Module> modules);
+    void compare_entry(int row);
+    void fit_columns();
     void show_module(int row);
     // The shown module's entries compared anew; the current entry stays.
     void refresh();
@@ -78,7 +96,17 @@ private:
     std::function<bool(const MappingFile::Contents&, const QString&)> opener_;
     QTimer* refresh_timer_ = nullptr; // the table changed: compared anew, once
     QList<ModuleHistory::Module> modules_list_;
-    QList<int> differences_; // per entry of the shown module; -1: damaged
+    QList<int> differences_; // per entry of the shown module; -1: damaged, -2: not yet
+    static constexpr int SLICE_MS = 20;
+    QTimer* work_ = nullptr;
+    QPointer<QThread> lister_;                // reads the modules, off the window thread
+    std::shared_ptr<std::atomic<bool>> stop_; // tells it to stop, between modules
+    int generation_ = 0;                      // of the listing last asked for
+    bool listing_ = false;
+    QString wanted_module_; // chosen once the listing is read
+    QString wanted_entry_;
+    int compared_ = 0;                   // the shown entries compared so far
+    MappingFile::Mapping compared_with_; // the table they are compared with
     QLabel* modules_label_ = nullptr;
     QListWidget* modules_ = nullptr;
     QLabel* entries_label_ = nullptr;

@@ -1813,5 +1813,13 @@ Module history: {history}</translation>
         <source>&amp;About</source>
         <translation>&amp;About</translation>
     </message>
+    <message id="history_reading">
+        <source>Reading the module history…</source>
+        <translation>Reading the module history…</translation>
+    </message>
+    <message id="history_comparing">
+        <source>comparing…</source>
+        <translation>comparing…</translation>
+    </message>
 </context>
 </TS>

@@ -1807,5 +1807,13 @@ Module history: {history}</source>
         <source>&amp;About</source>
         <translation>关于(&amp;A)</translation>
     </message>
+    <message id="history_reading">
+        <source>Reading the module history…</source>
+        <translation>正在读取模块历史…</translation>
+    </message>
+    <message id="history_comparing">
+        <source>comparing…</source>
+        <translation>正在比较…</translation>
+    </message>
 </context>
 </TS>

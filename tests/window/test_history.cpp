@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTableWidget>
 
 using namespace kestavo;
@@ -45,6 +46,8 @@ private slots:
     void damaged_entry_and_open_as_new_mapping();
     void unwritable_history_costs_one_line();
     void partly_confirmed_upload_keeps_what_the_module_holds();
+    void view_reads_off_the_window_thread_and_fits_data();
+    void view_reads_off_the_window_thread_and_fits();
 
 private:
     QTemporaryDir runtime_dir_;
@@ -100,6 +103,7 @@ void TestHistory::read_upload_restart_and_restore() {
     bool shown = false;
     on_history = [&](HistoryDialog& d) {
         shown = true;
+        QTRY_VERIFY(!d.loading()); // read and compared between events
         QCOMPARE(d.module_list()->currentItem()->text(), u"KST-H1"_s);
         QTableWidget* list = d.entry_list();
         QCOMPARE(list->rowCount(), 2);
@@ -120,7 +124,7 @@ void TestHistory::read_upload_restart_and_restore() {
         QCOMPARE(compared, 1);
         take->click();
         QCOMPARE(list->currentRow(), 1);
-        QCOMPARE(list->item(1, 2)->text(), u"与表格相同"_s);
+        QTRY_COMPARE(list->item(1, 2)->text(), u"与表格相同"_s);
     };
     f.viewer->findChild<QAction*>(u"history_action"_s)->trigger();
     QVERIFY(shown);
@@ -164,6 +168,7 @@ void TestHistory::damaged_entry_and_open_as_new_mapping() {
     bool shown = false;
     on_history = [&](HistoryDialog& d) {
         shown = true;
+        QTRY_VERIFY(!d.loading());
         QTableWidget* list = d.entry_list();
         QCOMPARE(list->rowCount(), 2);
         QVERIFY2(list->item(0, 2)->text().startsWith(u"已损坏：第2行"_s),
@@ -244,6 +249,59 @@ void TestHistory::partly_confirmed_upload_keeps_what_the_module_holds() {
     QTRY_VERIFY(!f.log_texts().filter(u"模块确认了4/4个预设"_s).isEmpty());
     QTRY_COMPARE(entries(f, u"KST-P"_s).size(), 3);
     QCOMPARE(entries(f, u"KST-P"_s)[0].source, ModuleHistory::Source::Uploaded);
+}
+
+void TestHistory::view_reads_off_the_window_thread_and_fits_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("zh") << 0;
+    QTest::newRow("en") << 1;
+}
+
+void TestHistory::view_reads_off_the_window_thread_and_fits() {
+    // The view comes up at once, reads the history on a thread of its own
+    // and compares between events; every column is in view in either
+    // language, long texts cut and whole in their tooltips.
+    QFETCH(int, language);
+    std::function<void(HistoryDialog&)> on_history;
+    ViewerFixture f(
+        30, [&](ViewerOptions& o) { o.on_history = [&](HistoryDialog& d) { on_history(d); }; });
+    f.viewer->switch_language(language);
+    const ModuleHistory history(f.history_dir.filePath(u"history"_s));
+    MappingFile::Mapping set;
+    for (int p = 1; p <= 4; ++p)
+        set.presets[p] = QList<CvEntry>(8, CvEntry{p, 0, 10 + p});
+    ModuleHistory::Facts partly;
+    partly.source = ModuleHistory::Source::PartlyConfirmed;
+    partly.confirmed = {u"P2"_s, u"P3"_s, u"P4"_s};
+    partly.file =
+        u"/home/owner/mappings/a rather long folder name/live set for the spring tour.kmap"_s;
+    for (int m = 0; m < 3; ++m)
+        QCOMPARE(history.keep(u"KST-V%1"_s.arg(m), set, partly).outcome,
+                 ModuleHistory::Kept::Added);
+    bool shown = false;
+    on_history = [&](HistoryDialog& d) {
+        shown = true;
+        QVERIFY(d.loading()); // nothing read on the window thread yet
+        QCOMPARE(d.module_list()->count(), 0);
+        d.show();
+        QTRY_VERIFY(!d.loading());
+        QCOMPARE(d.module_list()->count(), 3);
+        QTableWidget* list = d.entry_list();
+        QCOMPARE(list->rowCount(), 1);
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        int width = 0;
+        for (int c = 0; c < list->columnCount(); ++c)
+            width += list->columnWidth(c);
+        QVERIFY2(width <= list->viewport()->width(),
+                 qPrintable(u"%1 > %2"_s.arg(width).arg(list->viewport()->width())));
+        for (int c = 0; c < list->columnCount(); ++c)
+            QCOMPARE(list->item(0, c)->toolTip(), list->item(0, c)->text());
+        QVERIFY(list->item(0, 3)->text().contains(u"spring tour"_s));
+        d.reload(); // a reload while one reads, then closing while it reads
+        d.reload();
+    };
+    f.viewer->show_module_history();
+    QVERIFY(shown);
 }
 
 QTEST_MAIN(TestHistory)
