@@ -55,6 +55,13 @@ QFont log_font() {
     return f;
 }
 
+QFont log_line_font() {
+    QFont f = log_font();
+    if (!chinese_family().isEmpty())
+        f.setFamilies({chinese_family()});
+    return f;
+}
+
 QFont cjk_heading_font() {
     QFont f;
     if (!chinese_family().isEmpty())

@@ -49,7 +49,9 @@ void MessageLog::fit_lines() {
     // Eight whole lines; on a short screen it gives up to five of them to
     // the table, and the window scrolls below that.
     setMinimumHeight(line * 3 + margins);
-    setMaximumHeight(line * LINES_SHOWN + margins);
+    // One pixel more: the edit counts the lines that fit above its bottom
+    // margin less one pixel, and would scroll the newest eight to seven.
+    setMaximumHeight(line * LINES_SHOWN + margins + 1);
 }
 
 QSize MessageLog::sizeHint() const {
@@ -67,9 +69,26 @@ QString MessageLog::shown(const QString& content) const {
                              {{u"len"_s, QString::number(content.size())}});
 }
 
-QString MessageLog::line_text(const QString& source, const QString& stamp,
-                              const QString& text) const {
-    return u"["_s + source + u"] ["_s + stamp + u"] "_s + text + u'\n';
+void MessageLog::write_line(const QString& source, const QString& stamp, const QString& text,
+                            const QTextCharFormat& format, QTextCursor& cursor) {
+    // "[source] [stamp] text". The space after the stamp is the Chinese
+    // face's: every line is then as tall as a line with Chinese characters,
+    // whatever it holds, and the log's eight lines are eight whole lines.
+    QTextCharFormat tall = format;
+    tall.setFont(log_line_font(), QTextCharFormat::FontPropertiesSpecifiedOnly);
+    cursor.insertText(u"["_s + source + u"] ["_s + stamp + u"]"_s, format);
+    cursor.insertText(u" "_s, tall);
+    cursor.insertText(text, format);
+}
+
+QTextCursor MessageLog::new_line() {
+    // Every line in a block of its own; no empty line waits at the end (it
+    // would take one of the eight).
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    if (!document()->isEmpty())
+        cursor.insertBlock();
+    return cursor;
 }
 
 void MessageLog::log(const QString& content, bool is_error, const QString& source) {
@@ -79,9 +98,8 @@ void MessageLog::log(const QString& content, bool is_error, const QString& sourc
     QTextCharFormat format;
     if (is_error)
         format.setForeground(Appearance::error_colour(palette()));
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(line_text(visible_controls(source), stamp, shown(content)), format);
+    QTextCursor cursor = new_line();
+    write_line(visible_controls(source), stamp, shown(content), format, cursor);
     ++lines_;
     if (is_error) {
         // A screen reader is told of a new error: the log's description
@@ -102,12 +120,12 @@ void MessageLog::trim() {
     cursor.movePosition(QTextCursor::Start);
     if (!note_shown_) {
         // Said once, at the top, where the removed lines were.
-        const QString note =
-            line_text(SOURCE_HELPER, QTime::currentTime().toString(u"HH:mm:ss"_s),
-                      //% "Older log lines were removed; the newest {count} lines are kept"
-                      fill_placeholders(qtTrId("log_trimmed_note"),
-                                        {{u"count"_s, QString::number(KEEP_LINES)}}));
-        cursor.insertText(note, QTextCharFormat());
+        //% "Older log lines were removed; the newest {count} lines are kept"
+        write_line(SOURCE_HELPER, QTime::currentTime().toString(u"HH:mm:ss"_s),
+                   fill_placeholders(qtTrId("log_trimmed_note"),
+                                     {{u"count"_s, QString::number(KEEP_LINES)}}),
+                   QTextCharFormat(), cursor);
+        cursor.insertBlock(); // the oldest line is the next one now
         note_shown_ = true;
     } else {
         cursor.movePosition(QTextCursor::NextBlock);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 namespace kestavo {
 
@@ -39,8 +40,11 @@ protected:
 private:
     QString shown(const QString& content) const;
     void fit_lines();
+    // The cursor at the start of a new line at the end.
+    QTextCursor new_line();
     void trim();
-    QString line_text(const QString& source, const QString& stamp, const QString& text) const;
+    static void write_line(const QString& source, const QString& stamp, const QString& text,
+                           const QTextCharFormat& format, QTextCursor& cursor);
 
     int lines_ = 0;
     bool note_shown_ = false;

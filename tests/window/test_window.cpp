@@ -32,6 +32,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRawFont>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -218,18 +219,32 @@ void TestWindow::log_shows_eight_whole_lines() {
     ViewerFixture f;
     f.viewer->switch_language(language);
     MessageLog* log = f.log_text();
-    for (int i = 0; i < 12; ++i)
-        log->log(u"模块接收：Recv Success P%1 已加载配置 gjpqy"_s.arg(i));
+    for (int i = 0; i < 20; ++i) // Chinese lines and lines of Latin letters only
+        log->log(i % 3 ? u"Recv Success P%1 gjpqy"_s.arg(i) : u"模块接收：已加载配置 P%1"_s.arg(i));
     QApplication::processEvents();
-    const QTextBlock first = log->document()->firstBlock();
-    const int drawn =
-        int(std::ceil(log->document()->documentLayout()->blockBoundingRect(first).height()));
+    QAbstractTextDocumentLayout* layout = log->document()->documentLayout();
+    const QTextBlock last = log->document()->lastBlock();
+    QVERIFY(!last.text().isEmpty()); // no empty line waits at the end
+    QSet<int> heights;               // the last holds the document's bottom margin too
+    for (QTextBlock b = log->document()->firstBlock(); b != last; b = b.next())
+        heights << int(std::ceil(layout->blockBoundingRect(b).height()));
+    QCOMPARE(heights.size(), 1); // every line of one height
+    const int drawn = *heights.begin();
     qInfo("lines of %d px; the log's own font says %d px", drawn,
           QFontMetrics(log->font()).lineSpacing());
     QCOMPARE(log->line_height(), drawn);
     const int room = log->viewport()->height() - int(2 * log->document()->documentMargin());
     QVERIFY2(room >= 8 * drawn && room < 9 * drawn,
              qPrintable(u"%1 px for lines of %2 px"_s.arg(room).arg(drawn)));
+    // Scrolled to the newest line, as the log keeps itself: eight whole lines,
+    // the newest at the bottom.
+    const QTextBlock top = log->cursorForPosition(QPoint(2, 2)).block();
+    QCOMPARE(last.blockNumber() - top.blockNumber() + 1, 8);
+    QTextCursor end(last);
+    end.movePosition(QTextCursor::EndOfBlock);
+    const QRect newest = log->cursorRect(end);
+    QVERIFY2(newest.bottom() <= log->viewport()->height(),
+             qPrintable(u"%1 > %2"_s.arg(newest.bottom()).arg(log->viewport()->height())));
 }
 
 void TestWindow::qt_texts_follow_the_language() {
@@ -396,7 +411,7 @@ void TestWindow::light_and_dark() {
     // Lines written before take the red that reads on the dark background.
     const auto error_red = [&] {
         const QTextBlock b =
-            f.log_text()->document()->findBlockByNumber(f.log_text()->document()->blockCount() - 2);
+            f.log_text()->document()->findBlockByNumber(f.log_text()->document()->blockCount() - 1);
         return b.begin().fragment().charFormat().foreground().color();
     };
     QTRY_COMPARE(error_red(), Appearance::error_colour(Appearance::dark_palette()));
