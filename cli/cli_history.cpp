@@ -61,7 +61,7 @@ bool CliHistory::folder_missing() const {
     // Something else in the folder's place is no empty history: the owner
     // must hear of it.
     if (const QFileInfo folder(history_.root()); folder.exists() && !folder.isDir()) {
-        //% "the module history's folder %1 is not a folder"
+        //% "%1, where the module history is kept, is not a folder"
         CliTool::say(
             qtTrId("cli_history_not_folder").arg(QDir::toNativeSeparators(history_.root())));
         return true;

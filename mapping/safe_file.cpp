@@ -181,7 +181,7 @@ int open_folder(const QString& folder, QString* error) {
     }
     if (current.get() < 0) {
         if (errno == ELOOP || errno == ENOTDIR)
-            //% "a folder on the way to %1 was replaced while it was being written; nothing was written"
+            //% "a folder in the path of %1 was replaced while it was being written; nothing was written"
             *error = qtTrId("file_folder_swapped").arg(folder);
         else
             *error = qtTrId("file_folder_unwritable").arg(folder, qt_error_string(errno));

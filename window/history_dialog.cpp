@@ -64,6 +64,8 @@ HistoryDialog::HistoryDialog(const ModuleHistory& history, MappingModel& model,
     entries_->setTabKeyNavigation(false);
     entries_->verticalHeader()->hide();
     entries_->horizontalHeader()->setStretchLastSection(true);
+    // A long text is cut in its middle: a file's name stays in view.
+    entries_->setTextElideMode(Qt::ElideMiddle);
     entries_label_->setBuddy(entries_);
     detail_ = new QLabel;
     detail_->setObjectName(u"history_detail"_s);

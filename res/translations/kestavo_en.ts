@@ -1242,7 +1242,7 @@ Commands:
   read PORT [-o FILE]        the module&apos;s four presets (hold its button) as a .kmap
   write PORT FILE            uploads FILE; succeeds only when the module confirms all four
   diff A B                   differences between two files or ports (exit 0 equal, 1 different)
-  check FILE...              every problem as FILE:LINE: reason (the first 100 of a file)
+  check FILE...              each bad line&apos;s problem as FILE:LINE: reason (at most 100 a file, then a count)
   export FILE -o OUT         the mapping sheet as .pdf, .html or .csv
   history [--module ID]      what each module held: every set read and every upload it confirmed
   history show ENTRY [-o FILE]  one entry of the history as a .kmap
@@ -1255,7 +1255,7 @@ Commands:
   read PORT [-o FILE]        the module&apos;s four presets (hold its button) as a .kmap
   write PORT FILE            uploads FILE; succeeds only when the module confirms all four
   diff A B                   differences between two files or ports (exit 0 equal, 1 different)
-  check FILE...              every problem as FILE:LINE: reason (the first 100 of a file)
+  check FILE...              each bad line&apos;s problem as FILE:LINE: reason (at most 100 a file, then a count)
   export FILE -o OUT         the mapping sheet as .pdf, .html or .csv
   history [--module ID]      what each module held: every set read and every upload it confirmed
   history show ENTRY [-o FILE]  one entry of the history as a .kmap
@@ -1735,8 +1735,8 @@ Upload it back as it is?</translation>
         <translation>warning: a comment holds hidden characters: %1</translation>
     </message>
     <message id="file_folder_swapped">
-        <source>a folder on the way to %1 was replaced while it was being written; nothing was written</source>
-        <translation>a folder on the way to %1 was replaced while it was being written; nothing was written</translation>
+        <source>a folder in the path of %1 was replaced while it was being written; nothing was written</source>
+        <translation>a folder in the path of %1 was replaced while it was being written; nothing was written</translation>
     </message>
     <message id="cli_check_more_problems" numerus="yes">
         <source>%n more problem(s) not listed</source>
@@ -1746,8 +1746,8 @@ Upload it back as it is?</translation>
         </translation>
     </message>
     <message id="cli_history_not_folder">
-        <source>the module history&apos;s folder %1 is not a folder</source>
-        <translation>the module history&apos;s folder %1 is not a folder</translation>
+        <source>%1, where the module history is kept, is not a folder</source>
+        <translation>%1, where the module history is kept, is not a folder</translation>
     </message>
     <message id="file_foreign_file">
         <source>%1 belongs to another user in the shared folder %2; it is not replaced</source>

@@ -1237,7 +1237,7 @@ Commands:
   read PORT [-o FILE]        the module&apos;s four presets (hold its button) as a .kmap
   write PORT FILE            uploads FILE; succeeds only when the module confirms all four
   diff A B                   differences between two files or ports (exit 0 equal, 1 different)
-  check FILE...              every problem as FILE:LINE: reason (the first 100 of a file)
+  check FILE...              each bad line&apos;s problem as FILE:LINE: reason (at most 100 a file, then a count)
   export FILE -o OUT         the mapping sheet as .pdf, .html or .csv
   history [--module ID]      what each module held: every set read and every upload it confirmed
   history show ENTRY [-o FILE]  one entry of the history as a .kmap
@@ -1249,8 +1249,8 @@ Exit status: 0 success, 1 different or problems found, 2 trouble (arguments, fil
   ports                      串口列表，以及占用各串口的程序
   read PORT [-o FILE]        读取模块的四个预设（长按其按钮），保存为.kmap
   write PORT FILE            上传FILE；仅当模块确认全部四个预设时成功
-  diff A B                   两个文件或端口之间的差异（0相同，1不同）
-  check FILE...              每个问题一行：文件:行: 原因（每个文件最多列出前100个）
+  diff A B                   两个文件或端口之间的差异（退出码：0相同，1不同）
+  check FILE...              每个出错行的问题一行：文件:行: 原因（每个文件最多100个，其余只计数）
   export FILE -o OUT         映射表单，保存为.pdf、.html或.csv
   history [--module ID]      各模块保存过的映射：每次读取的一组预设和每次经模块确认的上传
   history show ENTRY [-o FILE]  将历史中的一条记录输出为.kmap
@@ -1730,8 +1730,8 @@ Upload it back as it is?</source>
         <translation>警告：注释中含有隐藏字符：%1</translation>
     </message>
     <message id="file_folder_swapped">
-        <source>a folder on the way to %1 was replaced while it was being written; nothing was written</source>
-        <translation>写入期间，通往 %1 的路径上有文件夹被替换；未写入任何内容</translation>
+        <source>a folder in the path of %1 was replaced while it was being written; nothing was written</source>
+        <translation>写入期间，%1 所在路径中的某个文件夹被替换；未写入任何内容</translation>
     </message>
     <message id="cli_check_more_problems" numerus="yes">
         <source>%n more problem(s) not listed</source>
@@ -1740,8 +1740,8 @@ Upload it back as it is?</source>
         </translation>
     </message>
     <message id="cli_history_not_folder">
-        <source>the module history&apos;s folder %1 is not a folder</source>
-        <translation>模块历史的文件夹 %1 不是文件夹</translation>
+        <source>%1, where the module history is kept, is not a folder</source>
+        <translation>模块历史的保存位置 %1 不是文件夹</translation>
     </message>
     <message id="file_foreign_file">
         <source>%1 belongs to another user in the shared folder %2; it is not replaced</source>
@@ -1782,7 +1782,7 @@ Module history: {history}</source>
         <translation>Kestavo 映射编辑与上传工具，版本 {version}
 
 许可：专有软件，保留所有权利。
-构建所用 Qt {qt_build}；运行于 Qt {qt}。
+基于 Qt {qt_build} 构建，运行于 Qt {qt}。
 
 设置：{settings}
 模块历史：{history}</translation>

@@ -580,7 +580,7 @@ void TestCli::history_keeps_reads_and_uploads() {
             QCOMPARE(listing.exitCode(), 2);
             const QString said = QString::fromUtf8(listing.readAllStandardError());
             QVERIFY2(
-                said.contains(u"the module history's folder "_s + blocking + u" is not a folder"_s),
+                said.contains(blocking + u", where the module history is kept, is not a folder"_s),
                 qPrintable(said));
         }
     }
