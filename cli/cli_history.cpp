@@ -60,7 +60,8 @@ bool CliHistory::never_read(const QString& port) const {
 bool CliHistory::folder_missing() const {
     // Something else in the folder's place is no empty history: the owner
     // must hear of it.
-    if (const QFileInfo folder(history_.root()); folder.exists() && !folder.isDir()) {
+    if (const QFileInfo folder(history_.root());
+        (folder.exists() || folder.isSymLink()) && !folder.isDir()) { // a dangling link too
         //% "%1, where the module history is kept, is not a folder"
         CliTool::say(
             qtTrId("cli_history_not_folder").arg(QDir::toNativeSeparators(history_.root())));

@@ -29,6 +29,10 @@ public:
     // At most this many entries per module; past it, the oldest go first,
     // but never the first set ever read from the module.
     static constexpr int MAX_ENTRIES = 500;
+    // An entry the tool writes holds four reports, names and a few lines
+    // of its own: a few KiB. A larger file in a module's folder is none of
+    // its entries (a view passes over it rather than read it).
+    static constexpr qint64 MAX_ENTRY_BYTES = 64 << 10;
 
     enum class Source { Read, Uploaded, PartlyConfirmed };
 

@@ -47,7 +47,13 @@ QString ask_file(QFileDialog& dialog, QWidget* parent) {
 // The folder a file dialog starts in when no file of the owner's says one:
 // the one last used, while it is there, else the home folder.
 QString last_folder() {
-    const QString last = AppSettings::last_folder();
+    const QString last = QFileInfo(AppSettings::last_folder()).canonicalFilePath();
+    // Never the system's own trees: Qt's dialog reads the files it lists to
+    // tell their types, and a read of /proc/kmsg never ends.
+    for (const QString& system :
+         {QStringLiteral("/proc"), QStringLiteral("/sys"), QStringLiteral("/dev")})
+        if (last == system || last.startsWith(system + u'/'))
+            return QDir::homePath();
     return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
 }
 

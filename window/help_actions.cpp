@@ -64,12 +64,15 @@ void HelpActions::show_guide() {
 
 QString HelpActions::about_text() const {
     //% "Kestavo Mapping Edit & Upload Tool, version {version}\n\nLicence: proprietary; all rights reserved.\nBuilt with Qt {qt_build}; running on Qt {qt}.\n\nSettings: {settings}\nModule history: {history}"
-    return fill_placeholders(qtTrId("about_text"),
-                             {{u"version"_s, QCoreApplication::applicationVersion()},
-                              {u"qt_build"_s, QStringLiteral(QT_VERSION_STR)},
-                              {u"qt"_s, QString::fromLatin1(qVersion())},
-                              {u"settings"_s, QDir::toNativeSeparators(QSettings().fileName())},
-                              {u"history"_s, QDir::toNativeSeparators(history_root_)}});
+    return fill_placeholders(
+        qtTrId("about_text"),
+        {{u"version"_s, QCoreApplication::applicationVersion()},
+         {u"qt_build"_s, QStringLiteral(QT_VERSION_STR)},
+         {u"qt"_s, QString::fromLatin1(qVersion())},
+         // Paths from the environment: a line break in one would make a
+         // line of its own in the box.
+         {u"settings"_s, visible_controls(QDir::toNativeSeparators(QSettings().fileName()))},
+         {u"history"_s, visible_controls(QDir::toNativeSeparators(history_root_))}});
 }
 
 void HelpActions::show_about() {

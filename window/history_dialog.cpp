@@ -7,6 +7,7 @@
 #include "mapping_model.h"
 #include "texts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -165,11 +166,11 @@ const ModuleHistory::Entry* HistoryDialog::current_entry() const {
 }
 
 HistoryDialog::~HistoryDialog() {
-    // The thread reads one module at most after this: its result is dropped.
-    if (lister_) {
+    // Not waited for: the thread reads the module it is on (any size) with
+    // its own copy of the history, then stops, and its result is dropped.
+    // The program waits for it when it quits.
+    if (stop_)
         *stop_ = true;
-        lister_->wait();
-    }
 }
 
 void HistoryDialog::reload() {
@@ -196,6 +197,17 @@ void HistoryDialog::reload() {
         }
     });
     connect(lister_, &QThread::finished, lister_, &QObject::deleteLater);
+    // Once, for every view: a quitting program waits for a listing still
+    // running (the module it is on), never a closing view.
+    static QList<QPointer<QThread>> listers;
+    static const QMetaObject::Connection on_quit =
+        connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] {
+            for (const QPointer<QThread>& t : std::as_const(listers))
+                if (t)
+                    t->wait();
+        });
+    listers.removeAll(nullptr);
+    listers << lister_;
     connect(lister_, &QThread::finished, this, [this, generation, read] {
         if (generation == generation_)
             listed(std::move(*read));
@@ -293,6 +305,10 @@ void HistoryDialog::compare_entry(int r) {
     QString compared;
     int count = -1;
     QString why = e.damage;
+    if (why.isEmpty() && e.size > ModuleHistory::MAX_ENTRY_BYTES)
+        //% "{size} bytes, larger than an entry of the history can be"
+        why = fill_placeholders(qtTrId("history_entry_too_large"),
+                                {{u"size"_s, QString::number(e.size)}});
     std::optional<MappingFile::Contents> contents;
     if (why.isEmpty())
         contents = ModuleHistory::read(e, &why);

@@ -1821,5 +1821,9 @@ Module history: {history}</translation>
         <source>comparing…</source>
         <translation>comparing…</translation>
     </message>
+    <message id="history_entry_too_large">
+        <source>{size} bytes, larger than an entry of the history can be</source>
+        <translation>{size} bytes, larger than an entry of the history can be</translation>
+    </message>
 </context>
 </TS>

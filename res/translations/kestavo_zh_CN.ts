@@ -1815,5 +1815,9 @@ Module history: {history}</source>
         <source>comparing…</source>
         <translation>正在比较…</translation>
     </message>
+    <message id="history_entry_too_large">
+        <source>{size} bytes, larger than an entry of the history can be</source>
+        <translation>{size}字节，超过历史记录可能的大小</translation>
+    </message>
 </context>
 </TS>

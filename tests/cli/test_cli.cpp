@@ -583,6 +583,12 @@ void TestCli::history_keeps_reads_and_uploads() {
                 said.contains(blocking + u", where the module history is kept, is not a folder"_s),
                 qPrintable(said));
         }
+        // A link that leads nowhere is no empty history either.
+        QVERIFY(QFile::remove(blocking));
+        QVERIFY(QFile::link(other.filePath(u"nowhere"_s), blocking));
+        listing.start(QStringLiteral(KESTAVO_CLI), {u"--lang=en"_s, u"history"_s});
+        QVERIFY(listing.waitForFinished(10000));
+        QCOMPARE(listing.exitCode(), 2);
     }
     QCOMPARE(cli({u"history"_s, u"list"_s, u"x"_s}).status, 2);
 

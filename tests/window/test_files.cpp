@@ -739,10 +739,14 @@ void TestFiles::file_dialogs_start_where_the_files_are() {
     answer({});
     real.save_file_name(nullptr, u"Save"_s, u"kestavo.kmap"_s, u"*.kmap"_s);
     QCOMPARE(shown, files_.filePath(u"gigs"_s));
-    AppSettings::set_last_folder(files_.filePath(u"gone"_s)); // no longer there
-    answer({});
-    real.open_file_name(nullptr, u"Open"_s, u"*.kmap"_s, QString());
-    QCOMPARE(shown, QDir::homePath());
+    // A folder no longer there, or one of the system's own trees (a read of
+    // /proc/kmsg would never end): the home folder.
+    for (const QString& last : {files_.filePath(u"gone"_s), u"/proc/self"_s, u"/sys"_s}) {
+        AppSettings::set_last_folder(last);
+        answer({});
+        real.open_file_name(nullptr, u"Open"_s, u"*.kmap"_s, QString());
+        QCOMPARE(shown, QDir::homePath());
+    }
 }
 
 void TestFiles::box_about_a_huge_line_stays_small() {

@@ -48,6 +48,7 @@ private slots:
     void partly_confirmed_upload_keeps_what_the_module_holds();
     void view_reads_off_the_window_thread_and_fits_data();
     void view_reads_off_the_window_thread_and_fits();
+    void an_oversized_entry_is_passed_over();
 
 private:
     QTemporaryDir runtime_dir_;
@@ -299,6 +300,44 @@ void TestHistory::view_reads_off_the_window_thread_and_fits() {
         QVERIFY(list->item(0, 3)->text().contains(u"spring tour"_s));
         d.reload(); // a reload while one reads, then closing while it reads
         d.reload();
+    };
+    f.viewer->show_module_history();
+    QVERIFY(shown);
+}
+
+void TestHistory::an_oversized_entry_is_passed_over() {
+    // A file far larger than an entry can be (a valid mapping with a
+    // megabyte of comments) is listed as such and never read on the window
+    // thread.
+    std::function<void(HistoryDialog&)> on_history;
+    ViewerFixture f(
+        30, [&](ViewerOptions& o) { o.on_history = [&](HistoryDialog& d) { on_history(d); }; });
+    const ModuleHistory history(f.history_dir.filePath(u"history"_s));
+    MappingFile::Mapping set;
+    for (int p = 1; p <= 4; ++p)
+        set.presets[p] = QList<CvEntry>(8, CvEntry{p, 0, 10 + p});
+    const ModuleHistory::Kept kept =
+        history.keep(u"KST-BIG"_s, set, ModuleHistory::Source::Read, {}, {},
+                     QDateTime::currentDateTimeUtc().addDays(-1));
+    QCOMPARE(kept.outcome, ModuleHistory::Kept::Added);
+    QFile entry(kept.entry.path);
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    QByteArray big = entry.readAll();
+    entry.close();
+    big += QByteArray("# padding\n").repeated(10000);
+    QFile copy(QFileInfo(kept.entry.path).dir().filePath(u"29990101-000000-000.kmap"_s));
+    QVERIFY(copy.open(QIODevice::WriteOnly));
+    QCOMPARE(copy.write(big), big.size());
+    copy.close();
+    bool shown = false;
+    on_history = [&](HistoryDialog& d) {
+        shown = true;
+        QTRY_VERIFY(!d.loading());
+        QTableWidget* list = d.entry_list();
+        QCOMPARE(list->rowCount(), 2);
+        QVERIFY2(list->item(0, 2)->text().contains(u"字节，超过历史记录可能的大小"_s),
+                 qPrintable(list->item(0, 2)->text()));
+        QCOMPARE(list->item(1, 2)->text().isEmpty(), false);
     };
     f.viewer->show_module_history();
     QVERIFY(shown);

@@ -204,6 +204,13 @@ void TestWindow::help_menu_guide_and_about() {
           QString::fromLatin1(qVersion()), QDir::toNativeSeparators(QSettings().fileName()),
           QDir::toNativeSeparators(f.history_dir.filePath(u"history"_s))})
         QVERIFY2(!part.isEmpty() && said.contains(part), qPrintable(part + u" in "_s + said));
+    // A path with a line break shows it escaped: no line of its own.
+    ViewerFixture odd(30, [&](ViewerOptions& o) {
+        o.history_root = f.history_dir.filePath(u"h\nSettings: /etc/fake"_s);
+    });
+    odd.viewer->findChild<QAction*>(u"about_action"_s)->trigger();
+    QVERIFY(odd.dialogs.calls.back().text.contains(u"h\\x0aSettings: /etc/fake"_s));
+    QCOMPARE(odd.dialogs.calls.back().text.count(u'\n'), said.count(u'\n'));
 }
 
 void TestWindow::log_shows_eight_whole_lines_data() {
