@@ -117,7 +117,7 @@ BatchPlan BatchEdits::fill_series(const QModelIndexList& cells, qint64 step) con
         for (qsizetype i = 1; i < it->size(); ++i) {
             const qint64 v = *top + step * qint64(i);
             if (!MappingModel::in_range(it.key(), v)) {
-                plan = {BatchPlan::OutOfRange, it->at(i), it.key(), QString::number(v), {}, {}};
+                plan = {BatchPlan::OutOfRange, it->at(i), it.key(), QString::number(v), {}, {}, {}};
                 return plan;
             }
             add(plan, it->at(i), it.key(), v);
@@ -194,7 +194,7 @@ BatchPlan BatchEdits::paste(const QModelIndex& at, const QModelIndexList& cells,
     for (const QString& line : body.split(u'\n'))
         block << line.split(u'\t');
     const auto refuse = [&](BatchPlan::Problem p, int row, int column, const QString& t) {
-        plan = {p, row, column, t, {}, {}};
+        plan = {p, row, column, t, {}, {}, {}};
         return plan;
     };
     if (block.size() == 1 && block[0].size() == 1 && cells.size() > 1) {

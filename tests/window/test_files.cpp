@@ -716,7 +716,7 @@ void TestFiles::file_dialogs_start_where_the_files_are() {
     QString shown;
     QString chosen_file;
     const auto answer = [&](const QString& pick) {
-        QTimer::singleShot(0, [&, pick] {
+        QTimer::singleShot(0, qApp, [&, pick] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
