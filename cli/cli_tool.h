@@ -9,7 +9,6 @@
 #include "mapping_file.h"
 #include "module_account.h"
 
-#include <QJsonArray>
 #include <QObject>
 #include <QStringList>
 
@@ -49,6 +48,8 @@ public:
 
     static void say(const QString& text);       // to standard error
     static bool print(const QByteArray& bytes); // to standard output; false on failure
+    // "FILE:LINE: reason" (or "FILE: reason" without a line).
+    static QString problem_line(const QString& path, const MappingFile::Problem& p);
 
 private:
     // One line after an upload: what the module confirmed, what may now be
@@ -65,12 +66,6 @@ private:
     read_file(const QString& path, MappingFile::Values values = MappingFile::Values::Editor);
     // Opens a port; on failure the reason is in open_error_.
     std::unique_ptr<SerialLink> open_port(const QString& port);
-    // "FILE:LINE: reason" (or "FILE: reason" without a line).
-    static QString problem_line(const QString& path, const MappingFile::Problem& p);
-    // Adds a warning for each comment of a file that holds hidden characters
-    // (a terminal's escapes, a reordering mark): to list, or as lines to text.
-    static void warn_hidden(const QString& path, const QList<MappingFile::KeptLine>& kept,
-                            QJsonArray* list, QByteArray* text);
     static bool is_port(const QString& source);
 
     bool json_;
