@@ -39,15 +39,11 @@ void CliHistory::keep(const QString& port, const MappingFile::Mapping& set,
     }
 }
 
-void CliHistory::keep_upload(const QString& module, const ModuleAccount& account,
-                             const QString& file) {
-    const ModuleAccount::Set set = account.set();
-    if (set.empty())
-        return;
-    ModuleHistory::Facts facts = ModuleHistory::after_upload(account);
-    facts.file = file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
-    const ModuleHistory::Kept k = history_.keep(module, set.mapping, facts);
-    if (k.outcome == ModuleHistory::Kept::Failed && !warned_) {
+void CliHistory::keep_entry(const QString& module, const MappingFile::Mapping& mapping,
+                            const ModuleHistory::Facts& facts) {
+    const ModuleHistory::Kept k = history_.keep(module, mapping, facts);
+    failed_ = k.outcome == ModuleHistory::Kept::Failed;
+    if (failed_ && !warned_) {
         CliTool::say(qtTrId("cli_history_failed").arg(k.error));
         warned_ = true;
     }

@@ -21,10 +21,12 @@ public:
     // changes no exit status: the history never stops a read or an upload.
     void keep(const QString& port, const MappingFile::Mapping& set, ModuleHistory::Source source,
               const QString& file, const QStringList& confirmed = {});
-    // Keeps what the account says the module holds after an upload of file,
-    // however it ended (nothing when nothing of it is known). module: its
-    // identity (module_at), taken while its port was there.
-    void keep_upload(const QString& module, const ModuleAccount& account, const QString& file);
+    // Keeps an entry the conversation with the module asked for. module:
+    // its identity (module_at), taken while its port was there.
+    void keep_entry(const QString& module, const MappingFile::Mapping& mapping,
+                    const ModuleHistory::Facts& facts);
+    // Whether the last keep failed.
+    bool failed() const { return failed_; }
     // Whether the history holds no whole entry of the module at port.
     bool never_read(const QString& port) const;
     // The identity of the module at port, as the window knows it.
@@ -37,6 +39,7 @@ private:
     bool json_;
     ModuleHistory history_;
     bool warned_ = false;
+    bool failed_ = false;
 };
 
 } // namespace kestavo

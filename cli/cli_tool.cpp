@@ -1,12 +1,13 @@
 #include "cli_tool.h"
 
-#include "account_feed.h"
 #include "cli_check.h"
 #include "cli_history.h"
 
 #include "config_store.h"
 #include "interrupts.h"
 #include "mapping_diff.h"
+#include "mapping_document.h"
+#include "module_conversation.h"
 #include "mapping_sheet.h"
 #include "port_holders.h"
 #include "port_list.h"
@@ -294,6 +295,27 @@ std::optional<MappingFile::Contents> CliTool::read_file(const QString& path,
     return contents;
 }
 
+namespace {
+
+// kestavo-cli's side of an upload: a file to upload holds all four presets,
+// so no question is ever asked; the frames go to the port.
+class CliFrontEnd : public ModuleConversation::FrontEnd {
+public:
+    explicit CliFrontEnd(SerialLink* link) : link_(link) {}
+    bool fill_empty(const QString&) override { return false; }
+    UploadSequence::Writer writer() override {
+        return [link = link_](const QByteArray& frame,
+                              std::function<void(bool, const QString&)> done) {
+            link->write_async(frame, std::move(done));
+        };
+    }
+
+private:
+    SerialLink* link_;
+};
+
+} // namespace
+
 int CliTool::write(const QString& port, const QString& file) {
     if (is_port(file) && QFileInfo(port).isFile()) {
         //% "%1 is a port and %2 a file: the port comes first (kestavo-cli write PORT FILE)"
@@ -305,21 +327,11 @@ int CliTool::write(const QString& port, const QString& file) {
     const auto contents = read_file(file, MappingFile::Values::Module);
     if (!contents)
         return TROUBLE;
-    ConfigStore store;
-    for (const QString& report : contents->reports) {
-        store.parse_data(report, {});
-        const ReportCheck c = check_report(report);
-        const MappingFile::Problem p =
-            MappingFile::check_preset(c.values[0], report_entries(c.values));
-        if (p.kind == MappingFile::Problem::ValueRange)
-            //% "%1 holds %2 CV%3 %4 = %5, outside %6: a value a module reported; sent as it is"
-            say(qtTrId("cli_write_module_value")
-                    .arg(file, preset_tag(c.values[0]))
-                    .arg(p.cv)
-                    .arg(fields::text(p.field), p.detail, fields::range_text(p.field)));
-    }
+    // The file's mapping, names and all, as the window holds an opened file.
+    MappingDocument document;
+    document.load_file(*contents, QFileInfo(file).absoluteFilePath(), {});
     for (const QString& tag : module_presets())
-        if (!store.frame_values(tag)) {
+        if (document.store().is_empty(tag)) {
             //% "%1 holds no %2: a file to upload holds all four presets"
             say(qtTrId("cli_preset_missing").arg(file, tag));
             return TROUBLE;
@@ -331,17 +343,40 @@ int CliTool::write(const QString& port, const QString& file) {
         say(qtTrId("cli_open_failed").arg(port, open_error_));
         return PORT;
     }
-    if (history_->never_read(port))
-        //% "no copy of what the module at %1 holds exists (it was never read): this upload replaces it for good; kestavo-cli read %1 -o FILE keeps one first"
-        say(qtTrId("cli_no_copy").arg(port));
-    UploadSequence upload;
+    ModuleConversation conversation(document);
+    conversation.set_module(module);
+    conversation.set_never_read([this, &port] { return history_->never_read(port); });
     QEventLoop loop;
     int status = OK;
-    QStringList answers;
-    // What the module holds, as its answers tell it: what is kept in its
-    // history and said at the end, however the upload ends.
-    ModuleAccount account;
-    QStringList written; // the frames that went out, in order
+    bool answered = false;
+    connect(&conversation, &ModuleConversation::keep, &loop,
+            [this, &conversation](const QString& id, const MappingFile::Mapping& mapping,
+                                  const ModuleHistory::Facts& facts) {
+                history_->keep_entry(id, mapping, facts);
+                if (history_->failed())
+                    conversation.keep_failed(); // asked again with the next event
+            });
+    connect(&conversation, &ModuleConversation::no_copy, &loop, [&port] {
+        //% "no copy of what the module at %1 holds exists (it was never read): this upload replaces it for good; kestavo-cli read %1 -o FILE keeps one first"
+        say(qtTrId("cli_no_copy").arg(port));
+    });
+    connect(&conversation, &ModuleConversation::module_value_sent, &loop,
+            [&file](const QString& tag, const MappingFile::Problem& p) {
+                //% "%1 holds %2 CV%3 %4 = %5, outside %6: a value a module reported; sent as it is"
+                say(qtTrId("cli_write_module_value")
+                        .arg(file, tag)
+                        .arg(p.cv)
+                        .arg(fields::text(p.field), p.detail, fields::range_text(p.field)));
+            });
+    connect(&conversation, &ModuleConversation::frame_refused, &loop,
+            [&file](const QString& tag, int cv, int field, qint64 value) {
+                //% "%1: %2 CV%3 value %4 (field %5) does not fit in a frame (0-255); nothing was sent"
+                say(qtTrId("cli_frame_refused")
+                        .arg(file, tag)
+                        .arg(cv)
+                        .arg(value)
+                        .arg(field + 1));
+            });
     // A first Ctrl+C (or SIGTERM, or SIGHUP: a closed terminal) lets the
     // frames still to go be sent and answered, as the window's close does: a
     // module left with some presets new and the others old is worse than a
@@ -354,30 +389,29 @@ int CliTool::write(const QString& port, const QString& file) {
             say(qtTrId("cli_interrupted_once"));
             return;
         }
-        upload.stop();
+        conversation.stop();
         status = INTERRUPTED;
         loop.quit();
     });
-    feed_account(
-        upload, account, [&store](const QString& tag) { return store.entries(tag); }, &loop);
-    connect(&upload, &UploadSequence::failed, &loop, [&](const QString& tag, const QString& why) {
-        //% "%1 send failed: %2"
-        say(qtTrId("cli_send_failed").arg(tag, why));
-        status = PORT;
-        loop.quit();
-    });
-    connect(&upload, &UploadSequence::written, &loop, [&](const QString& tag, const QByteArray&) {
-        written << tag;
-        //% "%1 sent"
-        say(qtTrId("cli_sent").arg(tag));
-    });
-    connect(&upload, &UploadSequence::answered, &loop, [&](const QStringList& got) {
-        answers = got;
-        if (!upload.running())
+    connect(&conversation, &ModuleConversation::failed, &loop,
+            [&](const QString& tag, const QString& why) {
+                //% "%1 send failed: %2"
+                say(qtTrId("cli_send_failed").arg(tag, why));
+                status = PORT;
+                loop.quit();
+            });
+    connect(&conversation, &ModuleConversation::written, &loop,
+            [&](const QString& tag, const QByteArray&) {
+                //% "%1 sent"
+                say(qtTrId("cli_sent").arg(tag));
+            });
+    connect(&conversation, &ModuleConversation::answered, &loop, [&](const UploadOutcome&) {
+        answered = true;
+        if (!conversation.running())
             loop.quit();
     });
-    connect(&upload, &UploadSequence::all_sent, &loop, [&] {
-        if (!answers.isEmpty())
+    connect(&conversation, &ModuleConversation::all_sent, &loop, [&] {
+        if (answered)
             loop.quit();
     });
     QTimer poll;
@@ -387,69 +421,45 @@ int CliTool::write(const QString& port, const QString& file) {
             if (entry->kind == InboundEntry::ReceiveFailure) {
                 // The module restarts after an upload: a line that goes away
                 // once every preset has its answer ends nothing.
-                if (!answers.isEmpty()) {
-                    loop.quit();
-                    return;
+                if (!answered) {
+                    say(entry->text);
+                    status = PORT;
                 }
-                say(entry->text);
-                status = PORT;
                 loop.quit();
                 return;
             }
             if (entry->kind != InboundEntry::Line)
                 continue;
-            if (is_module_answer(entry->text)) {
-                upload.take_answer(entry->text);
-            } else if (const ReportCheck c = check_report(entry->text);
-                       c.outcome == ReportCheck::Report) {
-                account.reported(preset_tag(c.values[0]), report_entries(c.values));
-            }
+            if (is_module_answer(entry->text))
+                conversation.take_answer(entry->text);
+            else if (check_report(entry->text).outcome != ReportCheck::NotReport)
+                conversation.take_report(entry->text);
         }
     });
     poll.start();
-    upload.start(link.get(), [&store](const QString& tag) -> std::optional<QByteArray> {
-        const FrameEncoding encoding = encode_frame(*store.frame_values(tag));
-        return encoding.ok ? std::optional<QByteArray>(encoding.frame) : std::nullopt;
-    });
-    if (status == OK) // not interrupted before the loop
+    CliFrontEnd front(link.get());
+    const ModuleConversation::Began began = conversation.upload(front);
+    if (began == ModuleConversation::Began::Refused)
+        return TROUBLE;
+    if (began == ModuleConversation::Began::Started && status == OK) // not interrupted before
         loop.exec();
-    upload.stop();
+    conversation.stop();
     link->close();
-    account.unanswered(); // nothing more is awaited
-    history_->keep_upload(module, account, file);
+    conversation.stop_listening(); // nothing more is awaited: what is known is kept
+    const UploadOutcome outcome = conversation.outcome();
     if (status == INTERRUPTED) {
-        say(upload_outcome(account, true));
+        //% "stopped: %1"
+        say(qtTrId("cli_upload_stopped").arg(outcome.words()));
         return INTERRUPTED;
     }
     if (status != OK) {
-        say(upload_outcome(account, false));
+        say(outcome.words());
         return status;
     }
-    QStringList not_confirmed;
-    for (int i = 0; i < module_presets().size(); ++i) {
-        const QString& tag = module_presets()[i];
-        const QString answer = i < answers.size() ? answers[i] : QString();
-        // What the account holds decides: an answer counts only when it is
-        // surely this preset's.
-        if (account.how(tag) == ModuleAccount::Known::Confirmed)
-            continue;
-        if (answer.isEmpty())
-            //% "%1 (no answer)"
-            not_confirmed << qtTrId("cli_no_answer").arg(tag);
-        else if (!is_acceptance(answer))
-            //% "%1 (refused: %2)"
-            not_confirmed << qtTrId("cli_refused").arg(tag, answer);
-        else
-            //% "%1 (an answer that may be another frame's)"
-            not_confirmed << qtTrId("cli_unsure_answer").arg(tag);
-    }
-    if (!not_confirmed.isEmpty()) {
-        //% "the module did not confirm: %1"
-        say(qtTrId("cli_not_confirmed").arg(not_confirmed.join(u", "_s)) + u"; "_s +
-            upload_outcome(account, false));
-        if (interrupts.count() > 0)
-            return INTERRUPTED;
-        return MODULE;
+    if (!outcome.all_confirmed()) {
+        //% "the module did not confirm every preset: %1"
+        say(qtTrId("cli_upload_not_all").arg(outcome.words()));
+        return interrupts.count() > 0 ? INTERRUPTED : MODULE;
     }
     if (interrupts.count() > 0) {
         //% "interrupted after the upload: the module confirmed all four presets"
@@ -459,30 +469,6 @@ int CliTool::write(const QString& port, const QString& file) {
     //% "the module confirmed all four presets"
     say(qtTrId("cli_write_done"));
     return OK;
-}
-
-QString CliTool::upload_outcome(const ModuleAccount& account, bool stopped) {
-    QStringList confirmed, maybe, old;
-    for (const QString& tag : module_presets()) {
-        switch (account.how(tag)) {
-        case ModuleAccount::Known::Confirmed:
-            confirmed << tag;
-            break;
-        case ModuleAccount::Known::Sending:
-        case ModuleAccount::Known::Unknown:
-            maybe << tag;
-            break;
-        default: // not sent, refused, or reported otherwise since
-            old << tag;
-            break;
-        }
-    }
-    const auto list = [](const QStringList& l) { return l.isEmpty() ? u"-"_s : l.join(u", "_s); };
-    if (stopped)
-        //% "stopped: the module confirmed %1; %2 may now be new on it (no answer); %3 still as they were"
-        return qtTrId("cli_interrupted_twice").arg(list(confirmed), list(maybe), list(old));
-    //% "the module confirmed %1; %2 may now be new on it (no answer); %3 still as they were"
-    return qtTrId("cli_upload_outcome").arg(list(confirmed), list(maybe), list(old));
 }
 
 // ---- comparing and checking ----------------------------------------------

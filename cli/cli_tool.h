@@ -52,9 +52,6 @@ public:
     static QString problem_line(const QString& path, const MappingFile::Problem& p);
 
 private:
-    // One line after an upload: what the module confirmed, what may now be
-    // new on it, and what is still as it was (stopped: by a second interrupt).
-    static QString upload_outcome(const ModuleAccount& account, bool stopped);
     // The module's four reports through a port (the owner holds its button),
     // or nullopt after saying why; *status tells which failure.
     std::optional<QStringList> read_reports(const QString& port, int timeout_s, int* status);

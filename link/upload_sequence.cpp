@@ -155,8 +155,11 @@ void UploadSequence::take_answer(const QString& line) {
         const qsizetype where = named >= 0 ? late_.indexOf(named) : 0;
         if (where < 0)
             return;
-        certain_[late_[where]] = (named >= 0 || late_.size() == 1) && !stale_.value(late_[where]) &&
-                                 (named >= 0 || !stale_.contains(true));
+        // A named answer is its preset's own; one that names none is sure
+        // only when it alone can be meant.
+        certain_[late_[where]] = named >= 0 || (late_.size() == 1 && !stale_.value(late_[where]) &&
+                                                !stale_.contains(true));
+        answers_[late_[where]] = line;
         emit late_answer(module_presets()[late_.takeAt(where)], line);
         return;
     }
@@ -191,8 +194,8 @@ void UploadSequence::take_answer(const QString& line) {
         return;
     answers_[at] = line;
     // (An unnamed answer while a frame is being written may be that one's.)
-    certain_[at] = (named || (awaiting == 1 && !writing_ && at != unsure_early_)) &&
-                   !stale_.value(at) && (named || !stale_.contains(true));
+    certain_[at] = named || (awaiting == 1 && !writing_ && at != unsure_early_ &&
+                             !stale_.value(at) && !stale_.contains(true));
     if (is_acceptance(line))
         emit confirmed(module_presets()[at]);
     bool all = next_ == module_presets().size() || !running();

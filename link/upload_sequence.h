@@ -56,12 +56,24 @@ public:
     // A line from the module that begins "Recv".
     void take_answer(const QString& line);
     // Whether the answer taken for a preset is surely its own: it named the
-    // preset, or that frame alone awaited an answer when it came. (An
-    // unnamed answer is matched with the earliest frame awaiting one, which
-    // a module that left a frame unanswered makes a guess.)
+    // preset (whatever an earlier upload left unanswered: the module names
+    // what it took), or that frame alone awaited an answer when it came and
+    // no earlier frame may still be answered. (An unnamed answer is matched
+    // with the earliest frame awaiting one, which a module that left a frame
+    // unanswered makes a guess.)
     bool certain(const QString& tag) const {
         const qsizetype i = module_presets().indexOf(tag);
         return i >= 0 && i < certain_.size() && certain_[i];
+    }
+    // Whether the answer taken for a preset named it.
+    bool named(const QString& tag) const {
+        const qsizetype i = module_presets().indexOf(tag);
+        return i >= 0 && i < answers_.size() && named_preset(answers_[i]) == i;
+    }
+    // The answer taken for a preset in this upload (empty: none).
+    QString answer(const QString& tag) const {
+        const qsizetype i = module_presets().indexOf(tag);
+        return i >= 0 && i < answers_.size() ? answers_[i] : QString();
     }
     // Stops before the next frame (finished() follows).
     void stop();

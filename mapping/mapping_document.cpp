@@ -514,8 +514,8 @@ void MappingDocument::write_failed(const QString& tag, const QList<CvEntry>& val
     preset_changed(tag);
 }
 
-bool MappingDocument::answered(const QString& tag, bool accepted) {
-    if (!module_.account().answered(tag, accepted))
+bool MappingDocument::answered(const QString& tag, bool accepted, bool named) {
+    if (!module_.account().answered(tag, accepted, named))
         return false;
     preset_changed(tag);
     return true;

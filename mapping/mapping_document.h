@@ -167,8 +167,9 @@ public:
     // A preset's frame went out whole, or may have in part.
     void written(const QString& tag, const QList<CvEntry>& values);
     void write_failed(const QString& tag, const QList<CvEntry>& values);
-    // The module answered a frame; false when none of tag awaited an answer.
-    bool answered(const QString& tag, bool accepted);
+    // The module answered a frame (named: the answer named its preset; see
+    // ModuleAccount::answered); false when it changed nothing.
+    bool answered(const QString& tag, bool accepted, bool named = true);
     // No answer will come for the frames still awaiting one.
     void unanswered();
     // The module connected: when it is another than the account's, nothing

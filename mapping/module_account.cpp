@@ -24,6 +24,8 @@ void ModuleAccount::written(const QString& tag, const QList<CvEntry>& values) {
         p.values.reset(); // a frame before this one was never answered: old or new
     p.how = Known::Sending;
     p.sent = values;
+    p.unnamed = false;
+    p.before.reset();
 }
 
 void ModuleAccount::write_failed(const QString& tag, const QList<CvEntry>& values) {
@@ -32,17 +34,39 @@ void ModuleAccount::write_failed(const QString& tag, const QList<CvEntry>& value
     written(tag, values);
 }
 
-bool ModuleAccount::answered(const QString& tag, bool accepted) {
+bool ModuleAccount::answered(const QString& tag, bool accepted, bool named) {
     const auto it = presets_.find(tag);
-    if (it == presets_.end() || (it->how != Known::Sending && it->how != Known::Unknown))
+    if (it == presets_.end())
         return false;
+    if (it->unnamed && named && (it->how == Known::Confirmed || it->how == Known::Refused)) {
+        // The module named the preset after an answer that named none: its
+        // own word holds.
+        const bool was_accepted = it->how == Known::Confirmed;
+        it->unnamed = false;
+        if (was_accepted == accepted)
+            return false;
+        if (accepted) {
+            it->how = Known::Confirmed;
+            it->values = it->sent;
+        } else {
+            it->how = Known::Refused;
+            it->values = it->before;
+        }
+        it->before.reset();
+        return true;
+    }
+    if (it->how != Known::Sending && it->how != Known::Unknown)
+        return false;
+    it->unnamed = !named;
+    it->before = named ? std::nullopt : it->values;
     if (accepted) {
         it->values = it->sent;
         it->how = Known::Confirmed;
     } else {
         it->how = Known::Refused; // the values before stay, known or not
     }
-    it->sent.clear();
+    if (named)
+        it->sent.clear();
     return true;
 }
 

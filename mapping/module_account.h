@@ -40,10 +40,14 @@ public:
     // A preset's frame may have gone out in part: the module holds the old
     // values or, if it took it, the new ones; its answer is awaited.
     void write_failed(const QString& tag, const QList<CvEntry>& values);
-    // The module answered a preset's frame. False when no frame of it was
-    // awaiting an answer (a report came since, or nothing was sent): then
-    // nothing changes.
-    bool answered(const QString& tag, bool accepted);
+    // The module answered a preset's frame; named: the answer named the
+    // preset. An answer that named none settles the preset only until a
+    // named answer says otherwise: a refusal naming it after an unnamed
+    // acceptance leaves it refused, with the values it held before. False
+    // when no frame of it was awaiting an answer (a report came since, or
+    // nothing was sent) and nothing unnamed is overruled: then nothing
+    // changes.
+    bool answered(const QString& tag, bool accepted, bool named = true);
     // No answer will come for the frames still awaiting one (the wait is over,
     // the module hung up or went away): each becomes Unknown. A late answer
     // may still settle it (answered()).
@@ -84,6 +88,10 @@ private:
         Known how = Known::Never;
         std::optional<QList<CvEntry>> values; // what it held as last known
         QList<CvEntry> sent;                  // Sending, Unknown: the values sent
+        // Confirmed or Refused by an answer that named no preset: a named
+        // answer may still overrule it; before: what it held until then.
+        bool unnamed = false;
+        std::optional<QList<CvEntry>> before;
     };
     QHash<QString, Preset> presets_;
     QString module_;

@@ -10,6 +10,7 @@
 #include "file_actions.h"
 #include "help_actions.h"
 #include "history_keeper.h"
+#include "module_conversation.h"
 #include "inbound_dispatch.h"
 #include "language.h"
 #include "mapping_table_view.h"
@@ -110,13 +111,17 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
 
     bar_->set_tab_order(table_);
 
-    dispatch_ = new InboundDispatch(*queue_, *model_, *log_text_, this);
-    connect(dispatch_, &InboundDispatch::report_loaded, this, &EditableSerialViewer::update_table);
     MappingDocument* document = &model_->document();
+    // The one conversation with the module: the dispatch gives it the lines,
+    // the uploader and the keeper are the window's side of it.
+    conversation_ = new ModuleConversation(*document, this);
+    dispatch_ = new InboundDispatch(*queue_, *conversation_, *log_text_, this);
+    connect(dispatch_, &InboundDispatch::report_loaded, this, &EditableSerialViewer::update_table);
     new DocumentLog(*model_, *log_text_, this);
-    uploader_ = new Uploader(*model_, *dispatch_, *log_text_, *dialogs_, this);
+    uploader_ = new Uploader(*conversation_, *log_text_, *dialogs_, this, [this] {
+        return connection_ && connection_->usable() ? connection_->link() : nullptr;
+    });
     uploader_->setParent(this);
-    connect(dispatch_, &InboundDispatch::module_answer, uploader_, &Uploader::take_answer);
     connect(uploader_, &Uploader::about_to_start, delegate_, &CellEditorDelegate::commit);
     // The title's mark follows the document through edits, undo and redo.
     connect(document, &MappingDocument::modified_changed, this, &QWidget::setWindowModified);
@@ -128,15 +133,9 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     connect(sheet_, &SheetActions::about_to_read, delegate_, &CellEditorDelegate::commit);
     const QString history_root =
         options_.history_root.isEmpty() ? ModuleHistory::default_root() : options_.history_root;
-    keeper_ = new HistoryKeeper(*document, *log_text_, ModuleHistory(history_root), this);
+    keeper_ = new HistoryKeeper(*conversation_, *log_text_, ModuleHistory(history_root), this);
     actions_->set_history(keeper_, options_.on_history);
-    connect(dispatch_, &InboundDispatch::report_loaded, keeper_,
-            [this](const QString& tag) { keeper_->reported(tag); });
-    // A whole set among reports held during an upload is what the module held.
-    connect(dispatch_, &InboundDispatch::report_held, keeper_, &HistoryKeeper::reported);
-    connect(uploader_, &Uploader::about_to_send, keeper_, &HistoryKeeper::before_upload);
-    connect(uploader_, &Uploader::settled, keeper_, &HistoryKeeper::upload_settled);
-    uploader_->set_never_read([this] { return keeper_->never_read(); });
+    conversation_->set_never_read([this] { return keeper_->never_read(); });
     connect(files_, &FileActions::preset_loaded, this, &EditableSerialViewer::update_table);
     connect(files_, &FileActions::about_to_write, delegate_, &CellEditorDelegate::commit);
     connect(files_, &FileActions::recent_changed, this, [this] { menus_->update_recent(); });
@@ -171,7 +170,6 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
         bar_->set_connected(true);
         dispatch_->new_stream();
         keeper_->set_port(connection_->module());
-        model_->document().set_module(keeper_->module());
     });
     connect(connection_, &ModuleConnection::closing, this, [this] {
         // An upload under way stops before its next frame; its answers are
@@ -317,7 +315,7 @@ void EditableSerialViewer::on_close() {
 }
 
 void EditableSerialViewer::upload_config() {
-    uploader_->press(connection_->usable() ? connection_->link() : nullptr);
+    uploader_->press();
 }
 
 void EditableSerialViewer::use_tips() {

@@ -43,6 +43,7 @@ class FileActions;
 class HistoryDialog;
 class HistoryKeeper;
 class InboundDispatch;
+class ModuleConversation;
 class Appearance;
 class CompareDialog;
 class ControlBar;
@@ -162,6 +163,7 @@ private:
     DataQueue* queue_ = nullptr;
     Language* language_ = nullptr;
     MappingModel* model_ = nullptr;
+    ModuleConversation* conversation_ = nullptr;
     InboundDispatch* dispatch_ = nullptr;
     Uploader* uploader_ = nullptr;
 

@@ -1,9 +1,8 @@
 #include "history_keeper.h"
 
-#include "mapping_document.h"
 #include "message_log.h"
+#include "module_conversation.h"
 #include "texts.h"
-#include "upload_sequence.h"
 
 #include <QDir>
 
@@ -11,10 +10,11 @@ namespace kestavo {
 
 using namespace Qt::StringLiterals;
 
-HistoryKeeper::HistoryKeeper(MappingDocument& document, MessageLog& log, ModuleHistory history,
-                             QObject* parent)
-    : QObject(parent), document_(document), log_(log), history_(std::move(history)) {
+HistoryKeeper::HistoryKeeper(ModuleConversation& conversation, MessageLog& log,
+                             ModuleHistory history, QObject* parent)
+    : QObject(parent), conversation_(conversation), log_(log), history_(std::move(history)) {
     writer_.setMaxThreadCount(1);
+    connect(&conversation_, &ModuleConversation::keep, this, &HistoryKeeper::keep);
 }
 
 HistoryKeeper::~HistoryKeeper() {
@@ -22,9 +22,8 @@ HistoryKeeper::~HistoryKeeper() {
 }
 
 void HistoryKeeper::set_module(const QString& module) {
-    if (module != module_)
-        last_set_.reset();
     module_ = module;
+    conversation_.set_module(module);
 }
 
 void HistoryKeeper::set_port(const PortInfo& port) {
@@ -34,58 +33,17 @@ void HistoryKeeper::set_port(const PortInfo& port) {
         log_.log(fill_placeholders(qtTrId("history_no_serial_log"), {{u"module"_s, module_}}));
 }
 
-void HistoryKeeper::reported(const QString& tag) {
-    if (module_.isEmpty() || !module_presets().contains(tag))
-        return;
-    const ModuleAccount::Set set = document_.account().set();
-    if (!set.whole())
-        return;
-    ModuleHistory::Facts facts;
-    facts.source = ModuleHistory::Source::Read;
-    keep(set.mapping, facts);
-}
-
 bool HistoryKeeper::never_read() const {
-    if (module_.isEmpty() || document_.account().set().whole())
+    if (module_.isEmpty() || conversation_.document().account().set().whole())
         return false;
     return !history_.has_whole_copy(module_);
 }
 
-void HistoryKeeper::before_upload() {
-    // The values go out as the table holds them: a file's, while the table
-    // is as it was opened or saved.
-    upload_file_ = document_.path();
-    upload_edited_ = document_.modified();
-}
-
-void HistoryKeeper::upload_settled() {
-    if (module_.isEmpty())
-        return;
-    const ModuleAccount& account = document_.account();
-    const ModuleAccount::Set set = account.set();
-    if (set.empty())
-        return;
-    ModuleHistory::Facts facts = ModuleHistory::after_upload(account);
-    facts.file = upload_file_;
-    facts.edited = upload_edited_;
-    MappingFile::Mapping mapping = set.mapping;
-    for (const auto& [key, name] : document_.store().names())
-        mapping.names[key] = name;
-    keep(mapping, facts);
-}
-
-void HistoryKeeper::keep(const MappingFile::Mapping& mapping, const ModuleHistory::Facts& facts) {
-    // Each set once, as long as the owner was told of the last keep's
-    // failure only: a keep that failed is tried again with the next event.
-    const QByteArray set = ModuleHistory::set_of(mapping, facts.unknown) +
-                           ModuleHistory::source_key(facts.source).toUtf8() +
-                           facts.confirmed.join(u' ').toUtf8();
-    if (last_set_ == set)
-        return;
-    last_set_ = set;
+void HistoryKeeper::keep(const QString& module, const MappingFile::Mapping& mapping,
+                         const ModuleHistory::Facts& facts) {
     // The writer gets copies of everything; its outcome comes back to this
     // thread by the event loop.
-    writer_.start([this, history = history_, module = module_, mapping, facts] {
+    writer_.start([this, history = history_, module, mapping, facts] {
         const ModuleHistory::Kept k = history.keep(module, mapping, facts);
         QMetaObject::invokeMethod(
             this, [this, k] { kept_as(k); }, Qt::QueuedConnection);
@@ -100,7 +58,7 @@ void HistoryKeeper::kept_as(const ModuleHistory::Kept& k) {
             log_.log(fill_placeholders(qtTrId("history_keep_failed_log"), {{u"reason"_s, k.error}}),
                      true);
         warned_ = true;
-        last_set_.reset(); // tried again with the next event
+        conversation_.keep_failed(); // tried again with the next event
         emit settled();
         return;
     case ModuleHistory::Kept::Same:

@@ -1,8 +1,8 @@
 #include "inbound_dispatch.h"
 
 #include "data_queue.h"
-#include "mapping_model.h"
 #include "message_log.h"
+#include "module_conversation.h"
 #include "texts.h"
 
 #include <QElapsedTimer>
@@ -14,11 +14,19 @@ namespace kestavo {
 
 using namespace Qt::StringLiterals;
 
-InboundDispatch::InboundDispatch(DataQueue& queue, MappingModel& model, MessageLog& log,
-                                 QObject* parent)
-    : QObject(parent), queue_(queue), model_(model), log_(log), poll_timer_(new QTimer(this)) {
+InboundDispatch::InboundDispatch(DataQueue& queue, ModuleConversation& conversation,
+                                 MessageLog& log, QObject* parent)
+    : QObject(parent), queue_(queue), conversation_(conversation), log_(log),
+      poll_timer_(new QTimer(this)) {
     poll_timer_->setSingleShot(true);
     connect(poll_timer_, &QTimer::timeout, this, &InboundDispatch::poll);
+    // Reports held during an upload are taken when its frames are out.
+    connect(&conversation_, &ModuleConversation::report_released, this,
+            [this](const ParseResult& result) { report_result(result, {}); });
+    connect(&conversation_, &ModuleConversation::report_superseded, this, [this](const QString& tag) {
+        //% "The module's report of {mode} came before its upload and no longer says what the module holds: not taken"
+        log_.log(fill_placeholders(qtTrId("report_superseded_log"), {{u"mode"_s, tag}}));
+    });
 }
 
 void InboundDispatch::poll() {
@@ -34,25 +42,6 @@ bool InboundDispatch::drain(int budget_ms) {
             return !queue_.empty();
     }
     return false;
-}
-
-void InboundDispatch::hold_reports(bool hold) {
-    holding_ = hold;
-    if (hold)
-        return;
-    const QStringList held = std::exchange(held_, {});
-    for (const QString& line : held) {
-        const ReportCheck c = check_report(line);
-        const QString tag = c.outcome == ReportCheck::Report ? preset_tag(c.values[0]) : QString();
-        const std::int64_t n = c.outcome == ReportCheck::Report ? c.values[0] : 0;
-        if (n >= MappingFile::FIRST_PRESET && n <= MappingFile::LAST_PRESET &&
-            model_.document().account().held(tag) != report_entries(c.values)) {
-            //% "The module's report of {mode} came before its upload and no longer says what the module holds: not taken"
-            log_.log(fill_placeholders(qtTrId("report_superseded_log"), {{u"mode"_s, tag}}));
-            continue;
-        }
-        handle_report(line);
-    }
 }
 
 void InboundDispatch::handle(const InboundEntry& entry) {
@@ -81,30 +70,24 @@ void InboundDispatch::handle(const InboundEntry& entry) {
         //% "Module received: {data}"
         log_.log(fill_placeholders(qtTrId("module_recv_log"), {{u"data"_s, line}}), false,
                  SOURCE_MODULE);
-        emit module_answer(line);
+        conversation_.take_answer(line);
         break;
     case LineClass::OtherReceiveNotice:
         if (is_module_answer(line))
-            emit module_answer(line); // not logged here: the uploader names what it refused
+            conversation_.take_answer(line); // not logged here: the uploader names what it refused
         break;
     case LineClass::PresetReport:
         //% "Helper received: {data}"
         log_.log(fill_placeholders(qtTrId("helper_recv_log"), {{u"data"_s, line}}), false,
                  SOURCE_MODULE);
-        if (!holding_) {
-            handle_report(line);
-        } else if (held_.size() < MAX_HELD) {
-            held_.append(line);
-            if (const ReportCheck c = check_report(line); c.outcome == ReportCheck::Report) {
-                model_.document().module_reported(preset_tag(c.values[0]),
-                                                  report_entries(c.values));
-                emit report_held(preset_tag(c.values[0]));
-            }
+        if (const auto taken = conversation_.take_report(line); taken.held) {
             //% "The report came during the upload: it is taken when the upload has ended"
             log_.log(qtTrId("report_held_log"));
-        } else {
+        } else if (taken.dropped) {
             //% "The module sent more reports during the upload than are kept; this one is dropped"
             log_.log(qtTrId("report_held_dropped_error"), true);
+        } else {
+            report_result(taken.result, line);
         }
         break;
     default:
@@ -112,8 +95,7 @@ void InboundDispatch::handle(const InboundEntry& entry) {
     }
 }
 
-void InboundDispatch::handle_report(const QString& line) {
-    const ParseResult result = model_.document().load_report(line);
+void InboundDispatch::report_result(const ParseResult& result, const QString& line) {
     switch (result.outcome) {
     case ReportCheck::LengthError:
         //% "Data length error: 25 numbers required, got {len_num} → {raw_data}"

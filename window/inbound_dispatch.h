@@ -16,6 +16,8 @@ namespace kestavo {
 
 class DataQueue;
 class MappingModel;
+class ModuleConversation;
+struct ParseResult;
 class MessageLog;
 struct InboundEntry;
 
@@ -24,7 +26,9 @@ class InboundDispatch : public QObject {
 public:
     // A connection opened: its stream's warnings are said afresh.
     void new_stream() { warned_over_limit_ = false; }
-    InboundDispatch(DataQueue& queue, MappingModel& model, MessageLog& log,
+    // Reports and answers go to the conversation with the module, which
+    // says what the table takes.
+    InboundDispatch(DataQueue& queue, ModuleConversation& conversation, MessageLog& log,
                     QObject* parent = nullptr);
 
     // Handles queued entries in arrival order until the queue is empty or
@@ -37,36 +41,20 @@ public:
     // The longest a poll works before it lets the window draw and take
     // input; what is left is handled by the next run, at once.
     static constexpr int POLL_BUDGET_MS = 40;
-    // While an upload is under way, reports are received, logged and told
-    // to the module's account at once, but taken into the table only when
-    // the upload has ended (hold set back to false), so that the upload
-    // sends what the table held when it began. A held report that the
-    // account no longer holds (a frame of its preset went out and was
-    // answered after it) is not taken.
-    void hold_reports(bool hold);
-    static constexpr int MAX_HELD = 64;
-    // Reports held so far (hold_reports).
-    bool holds_reports() const { return !held_.isEmpty(); }
 
 signals:
     // A report was loaded: its preset tag and the number of rows it put in.
     void report_loaded(const QString& mode_tag, int rows);
-    // A report was held (see hold_reports) and told to the module's account.
-    void report_held(const QString& mode_tag);
-    // The module answered a frame: a line that begins "Recv Success" or
-    // "Recv Error".
-    void module_answer(const QString& line);
 
 private:
     void handle(const InboundEntry& entry);
-    void handle_report(const QString& line);
+    // What became of a report the table was given: error lines, or its rows.
+    void report_result(const ParseResult& result, const QString& line);
 
     DataQueue& queue_;
-    MappingModel& model_;
+    ModuleConversation& conversation_;
     MessageLog& log_;
-    bool holding_ = false;
     bool warned_over_limit_ = false; // once per connection
-    QStringList held_;
     QTimer* poll_timer_ = nullptr;
 };
 

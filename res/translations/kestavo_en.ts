@@ -1214,18 +1214,6 @@ It may not hold them. Check the module&apos;s connection, then upload again.</tr
         <source>%1 sent</source>
         <translation>%1 sent</translation>
     </message>
-    <message id="cli_no_answer">
-        <source>%1 (no answer)</source>
-        <translation>%1 (no answer)</translation>
-    </message>
-    <message id="cli_refused">
-        <source>%1 (refused: %2)</source>
-        <translation>%1 (refused: %2)</translation>
-    </message>
-    <message id="cli_not_confirmed">
-        <source>the module did not confirm: %1</source>
-        <translation>the module did not confirm: %1</translation>
-    </message>
     <message id="cli_write_done">
         <source>the module confirmed all four presets</source>
         <translation>the module confirmed all four presets</translation>
@@ -1482,10 +1470,6 @@ Exit status: 0 success, 1 different or problems found, 2 trouble (arguments, fil
         <source>interrupted: the presets still to go are sent and answered first; interrupt again to stop at once</source>
         <translation>interrupted: the presets still to go are sent and answered first; interrupt again to stop at once</translation>
     </message>
-    <message id="cli_interrupted_twice">
-        <source>stopped: the module confirmed %1; %2 may now be new on it (no answer); %3 still as they were</source>
-        <translation>stopped: the module confirmed %1; %2 may now be new on it (no answer); %3 still as they were</translation>
-    </message>
     <message id="cli_interrupted_done">
         <source>interrupted after the upload: the module confirmed all four presets</source>
         <translation>interrupted after the upload: the module confirmed all four presets</translation>
@@ -1670,31 +1654,9 @@ Exit status: 0 success, 1 different or problems found, 2 trouble (arguments, fil
         <source>the table, edited after opening {file}</source>
         <translation>the table, edited after opening {file}</translation>
     </message>
-    <message id="upload_reports_came_text">
-        <source>The module sent presets while a question was open: they are taken into the table and nothing was sent. Check the table, then press Upload again.</source>
-        <translation>The module sent presets while a question was open: they are taken into the table and nothing was sent. Check the table, then press Upload again.</translation>
-    </message>
-    <message id="upload_reports_came_title">
-        <source>Upload Stopped</source>
-        <translation>Upload Stopped</translation>
-    </message>
-    <message id="upload_no_copy_title">
-        <source>No Copy of the Module&apos;s Mapping</source>
-        <translation>No Copy of the Module&apos;s Mapping</translation>
-    </message>
-    <message id="upload_no_copy_text">
-        <source>This module has not been read, and the module history holds no copy of what it holds now: the upload replaces it for good.
-Upload anyway? Choose No, then hold the module&apos;s button to read it: its mapping is kept in the module history.</source>
-        <translation>This module has not been read, and the module history holds no copy of what it holds now: the upload replaces it for good.
-Upload anyway? Choose No, then hold the module&apos;s button to read it: its mapping is kept in the module history.</translation>
-    </message>
     <message id="cli_no_copy">
         <source>no copy of what the module at %1 holds exists (it was never read): this upload replaces it for good; kestavo-cli read %1 -o FILE keeps one first</source>
         <translation>no copy of what the module at %1 holds exists (it was never read): this upload replaces it for good; kestavo-cli read %1 -o FILE keeps one first</translation>
-    </message>
-    <message id="cli_upload_outcome">
-        <source>the module confirmed %1; %2 may now be new on it (no answer); %3 still as they were</source>
-        <translation>the module confirmed %1; %2 may now be new on it (no answer); %3 still as they were</translation>
     </message>
     <message id="connect_gone_text">
         <source>The module went away while connecting: its port {port} is gone. The tool waits for it to come back (Close Serial stops waiting)</source>
@@ -1711,20 +1673,6 @@ Upload anyway? Choose No, then hold the module&apos;s button to read it: its map
     <message id="cli_write_module_value">
         <source>%1 holds %2 CV%3 %4 = %5, outside %6: a value a module reported; sent as it is</source>
         <translation>%1 holds %2 CV%3 %4 = %5, outside %6: a value a module reported; sent as it is</translation>
-    </message>
-    <message id="upload_module_value_title">
-        <source>Value Outside the Editors&apos; Range</source>
-        <translation>Value Outside the Editors&apos; Range</translation>
-    </message>
-    <message id="upload_module_value_text">
-        <source>{place} {field} is {value}, outside {range}: a value a module reported, which the module can hold.
-Upload it back as it is?</source>
-        <translation>{place} {field} is {value}, outside {range}: a value a module reported, which the module can hold.
-Upload it back as it is?</translation>
-    </message>
-    <message id="cli_unsure_answer">
-        <source>%1 (an answer that may be another frame&apos;s)</source>
-        <translation>%1 (an answer that may be another frame&apos;s)</translation>
     </message>
     <message id="op_fill_defaults">
         <source>defaults for {presets}</source>
@@ -1824,6 +1772,58 @@ Module history: {history}</translation>
     <message id="history_entry_too_large">
         <source>{size} bytes, larger than an entry of the history can be</source>
         <translation>{size} bytes, larger than an entry of the history can be</translation>
+    </message>
+    <message id="cli_frame_refused">
+        <source>%1: %2 CV%3 value %4 (field %5) does not fit in a frame (0-255); nothing was sent</source>
+        <translation>%1: %2 CV%3 value %4 (field %5) does not fit in a frame (0-255); nothing was sent</translation>
+    </message>
+    <message id="cli_upload_stopped">
+        <source>stopped: %1</source>
+        <translation>stopped: %1</translation>
+    </message>
+    <message id="cli_upload_not_all">
+        <source>the module did not confirm every preset: %1</source>
+        <translation>the module did not confirm every preset: %1</translation>
+    </message>
+    <message id="outcome_confirmed_none">
+        <source>the module confirmed none of the presets</source>
+        <translation>the module confirmed none of the presets</translation>
+    </message>
+    <message id="outcome_confirmed">
+        <source>the module confirmed {presets}</source>
+        <translation>the module confirmed {presets}</translation>
+    </message>
+    <message id="outcome_refused">
+        <source>{presets} refused by the module, still as before</source>
+        <translation>{presets} refused by the module, still as before</translation>
+    </message>
+    <message id="outcome_unsure">
+        <source>{presets} not surely answered: the module may hold the old values or the new</source>
+        <translation>{presets} not surely answered: the module may hold the old values or the new</translation>
+    </message>
+    <message id="outcome_reported">
+        <source>{presets} as the module reported them</source>
+        <translation>{presets} as the module reported them</translation>
+    </message>
+    <message id="outcome_not_sent">
+        <source>{presets} not sent, still as before</source>
+        <translation>{presets} not sent, still as before</translation>
+    </message>
+    <message id="outcome_separator">
+        <source>; </source>
+        <translation>; </translation>
+    </message>
+    <message id="upload_no_copy_log">
+        <source>This module has not been read, and the module history holds no copy of what it held: the upload replaces it for good</source>
+        <translation>This module has not been read, and the module history holds no copy of what it held: the upload replaces it for good</translation>
+    </message>
+    <message id="upload_module_value_log">
+        <source>{place} {field} is {value}, outside {range}: a value a module reported, sent back as it is</source>
+        <translation>{place} {field} is {value}, outside {range}: a value a module reported, sent back as it is</translation>
+    </message>
+    <message id="upload_unsure_item">
+        <source>{mode} (an answer that may have been meant for another preset)</source>
+        <translation>{mode} (an answer that may have been meant for another preset)</translation>
     </message>
 </context>
 </TS>

@@ -1209,18 +1209,6 @@ It may not hold them. Check the module&apos;s connection, then upload again.</so
         <source>%1 sent</source>
         <translation>%1已发送</translation>
     </message>
-    <message id="cli_no_answer">
-        <source>%1 (no answer)</source>
-        <translation>%1（无应答）</translation>
-    </message>
-    <message id="cli_refused">
-        <source>%1 (refused: %2)</source>
-        <translation>%1（被拒绝：%2）</translation>
-    </message>
-    <message id="cli_not_confirmed">
-        <source>the module did not confirm: %1</source>
-        <translation>模块未确认：%1</translation>
-    </message>
     <message id="cli_write_done">
         <source>the module confirmed all four presets</source>
         <translation>模块已确认全部四个预设</translation>
@@ -1477,10 +1465,6 @@ Exit status: 0 success, 1 different or problems found, 2 trouble (arguments, fil
         <source>interrupted: the presets still to go are sent and answered first; interrupt again to stop at once</source>
         <translation>已中断：先发送剩余预设并等待模块应答；再次中断则立即停止</translation>
     </message>
-    <message id="cli_interrupted_twice">
-        <source>stopped: the module confirmed %1; %2 may now be new on it (no answer); %3 still as they were</source>
-        <translation>已停止：模块已确认 %1；%2 可能已是新值（未应答）；%3 保持原样</translation>
-    </message>
     <message id="cli_interrupted_done">
         <source>interrupted after the upload: the module confirmed all four presets</source>
         <translation>上传完成后中断：模块已确认全部四个预设</translation>
@@ -1665,31 +1649,9 @@ Exit status: 0 success, 1 different or problems found, 2 trouble (arguments, fil
         <source>the table, edited after opening {file}</source>
         <translation>表格（打开 {file} 后已编辑）</translation>
     </message>
-    <message id="upload_reports_came_text">
-        <source>The module sent presets while a question was open: they are taken into the table and nothing was sent. Check the table, then press Upload again.</source>
-        <translation>提问期间模块发来了预设：已载入表格，未发送任何内容。请检查表格后再次点击上传。</translation>
-    </message>
-    <message id="upload_reports_came_title">
-        <source>Upload Stopped</source>
-        <translation>上传已停止</translation>
-    </message>
-    <message id="upload_no_copy_title">
-        <source>No Copy of the Module&apos;s Mapping</source>
-        <translation>没有模块映射的副本</translation>
-    </message>
-    <message id="upload_no_copy_text">
-        <source>This module has not been read, and the module history holds no copy of what it holds now: the upload replaces it for good.
-Upload anyway? Choose No, then hold the module&apos;s button to read it: its mapping is kept in the module history.</source>
-        <translation>此模块尚未读取，模块历史中也没有它当前内容的副本：上传将永久替换它。
-仍要上传吗？选择“否”，然后按住模块按钮读取：其映射会保存在模块历史中。</translation>
-    </message>
     <message id="cli_no_copy">
         <source>no copy of what the module at %1 holds exists (it was never read): this upload replaces it for good; kestavo-cli read %1 -o FILE keeps one first</source>
         <translation>%1 上的模块从未读取，没有它当前内容的副本：本次上传将永久替换它；先运行 kestavo-cli read %1 -o FILE 可保存一份</translation>
-    </message>
-    <message id="cli_upload_outcome">
-        <source>the module confirmed %1; %2 may now be new on it (no answer); %3 still as they were</source>
-        <translation>模块已确认 %1；%2 可能已是新值（未应答）；%3 保持原样</translation>
     </message>
     <message id="connect_gone_text">
         <source>The module went away while connecting: its port {port} is gone. The tool waits for it to come back (Close Serial stops waiting)</source>
@@ -1706,20 +1668,6 @@ Upload anyway? Choose No, then hold the module&apos;s button to read it: its map
     <message id="cli_write_module_value">
         <source>%1 holds %2 CV%3 %4 = %5, outside %6: a value a module reported; sent as it is</source>
         <translation>%1 中 %2 的 CV%3 %4 = %5，超出 %6：这是模块报告过的值；按原样发送</translation>
-    </message>
-    <message id="upload_module_value_title">
-        <source>Value Outside the Editors&apos; Range</source>
-        <translation>超出编辑范围的值</translation>
-    </message>
-    <message id="upload_module_value_text">
-        <source>{place} {field} is {value}, outside {range}: a value a module reported, which the module can hold.
-Upload it back as it is?</source>
-        <translation>{place} {field} 为 {value}，超出 {range}：这是模块报告过、模块可以保存的值。
-按原样上传回模块吗？</translation>
-    </message>
-    <message id="cli_unsure_answer">
-        <source>%1 (an answer that may be another frame&apos;s)</source>
-        <translation>%1（该应答可能属于另一帧）</translation>
     </message>
     <message id="op_fill_defaults">
         <source>defaults for {presets}</source>
@@ -1818,6 +1766,58 @@ Module history: {history}</source>
     <message id="history_entry_too_large">
         <source>{size} bytes, larger than an entry of the history can be</source>
         <translation>{size}字节，超过历史记录可能的大小</translation>
+    </message>
+    <message id="cli_frame_refused">
+        <source>%1: %2 CV%3 value %4 (field %5) does not fit in a frame (0-255); nothing was sent</source>
+        <translation>%1：%2 CV%3 的值 %4（第 %5 项）超出预设帧可承载的范围（0-255），未发送任何内容</translation>
+    </message>
+    <message id="cli_upload_stopped">
+        <source>stopped: %1</source>
+        <translation>已停止：%1</translation>
+    </message>
+    <message id="cli_upload_not_all">
+        <source>the module did not confirm every preset: %1</source>
+        <translation>模块未确认全部预设：%1</translation>
+    </message>
+    <message id="outcome_confirmed_none">
+        <source>the module confirmed none of the presets</source>
+        <translation>模块未确认任何预设</translation>
+    </message>
+    <message id="outcome_confirmed">
+        <source>the module confirmed {presets}</source>
+        <translation>模块已确认 {presets}</translation>
+    </message>
+    <message id="outcome_refused">
+        <source>{presets} refused by the module, still as before</source>
+        <translation>{presets} 被模块拒收，仍为原值</translation>
+    </message>
+    <message id="outcome_unsure">
+        <source>{presets} not surely answered: the module may hold the old values or the new</source>
+        <translation>{presets} 没有确定的应答：模块可能保存着旧值，也可能是新值</translation>
+    </message>
+    <message id="outcome_reported">
+        <source>{presets} as the module reported them</source>
+        <translation>{presets} 以模块上报的值为准</translation>
+    </message>
+    <message id="outcome_not_sent">
+        <source>{presets} not sent, still as before</source>
+        <translation>{presets} 未发送，仍为原值</translation>
+    </message>
+    <message id="outcome_separator">
+        <source>; </source>
+        <translation>；</translation>
+    </message>
+    <message id="upload_no_copy_log">
+        <source>This module has not been read, and the module history holds no copy of what it held: the upload replaces it for good</source>
+        <translation>此模块尚未读取，模块历史中也没有它原有映射的副本：本次上传将永久覆盖它</translation>
+    </message>
+    <message id="upload_module_value_log">
+        <source>{place} {field} is {value}, outside {range}: a value a module reported, sent back as it is</source>
+        <translation>{place} {field} 为 {value}，超出 {range}：这是模块上报的值，按原样发回</translation>
+    </message>
+    <message id="upload_unsure_item">
+        <source>{mode} (an answer that may have been meant for another preset)</source>
+        <translation>{mode}（收到的应答可能针对其他预设）</translation>
     </message>
 </context>
 </TS>
