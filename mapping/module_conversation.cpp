@@ -222,7 +222,7 @@ QHash<QString, QString> ModuleConversation::answers() const {
 }
 
 UploadOutcome ModuleConversation::outcome() const {
-    return UploadOutcome::of(document_.account(), sequence_.out(), answers());
+    return UploadOutcome::of(document_.account(), sequence_.out(), answers(), snapshot_);
 }
 
 void ModuleConversation::settle() {
@@ -232,6 +232,11 @@ void ModuleConversation::settle() {
         const ModuleAccount::Set set = account.set();
         if (!set.empty()) {
             ModuleHistory::Facts facts = ModuleHistory::after_upload(account);
+            // What the module confirmed is the outcome's: a report of the
+            // values sent confirms them as an answer does.
+            facts.confirmed = o.confirmed;
+            facts.source = o.all_confirmed() ? ModuleHistory::Source::Uploaded
+                                             : ModuleHistory::Source::PartlyConfirmed;
             facts.file = upload_file_;
             facts.edited = upload_edited_;
             MappingFile::Mapping mapping = set.mapping;

@@ -8,7 +8,8 @@ namespace kestavo {
 using namespace Qt::StringLiterals;
 
 UploadOutcome UploadOutcome::of(const ModuleAccount& account, int sent,
-                                const QHash<QString, QString>& answers) {
+                                const QHash<QString, QString>& answers,
+                                const QHash<QString, QList<CvEntry>>& values) {
     UploadOutcome o;
     o.answers = answers;
     const QStringList& presets = module_presets();
@@ -26,7 +27,12 @@ UploadOutcome UploadOutcome::of(const ModuleAccount& account, int sent,
             o.refused << tag;
             break;
         case ModuleAccount::Known::Reported:
-            o.reported << tag;
+            if (values.contains(tag) && account.held(tag) == values.value(tag))
+                o.confirmed << tag;
+            else if (answers.contains(tag) && !is_acceptance(answers.value(tag)))
+                o.refused << tag;
+            else
+                o.reported << tag;
             break;
         case ModuleAccount::Known::Never:
         case ModuleAccount::Known::Sending:

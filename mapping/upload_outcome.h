@@ -21,9 +21,13 @@ struct UploadOutcome {
     QHash<QString, QString> answers; // the module's answer to each preset's frame, if one came
 
     // The outcome of an upload whose first `sent` frames may have reached
-    // the module (a failed write counts), as account tells it now.
+    // the module (a failed write counts), carrying values, as account tells
+    // it now. A preset the module reported since its frame went out holds
+    // what it reported: the values sent (confirmed by the report), the
+    // values before (refused, when its answer said so), or others.
     static UploadOutcome of(const ModuleAccount& account, int sent,
-                            const QHash<QString, QString>& answers = {});
+                            const QHash<QString, QString>& answers = {},
+                            const QHash<QString, QList<CvEntry>>& values = {});
 
     bool all_confirmed() const { return confirmed.size() == module_presets().size(); }
     // Whether every preset sent is settled: confirmed, refused or reported.

@@ -182,7 +182,7 @@ void TestCli::write_data() {
     QTest::newRow("confirmed") << u"confirmed"_s << 0 << u"confirmed all four"_s;
     QTest::newRow("refused")
         << u"refused"_s << 4
-        << u"did not confirm: P1 (refused: Recv Error), P2 (refused: Recv Error)"_s;
+        << u"did not confirm every preset: the module confirmed P3, P4; P1, P2 refused by the module, still as before"_s;
     QTest::newRow("busy") << u"busy"_s << 3 << u"held by sleep"_s;
     QTest::newRow("broken file") << u"broken"_s << 2 << u":2: "_s;
 }
@@ -228,9 +228,9 @@ void TestCli::write_interrupted_data() {
     QTest::newRow("once: the rest is sent and answered")
         << 1 << SIGINT << u"the module confirmed all four presets"_s;
     QTest::newRow("twice: stopped at once, naming what may be new")
-        << 2 << SIGINT << u"may now be new on it (no answer)"_s;
+        << 2 << SIGINT << u"P2, P3, P4 not sent, still as before"_s;
     // A closed terminal: never killed mid-upload without a word.
-    QTest::newRow("hang-up twice") << 2 << SIGHUP << u"may now be new on it (no answer)"_s;
+    QTest::newRow("hang-up twice") << 2 << SIGHUP << u"P2, P3, P4 not sent, still as before"_s;
 }
 
 void TestCli::write_interrupted() {
@@ -501,7 +501,7 @@ void TestCli::history_keeps_reads_and_uploads() {
     QCOMPARE(r.status, 4);
     QVERIFY2(
         r.err.contains(
-            u"the module confirmed P2, P3, P4; - may now be new on it (no answer); P1 still as they were"_s),
+            u"the module confirmed P2, P3, P4; P1 refused by the module, still as before"_s),
         qPrintable(r.err));
     r = cli({u"history"_s, u"--json"_s});
     QCOMPARE(r.status, 0);

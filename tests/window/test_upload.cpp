@@ -63,9 +63,8 @@ private slots:
     void upload_refusals();
     void upload_after_hangup_fails_at_first_write();
     void stalled_module_never_holds_the_window();
-    void reports_during_the_questions_stop_the_upload();
+    void reports_during_the_questions_go_into_the_table();
     void close_during_an_upload_finishes_it();
-    void module_values_outside_the_editors_range_data();
     void module_values_outside_the_editors_range();
     void disconnect_ends_the_wait_for_answers();
     void upload_confirmations_data();
@@ -124,7 +123,7 @@ void TestUpload::upload_asks_for_empty_presets_data() {
                                 << QStringList{u"P1"_s, u"P2"_s, u"P3"_s, u"P4"_s};
     QTest::newRow("no for P3 after yes for P1")
         << QList<bool>{true, false} << QStringList{u"P1"_s, u"P3"_s} << 0
-        << QStringList{u"P2"_s}; // nothing is filled unless the upload goes ahead
+        << QStringList{u"P1"_s, u"P2"_s}; // filled before a later no stays filled
     QTest::newRow("no at once") << QList<bool>{false} << QStringList{u"P1"_s} << 0
                                 << QStringList{u"P2"_s};
 }
@@ -139,12 +138,12 @@ void TestUpload::upload_asks_for_empty_presets() {
     module.command("send " + EXAMPLE.toUtf8());
     QVERIFY(wait_rows(f, 8));
     f.dialogs.calls.clear();
-    // Only P2 was read: no copy of the rest exists, and that is asked first.
-    f.dialogs.answers = {true};
-    f.dialogs.answers.insert(f.dialogs.answers.end(), answers.begin(), answers.end());
+    // Only P2 was read: no copy of the rest exists, which the log says; the
+    // questions are the empty presets' alone, the first one first.
+    f.dialogs.answers.assign(answers.begin(), answers.end());
     f.upload();
-    QCOMPARE(f.dialogs.calls.at(0).kind, u"question, default no"_s);
-    QCOMPARE(f.dialogs.calls.at(0).title, u"没有模块映射的副本"_s);
+    QCOMPARE(f.dialogs.calls.at(0).kind, u"question"_s);
+    QVERIFY(f.log_text()->toPlainText().contains(u"此模块尚未读取"_s));
     QStringList questions;
     for (const BoxCall& c : f.dialogs.calls) {
         if (c.kind != u"question"_s)
@@ -165,12 +164,13 @@ void TestUpload::upload_asks_for_empty_presets() {
     } else {
         QTest::qWait(300);
         QCOMPARE(module.frame_log(), QStringList{});
-        // the next upload asks again, from the first empty preset
+        // the next upload asks again, from the preset that had the no: one
+        // filled before it stays filled
         f.dialogs.calls.clear();
-        f.dialogs.answers = {true, false};
+        f.dialogs.answers = {false};
         f.upload();
-        QCOMPARE(f.dialogs.calls.size(), size_t(2));
-        QCOMPARE(f.dialogs.calls[1].text.first(2), u"P1"_s);
+        QCOMPARE(f.dialogs.calls.size(), size_t(1));
+        QCOMPARE(f.dialogs.calls[0].text.first(2), asked.last());
     }
 }
 
@@ -297,10 +297,10 @@ void TestUpload::stalled_module_never_holds_the_window() {
         QVERIFY2(!line.startsWith(u"took P1#"_s), qPrintable(line));
 }
 
-void TestUpload::reports_during_the_questions_stop_the_upload() {
-    // An upload sends what the table held when Upload was pressed, the
-    // answers to its questions included; reports that come while a question
-    // is open stop it before any frame.
+void TestUpload::reports_during_the_questions_go_into_the_table() {
+    // A report that comes while a question is open goes into the table at
+    // once; a yes fills only a preset still empty, and the frames carry the
+    // table as it is after the last question.
     VirtualModuleProcess module;
     ViewerFixture f;
     QVERIFY(connect_to(f, module));
@@ -320,23 +320,26 @@ void TestUpload::reports_during_the_questions_stop_the_upload() {
     };
     f.dialogs.answers = {true, true, true};
     f.upload();
-    // The module's own presets are never overwritten by defaults: nothing
-    // is sent, nothing more is asked, the reports are taken, and the owner
-    // is told why.
     QStringList asked;
     for (const BoxCall& c : f.dialogs.calls)
         if (c.kind == u"question"_s)
             asked << c.text.first(2);
-    QCOMPARE(asked, (QStringList{u"P1"_s}));
-    QCOMPARE(f.dialogs.calls.back().kind, u"warning"_s);
-    QCOMPARE(f.dialogs.calls.back().title, u"上传已停止"_s);
-    QVERIFY(!f.viewer->uploading());
-    QTest::qWait(300);
-    QCOMPARE(module.frame_log(), QStringList{});
-    QTRY_COMPARE(f.viewer->config_data().entries(u"P1"_s)[0], (CvEntry{3, 1, 60}));
-    // P2's edit was not on the module: the report replacing it is one step.
+    QCOMPARE(asked, (QStringList{u"P1"_s, u"P3"_s, u"P4"_s}));
+    // The module's own presets are never overwritten by defaults.
+    QCOMPARE(f.viewer->config_data().entries(u"P1"_s)[0], (CvEntry{3, 1, 60}));
     QCOMPARE(f.viewer->config_data().entries(u"P2"_s)[0], (CvEntry{1, 0, 7}));
-    f.model()->document().undo();
+    QVERIFY(module.wait_for_frames(4));
+    QVERIFY2(module.frame_log()[0].startsWith(u"took P1#01"_s + u"03013c"_s),
+             qPrintable(module.frame_log()[0]));
+    QVERIFY2(module.frame_log()[1].startsWith(u"took P2#02"_s + u"010007"_s),
+             qPrintable(module.frame_log()[1]));
+    QVERIFY2(module.frame_log()[2].startsWith(u"took P3#03"_s + u"010001"_s),
+             qPrintable(module.frame_log()[2]));
+    // P2's edit was not on the module: the report replacing it is one step.
+    QTRY_VERIFY(!f.viewer->uploading());
+    int undo = 0;
+    while (f.viewer->config_data().entries(u"P2"_s)[0].midi_ch != 9 && undo++ < 4)
+        f.model()->document().undo();
     QCOMPARE(f.viewer->config_data().entries(u"P2"_s)[0].midi_ch, 9);
 }
 
@@ -371,16 +374,9 @@ void TestUpload::close_during_an_upload_finishes_it() {
     QVERIFY2(SerialLink::open(device, q, &error), qPrintable(error));
 }
 
-void TestUpload::module_values_outside_the_editors_range_data() {
-    QTest::addColumn<bool>("answer");
-    QTest::newRow("put back as it is") << true;
-    QTest::newRow("not sent") << false;
-}
-
 void TestUpload::module_values_outside_the_editors_range() {
-    // A channel of 40 the module reported is the module's: Upload asks, and
-    // sends it back as it is only when told to.
-    QFETCH(bool, answer);
+    // A channel of 40 the module reported is the module's: it goes back as
+    // it is, without a question, and the log says so.
     QString p1 = report_line(1, 1, 0, 1);
     p1.replace(u"P1=1,1,"_s, u"P1=1,40,"_s);
     QTemporaryFile presets;
@@ -395,20 +391,13 @@ void TestUpload::module_values_outside_the_editors_range() {
     module.command("hold");
     QVERIFY(wait_rows(f, 32));
     f.dialogs.calls.clear();
-    f.dialogs.answers = {answer};
     f.upload();
-    QCOMPARE(f.dialogs.calls.at(0).kind, u"question, default no"_s);
-    QCOMPARE(
-        f.dialogs.calls.at(0).text,
-        u"P1 CV1 MIDI通道 为 40，超出 1-16：这是模块报告过、模块可以保存的值。\n按原样上传回模块吗？"_s);
-    if (!answer) {
-        QTest::qWait(300);
-        QCOMPARE(module.frame_log(), QStringList{});
-        return;
-    }
     QVERIFY(module.wait_for_frames(4));
     QVERIFY2(module.frame_log()[0].startsWith(u"took P1#0128"_s),
              qPrintable(module.frame_log()[0]));
+    QVERIFY(!f.dialogs.kinds().contains(u"question, default no"_s));
+    QVERIFY(f.log_texts().contains(
+        u"[Helper] [..] P1 CV1 MIDI通道 为 40，超出 1-16：这是模块上报的值，按原样发回"_s));
 }
 
 void TestUpload::disconnect_ends_the_wait_for_answers() {
