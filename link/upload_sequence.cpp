@@ -53,7 +53,9 @@ void UploadSequence::start(Writer writer, FrameSource frames) {
     // Answers are counted from the first frame on; answers to an earlier
     // upload are no longer awaited.
     confirm_wait_.stop();
+    ++uploads_;
     listening_ = true;
+    after_wait_ = false;
     answers_ = QStringList(module_presets().size());
     certain_ = QList<bool>(module_presets().size(), false);
     early_.clear();
@@ -128,6 +130,7 @@ void UploadSequence::end() {
 
 void UploadSequence::stop_listening() {
     listening_ = false;
+    after_wait_ = false;
     confirm_wait_.stop();
     late_.clear();
 }
@@ -147,10 +150,19 @@ int UploadSequence::named_preset(const QString& line) {
 
 void UploadSequence::take_answer(const QString& line) {
     if (!listening_) {
-        if (late_.isEmpty())
-            return;
         const int named = named_preset(line);
         if (named == OTHER_PRESET)
+            return;
+        if (after_wait_ && named >= 0 && named < out_ && !answers_[named].isEmpty() &&
+            named_preset(answers_[named]) != named) {
+            // The module names a preset whose answer named none: its own
+            // word holds, even after the wait.
+            answers_[named] = line;
+            certain_[named] = true;
+            emit late_answer(module_presets()[named], line);
+            return;
+        }
+        if (late_.isEmpty())
             return;
         const qsizetype where = named >= 0 ? late_.indexOf(named) : 0;
         if (where < 0)
@@ -181,8 +193,8 @@ void UploadSequence::take_answer(const QString& line) {
         // The module answered the frame being written before the write was
         // told done: taken once it is. Any other answer to a frame not sent
         // (one too many, one naming a later preset) answers nothing.
-        if (writing_ && early_.isEmpty() && (!named || at == next_))
-            early_ = line;
+        if (writing_ && early_.size() < 2 && (!named || at == next_))
+            early_ << line;
         return;
     }
     if (at < 0) {
@@ -196,13 +208,24 @@ void UploadSequence::take_answer(const QString& line) {
     // (An unnamed answer while a frame is being written may be that one's.)
     certain_[at] = named || (awaiting == 1 && !writing_ && at != unsure_early_ &&
                              !stale_.value(at) && !stale_.contains(true));
+    emit took(module_presets()[at], is_acceptance(line));
     if (is_acceptance(line))
         emit confirmed(module_presets()[at]);
     bool all = next_ == module_presets().size() || !running();
     for (int i = 0; i < out_; ++i)
         all = all && !answers_[i].isEmpty();
-    if (all)
+    if (!all)
+        return;
+    if (named) {
         wait_over();
+        return;
+    }
+    // An answer that names no preset may be followed at once by one that
+    // does (and says otherwise): what has already arrived is taken first.
+    QTimer::singleShot(0, this, [this, upload = uploads_] {
+        if (upload == uploads_)
+            wait_over();
+    });
 }
 
 void UploadSequence::take_early_answer() {
@@ -210,17 +233,21 @@ void UploadSequence::take_early_answer() {
         return;
     // An unnamed answer that came before its frame was told written may as
     // well have been one answer too many: it settles nothing surely.
-    const QString line = std::exchange(early_, QString());
-    if (named_preset(line) < 0 && out_ > 0)
-        unsure_early_ = out_ - 1;
-    take_answer(line);
-    unsure_early_ = -1;
+    // (A frame has at most two answers: one that names no preset, and one
+    // that names it.)
+    for (const QString& line : std::exchange(early_, {})) {
+        if (named_preset(line) < 0 && out_ > 0)
+            unsure_early_ = out_ - 1;
+        take_answer(line);
+        unsure_early_ = -1;
+    }
 }
 
 void UploadSequence::wait_over() {
     if (!listening_)
         return;
     listening_ = false;
+    after_wait_ = true;
     confirm_wait_.stop();
     for (int i = 0; i < out_; ++i)
         if (answers_[i].isEmpty())

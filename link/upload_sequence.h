@@ -92,10 +92,14 @@ signals:
     void finished();
     // The module answered "Recv Success" for a preset in time.
     void confirmed(const QString& tag);
+    // The module answered a preset's frame in time, accepted or not (an
+    // answer naming the preset may follow one that named none).
+    void took(const QString& tag, bool accepted);
     // Every frame out answered, or the wait is over: each preset's answer
     // in upload order, empty where none came (or none was sent).
     void answered(const QStringList& answers);
-    // An answer after the wait, for a preset that had none.
+    // An answer after the wait, for a preset that had none, or one that
+    // names a preset whose answer named none.
     void late_answer(const QString& tag, const QString& line);
 
 private:
@@ -116,14 +120,16 @@ private:
     bool writing_ = false;  // a frame's write is under way
     int unsure_early_ = -1; // the frame an unnamed early answer is being taken for
     int generation_ = 0;    // of the upload under way
+    int uploads_ = 0;       // uploads started
     QTimer pause_;
     bool listening_ = false;
     QStringList answers_;
     QList<bool> certain_; // per preset: its answer is surely its own
     QList<bool> stale_;   // per preset: a frame of the upload before awaits an answer
-    QString early_;       // an answer to the frame being written, before its write was done
+    QStringList early_;   // answers to the frame being written, before its write was done
     QTimer confirm_wait_;
-    QList<int> late_; // presets unanswered after the wait, in upload order
+    QList<int> late_;         // presets unanswered after the wait, in upload order
+    bool after_wait_ = false; // the wait is over and the link still open
 };
 
 } // namespace kestavo

@@ -18,11 +18,11 @@ ModuleConversation::ModuleConversation(MappingDocument& document, QObject* paren
                 document_.write_failed(tag, snapshot_.value(tag));
                 emit failed(tag, error);
             });
-    // Only an answer surely a preset's own settles it; one that may be
-    // another frame's leaves it old or new.
-    connect(&sequence_, &UploadSequence::confirmed, this, [this](const QString& tag) {
+    // Only an answer surely a preset's own settles it, at once; one that
+    // may be another frame's leaves it old or new.
+    connect(&sequence_, &UploadSequence::took, this, [this](const QString& tag, bool accepted) {
         if (sequence_.certain(tag))
-            document_.answered(tag, true, sequence_.named(tag));
+            document_.answered(tag, accepted, sequence_.named(tag));
     });
     connect(&sequence_, &UploadSequence::answered, this, &ModuleConversation::on_answered);
     connect(&sequence_, &UploadSequence::late_answer, this, &ModuleConversation::on_late);
@@ -122,7 +122,11 @@ ModuleConversation::Began ModuleConversation::upload(FrontEnd& front) {
         if (p.kind == MappingFile::Problem::ValueRange)
             emit module_value_sent(tag, p);
     }
-    document_.unanswered();    // an earlier upload's answers are no longer awaited
+    // An earlier upload's answers are no longer awaited: what it left is kept.
+    const bool earlier_awaited = sequence_.listening() || document_.account().sending_any();
+    document_.unanswered();
+    if (earlier_awaited)
+        settle();
     document_.end_read_back(); // a new upload: the module will hold this one
     uploaded_.clear();
     upload_file_ = document_.path();
@@ -205,7 +209,9 @@ QString ModuleConversation::stop() {
 }
 
 void ModuleConversation::stop_listening() {
-    const bool awaited = document_.account().sending_any();
+    // Answers were awaited (whether or not one came meanwhile): what is
+    // known now is kept.
+    const bool awaited = sequence_.listening() || document_.account().sending_any();
     sequence_.stop_listening();
     if (awaited) {
         document_.unanswered();
@@ -227,7 +233,7 @@ UploadOutcome ModuleConversation::outcome() const {
 
 void ModuleConversation::settle() {
     const UploadOutcome o = outcome();
-    if (!module_.isEmpty() && sequence_.out() > 0) {
+    if (!module_.isEmpty()) {
         const ModuleAccount& account = document_.account();
         const ModuleAccount::Set set = account.set();
         if (!set.empty()) {

@@ -95,6 +95,16 @@ QByteArray ModuleCore::take_frame(QByteArray frame, Clock::time_point now) {
     const bool silent = silent_ > 0;
     if (silent)
         --silent_;
+    if (!why && contradict_ > 0) {
+        --contradict_;
+        log_ << QStringLiteral("refused %1 (told to contradict itself)")
+                    .arg(QString::fromLatin1(frame));
+        return silent ? QByteArray()
+                      : "Recv Success\r\nRecv Error P" + QByteArray(1, frame[1]) + "\r\n";
+    }
+    const bool unnamed = unnamed_ != 0;
+    if (unnamed_ > 0)
+        --unnamed_;
     if (why) {
         log_ << QStringLiteral("refused %1 (%2)")
                     .arg(QString::fromLatin1(frame), QString::fromLatin1(why));
@@ -104,7 +114,10 @@ QByteArray ModuleCore::take_frame(QByteArray frame, Clock::time_point now) {
     for (int i = 0; i < 25; ++i)
         presets_[size_t(p)][size_t(i)] = static_cast<unsigned char>(bytes[i]);
     log_ << QStringLiteral("took %1").arg(QString::fromLatin1(frame));
-    return silent ? QByteArray() : "Recv Success P" + QByteArray::number(p + 1) + "\r\n";
+    if (silent)
+        return {};
+    return unnamed ? QByteArray("Recv Success\r\n")
+                   : "Recv Success P" + QByteArray::number(p + 1) + "\r\n";
 }
 
 } // namespace kestavo

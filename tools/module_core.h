@@ -38,6 +38,13 @@ public:
     // frames unanswered (taken or not as usual).
     void refuse(long long n) { refuse_ = n; }
     void stay_silent(long long n) { silent_ = n; }
+    // Answers the next n frames without naming their preset ("Recv
+    // Success"); n < 0: every frame from now on.
+    void answer_unnamed(long long n) { unnamed_ = n; }
+    // Refuses the next n frames with two answers that disagree, as a
+    // confused module may: "Recv Success", then "Recv Error P<n>". It keeps
+    // what it held.
+    void contradict(long long n) { contradict_ = n; }
     // The line went down: a frame half received is lost.
     void line_reset() { in_.clear(); }
     // Whether frames are checked for their spacing (a test that drives it
@@ -55,6 +62,8 @@ private:
     QByteArray in_;
     long long refuse_ = 0;
     long long silent_ = 0;
+    long long unnamed_ = 0;
+    long long contradict_ = 0;
     bool check_spacing_ = true;
     bool had_frame_ = false;
     Clock::time_point last_frame_{};

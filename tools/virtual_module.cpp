@@ -36,6 +36,7 @@ namespace {
 const char* USAGE =
     R"(usage: kestavo-virtual-module [--presets FILE] [--hold-after SECONDS] [--seed N]
                               [--serial TEXT] [--any-spacing] [--hold-on-open]
+                              [--unnamed-answers]
 
 Stands in for a Kestavo module on a pseudo-terminal. It prints the device name
 of its end of the line as the first line on standard output and registers it
@@ -56,8 +57,9 @@ It answers as the module does:
     a frame cut short and followed by another is refused, the other taken; a
     frame sooner than 0.1 s after the one before is refused, as the module
     needs that pause to store a preset, unless --any-spacing: for a module
-    stopped by a signal, which reads what piled up at once), stores a valid one and answers "Recv Success P<n>" with CR LF, and answers
-    a refused one "Recv Error". One line per frame taken or refused goes to
+    stopped by a signal, which reads what piled up at once), stores a valid one and answers "Recv Success P<n>" with CR LF (with
+    --unnamed-answers a plain "Recv Success", as a module that names no
+    preset), and answers a refused one "Recv Error". One line per frame taken or refused goes to
     standard error, with the frame.
 
 With --serial, the registry entry gives the module that identity, as a USB
@@ -76,6 +78,10 @@ Commands, one per line on standard input:
   flood R S   send reports for P1 at R per second for S seconds
   refuse N    refuse the next N frames, whatever they hold ("Recv Error")
   silent N    answer none of the next N frames (taken or refused as ever)
+  unnamed N   answer the next N frames it takes with a plain "Recv Success",
+              naming no preset
+  contradict N  refuse the next N frames, answering each "Recv Success" and
+              then "Recv Error P<n>" (keeps what it held)
   hangup      hang up the line as a pulled cable does, then end
   restart S   restart as the module does after an upload: its line goes away
               for S seconds, then comes back on a new device (printed on
@@ -103,6 +109,7 @@ public:
     void set_seed(unsigned s) { rng_.seed(s); }
     void set_serial(const QString& serial) { serial_ = serial; }
     void check_spacing(bool on) { core_.check_spacing(on); }
+    void answer_unnamed() { core_.answer_unnamed(-1); }
     bool load_presets(const QString& path, QString* error);
 
 private:
@@ -228,6 +235,10 @@ void VirtualModule::command(const std::string& line) {
         core_.refuse(std::max(0LL, std::atoll(line.c_str() + 7)));
     } else if (line.rfind("silent ", 0) == 0) {
         core_.stay_silent(std::max(0LL, std::atoll(line.c_str() + 7)));
+    } else if (line.rfind("unnamed ", 0) == 0) {
+        core_.answer_unnamed(std::max(0LL, std::atoll(line.c_str() + 8)));
+    } else if (line.rfind("contradict ", 0) == 0) {
+        core_.contradict(std::max(0LL, std::atoll(line.c_str() + 11)));
     } else if (line == "hangup") {
         hung_up_ = true;
     } else if (line.rfind("restart ", 0) == 0) {
@@ -466,6 +477,10 @@ int main(int argc, char** argv) {
         }
         if (a == "--hold-on-open") {
             module.set_hold_on_open();
+            continue;
+        }
+        if (a == "--unnamed-answers") {
+            module.answer_unnamed();
             continue;
         }
         if ((a == "--presets" || a == "--hold-after" || a == "--seed" || a == "--serial") &&

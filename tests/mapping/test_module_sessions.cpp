@@ -1,16 +1,22 @@
 // Whole sessions drawn at random, checked against the module's own memory.
 // Owner actions (edits, undo, redo, a file opened, a history entry taken,
-// uploads, the port closed) and module events (reports of one preset or
-// all, during the upload's questions or while frames go out; answers,
-// refusals, silence, failed writes, a hang-up mid-frame, a restart) run
-// through the real document, upload sequence, account feed and module
-// history, with the virtual module's core (ModuleCore) at the far end. After
+// uploads with their questions answered at random, the port closed) and
+// module events (reports of one preset or all, during the upload's questions
+// or while frames go out; answers named and unnamed, refusals, answers that
+// contradict each other, silence, failed writes, a hang-up mid-frame, a
+// restart) run through the very conversation with the module that the window
+// and kestavo-cli run (ModuleConversation), with the virtual module's core
+// (ModuleCore) at the far end. The session is only its front end: it answers
+// the questions, writes the frames and keeps the entries asked for. After
 // every step:
 //   - where the account claims a value, it is the module's;
 //   - the marks are exactly the values not known to be on the module;
+//   - once every frame of an upload has its own named answer, the account
+//     knows each preset;
 //   - every whole set the account knew, outside an upload, is in the history;
-//   - no entry holds a preset the module never held;
-//   - an upload sends what the table held when it began.
+//   - no entry holds a preset the module never held, and a preset never sent
+//     keeps its known values in the entry;
+//   - the frames carry the table as it was when the last question was answered.
 // Time is a parameter of the upload, so no session waits on the clock.
 //
 // The sessions are seeded lists of steps rather than RapidCheck state
@@ -19,16 +25,17 @@
 // is decided by the system's state when it runs, which a list replays as it
 // is. A failure shrinks by dropping steps while it still fails, and prints
 // the short list to keep as a regression case below.
-#include "account_feed.h"
 #include "mapping_document.h"
 #include "mapping_model.h"
+#include "module_conversation.h"
 #include "module_core.h"
 #include "module_history.h"
 #include "texts.h"
-#include "upload_sequence.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -55,17 +62,23 @@ enum Kind {
                  // answer comes before the write is told done
     WriteFailed, // b: whether the module got the frame
     HangUp,      // mid-frame
-    Upload,      // a: whether queued reports come while a question is open
+    Upload,      // a odd: the module's lines come while a question is open; b: the
+                 // answers to the questions, a bit each (0: no)
     ClosePort,
     OpenFile,
     TakeEntry,
     Restart,
+    Unnamed,    // the module answers the next 1 + b % 4 frames naming no preset
+    Contradict, // the module refuses the next frame with "Recv Success", then "Recv Error P<n>"
+    Through,    // the frames still to go are written and answered, as the module will
     KINDS
 };
 
-const char* const KIND_NAMES[] = {"edit",  "undo",       "redo",         "report",  "deliver",
-                                  "tick",  "write-done", "write-failed", "hang-up", "upload",
-                                  "close", "open-file",  "take-entry",   "restart"};
+const char* const KIND_NAMES[] = {"edit",       "undo",       "redo",         "report",
+                                  "deliver",    "tick",       "write-done",   "write-failed",
+                                  "hang-up",    "upload",     "close",        "open-file",
+                                  "take-entry", "restart",    "unnamed",      "contradict",
+                                  "through"};
 
 struct Step {
     int kind = 0;
@@ -85,16 +98,24 @@ QList<CvEntry> entries_of(const ReportValues& v) {
     return report_entries(v);
 }
 
-// One session: the tool's side and the module's, and the invariants.
-class Session {
+// One session: the tool's side and the module's, and the invariants. The
+// session is the front end of the conversation with the module: it answers
+// the upload's questions and writes its frames.
+class Session : public ModuleConversation::FrontEnd {
 public:
-    Session() : history_(dir_.path()) {
+    Session() : history_(dir_.path()), conversation_(doc()) {
         core_.check_spacing(false); // no clock: the pauses are zero
-        doc().set_module(u"M"_s);
-        upload_.set_timing(0, 0);
-        feed_account(
-            upload_, doc(), [this](const QString& tag) { return snapshot_.value(tag); }, &upload_);
-        connect_keeping();
+        conversation_.set_module(u"M"_s);
+        conversation_.sequence().set_timing(0, 0);
+        QObject::connect(&conversation_, &ModuleConversation::keep, &conversation_,
+                         [this](const QString& module, const MappingFile::Mapping& mapping,
+                                const ModuleHistory::Facts& facts) { keep(module, mapping, facts); });
+        QObject::connect(&conversation_, &ModuleConversation::written, &conversation_,
+                         [this](const QString& tag, const QByteArray& frame) {
+                             written_.insert(tag);
+                             if (frame != expected_.value(tag))
+                                 wrong_frame_ = tag;
+                         });
         remember_module();
     }
 
@@ -102,6 +123,13 @@ public:
     QString run(const QList<Step>& steps) {
         for (int i = 0; i < steps.size(); ++i) {
             step(steps[i]);
+            if (qEnvironmentVariableIsSet("DEBUG_SESSION")) {
+                QStringList hows;
+                for (int p = 1; p <= 4; ++p)
+                    hows << ModuleAccount::known_key(doc().account().how(preset_tag(p)));
+                qInfo() << KIND_NAMES[steps[i].kind] << hows << conversation_.running()
+                        << conversation_.listening() << lines_.size();
+            }
             if (QString broken = check(); !broken.isEmpty())
                 return u"after step %1 (%2): %3"_s.arg(i).arg(KIND_NAMES[steps[i].kind], broken);
         }
@@ -113,45 +141,53 @@ public:
     // What the sessions reached, to see that they test something.
     static inline int frames_taken = 0;
     static inline int entries_kept = 0;
+    static inline int complete_uploads = 0;
 
 private:
     MappingDocument& doc() { return model_.document(); }
 
-    void connect_keeping() {
-        // As the window's keeper: what the account knows after an upload,
-        // however it ended, and after a late answer.
-        QObject::connect(&upload_, &UploadSequence::answered, &upload_,
-                         [this](const QStringList&) { keep_upload(); });
-        QObject::connect(&upload_, &UploadSequence::late_answer, &upload_,
-                         [this](const QString&, const QString&) { keep_upload(); });
-        QObject::connect(&upload_, &UploadSequence::finished, &upload_, [this] {
-            if (!upload_.listening())
-                keep_upload();
-            release_held();
-        });
-        QObject::connect(&upload_, &UploadSequence::written, &upload_,
-                         [this](const QString& tag, const QByteArray& frame) {
-                             if (frame != expected_.value(tag))
-                                 wrong_frame_ = tag;
-                         });
+    // ---- the front end: the owner's answers and the wire ----
+
+    bool fill_empty(const QString&) override {
+        // The module's lines may come while the box is open.
+        if (lines_during_question_)
+            while (!lines_.empty())
+                deliver();
+        return (answers_ >> (question_++ % 10)) & 1;
     }
 
-    void keep_upload() {
-        const ModuleAccount::Set set = doc().account().set();
-        if (set.empty())
-            return;
-        keep(set, ModuleHistory::after_upload(doc().account()));
+    UploadSequence::Writer writer() override {
+        // The table when the last question is answered: what the frames
+        // must carry, recorded here, apart from the code under test.
+        expected_.clear();
+        known_before_.clear();
+        for (int p = 1; p <= 4; ++p) {
+            const QString tag = preset_tag(p);
+            const auto values = ConfigStore::frame_values(tag, model_.store().entries(tag));
+            expected_.insert(tag, values ? encode_frame(*values).frame : QByteArray());
+            if (doc().account().held(tag))
+                known_before_ << tag;
+        }
+        written_.clear();
+        named_answers_.clear();
+        return [this](const QByteArray& frame, std::function<void(bool, const QString&)> done) {
+            pending_frame_ = frame;
+            pending_done_ = std::move(done);
+        };
     }
 
-    void keep_read() {
-        const ModuleAccount::Set set = doc().account().set();
-        if (set.whole())
-            keep(set, ModuleHistory::Facts{});
-    }
-
-    void keep(const ModuleAccount::Set& set, ModuleHistory::Facts facts) {
+    void keep(const QString& module, const MappingFile::Mapping& mapping,
+              ModuleHistory::Facts facts) {
+        if (module != u"M"_s)
+            keep_failed_ = u"kept under "_s + module;
+        // A preset whose frame never went out is as it was: its values stay
+        // in the entry when they were known.
+        if (facts.source != ModuleHistory::Source::Read)
+            for (const QString& tag : conversation_.outcome().not_sent)
+                if (known_before_.contains(tag) && facts.unknown.contains(tag))
+                    keep_failed_ = u"%1 was never sent, yet its values are not kept"_s.arg(tag);
         facts.time = clock_ = clock_.addMSecs(1);
-        const ModuleHistory::Kept k = history_.keep(u"M"_s, set.mapping, facts);
+        const ModuleHistory::Kept k = history_.keep(module, mapping, facts);
         if (k.outcome == ModuleHistory::Kept::Failed)
             keep_failed_ = k.error;
     }
@@ -162,86 +198,49 @@ private:
     }
 
     // The module's answer bytes, cut into the lines the tool would receive.
+    // Two answers the module gives one frame come together.
     void module_sends(const QByteArray& bytes) {
+        QStringList lines;
         for (const QByteArray& line : bytes.split('\n'))
             if (!line.trimmed().isEmpty())
-                lines_.push_back(QString::fromLatin1(line.trimmed()));
-    }
-
-    void take_report(const QString& line) {
-        const ReportCheck c = check_report(line);
-        if (c.outcome != ReportCheck::Report)
-            return;
-        if (holding_) {
-            // Told to the account at once, taken into the table at the end.
-            doc().module_reported(preset_tag(c.values[0]), entries_of(c.values));
-            held_ << line;
-            keep_read();
+                lines << QString::fromLatin1(line.trimmed());
+        if (lines.size() == 2 && is_module_answer(lines[0]) && is_module_answer(lines[1])) {
+            lines_.push_back(lines.join(u'\n'));
             return;
         }
-        doc().load_report(line);
-        keep_read();
-    }
-
-    void release_held() {
-        holding_ = false;
-        const QStringList held = std::exchange(held_, {});
-        for (const QString& line : held) {
-            const ReportCheck c = check_report(line);
-            if (doc().account().held(preset_tag(c.values[0])) == entries_of(c.values))
-                take_report(line);
-        }
+        for (const QString& line : lines)
+            lines_.push_back(line);
     }
 
     void deliver() {
         if (lines_.empty())
             return;
-        const QString line = lines_.front();
+        const QString lines = lines_.front();
         lines_.pop_front();
-        if (is_module_answer(line))
-            upload_.take_answer(line);
-        else
-            take_report(line);
+        for (const QString& line : lines.split(u'\n')) {
+            if (!is_module_answer(line)) {
+                conversation_.take_report(line);
+                continue;
+            }
+            // A named answer to a frame of the upload under way.
+            static const QRegularExpression named(u"^Recv \\w+ (P[1-4])$"_s);
+            const QRegularExpressionMatch m = named.match(line);
+            if (m.hasMatch() && (conversation_.running() || conversation_.listening()) &&
+                (written_.contains(m.captured(1)) ||
+                 pending_frame_.startsWith(m.captured(1).toLatin1())))
+                named_answers_.insert(m.captured(1));
+            conversation_.take_answer(line);
+        }
     }
 
-    void start_upload(bool reports_during_question) {
-        if (upload_.running())
+    void start_upload(bool lines_during_question, int answers) {
+        if (conversation_.running())
             return;
-        QStringList empty;
-        for (int p = 1; p <= 4; ++p)
-            if (model_.store().is_empty(preset_tag(p)))
-                empty << preset_tag(p);
-        holding_ = true;
-        if (!empty.isEmpty() && reports_during_question) {
-            // The module's lines come while the question is open.
-            bool reported = false;
-            while (!lines_.empty()) {
-                reported = reported || !is_module_answer(lines_.front());
-                deliver();
-            }
-            if (reported) { // nothing is sent; the reports are taken
-                release_held();
-                return;
-            }
-        }
-        for (const QString& tag : empty)
-            doc().fill_for_upload({tag});
-        snapshot_.clear();
-        expected_.clear();
-        for (int p = 1; p <= 4; ++p) {
-            const QString tag = preset_tag(p);
-            snapshot_.insert(tag, model_.store().entries(tag));
-            expected_.insert(tag,
-                             encode_frame(*ConfigStore::frame_values(tag, snapshot_[tag])).frame);
-        }
-        doc().unanswered();
-        doc().end_read_back();
-        upload_.start(
-            [this](const QByteArray& frame, std::function<void(bool, const QString&)> done) {
-                pending_frame_ = frame;
-                pending_done_ = std::move(done);
-            },
-            [this](const QString& tag) -> std::optional<QByteArray> { return expected_[tag]; });
+        lines_during_question_ = lines_during_question;
+        answers_ = answers;
+        question_ = 0;
+        conversation_.upload(*this);
+        lines_during_question_ = false;
     }
 
     // early: the module's answer is received before the write is told done
@@ -256,8 +255,9 @@ private:
         while (early && !lines_.empty())
             deliver();
         auto done = std::exchange(pending_done_, nullptr);
+        pending_frame_.clear();
         // As the link does: the answer comes later, on the event loop.
-        QTimer::singleShot(0, &upload_, [done, ok, why] { done(ok, why); });
+        QTimer::singleShot(0, &conversation_, [done, ok, why] { done(ok, why); });
         QCoreApplication::processEvents();
     }
 
@@ -304,15 +304,16 @@ private:
         case WriteFailed:
             finish_write(false, s.b % 2 == 1, u"write failed"_s);
             return;
-        case HangUp:
+        case HangUp: {
             if (!pending_done_)
                 return;
-            core_.take(pending_frame_.first(pending_frame_.size() / 2));
+            const QByteArray frame = std::exchange(pending_frame_, {});
+            core_.take(frame.first(frame.size() / 2));
             core_.line_reset();
             lines_.clear();
-            pending_frame_.clear();
             finish_write(false, false, u"hung up"_s);
             return;
+        }
         case Upload:
             // The owner's press takes longer than the module's answers to
             // an earlier upload (and what it sent before them) take to
@@ -320,18 +321,17 @@ private:
             while (std::any_of(lines_.begin(), lines_.end(),
                                [](const QString& l) { return is_module_answer(l); }))
                 deliver();
-            start_upload(s.a % 2 == 1);
+            // Most uploads have every question answered yes, so that they
+            // get through; one in four has its answers drawn.
+            start_upload(s.a % 2 == 1, s.b % 4 == 1 ? s.c : ~0);
             return;
         case ClosePort:
             // As the window's closing: the upload stops before its next
             // frame and its answers are awaited no more.
-            upload_.stop();
-            if (upload_.listening() || doc().account().sending_any()) {
-                upload_.stop_listening();
-                doc().unanswered();
-                keep_upload();
-            }
+            conversation_.stop();
+            conversation_.stop_listening();
             pending_done_ = nullptr;
+            pending_frame_.clear();
             lines_.clear();
             core_.line_reset();
             return;
@@ -371,6 +371,20 @@ private:
             core_.line_reset();
             lines_.clear();
             return;
+        case Unnamed:
+            core_.answer_unnamed(1 + s.b % 4);
+            return;
+        case Contradict:
+            core_.contradict(1);
+            return;
+        case Through:
+            for (int frame = 0; frame < 4 && pending_done_; ++frame) {
+                finish_write(true, true);
+                while (!lines_.empty())
+                    deliver();
+                QCoreApplication::processEvents();
+            }
+            return;
         case KINDS:
             return;
         }
@@ -382,6 +396,20 @@ private:
         if (!wrong_frame_.isEmpty())
             return u"the upload sent %1 other than the table held"_s.arg(wrong_frame_);
         const ModuleAccount& account = doc().account();
+        // Completeness: once every frame of an upload has its own named
+        // answer, the account knows what the module holds of each preset.
+        if (named_answers_.size() == 4 && !conversation_.running() &&
+            !conversation_.listening()) {
+            ++complete_uploads;
+            for (const QString& tag : named_answers_) {
+                const ModuleAccount::Known how = account.how(tag);
+                if (how == ModuleAccount::Known::Sending || how == ModuleAccount::Known::Unknown ||
+                    how == ModuleAccount::Known::Never)
+                    return u"%1 had its own answer, yet the account does not know it (%2)"_s.arg(
+                        tag, ModuleAccount::known_key(how));
+            }
+            named_answers_.clear();
+        }
         for (int p = 1; p <= 4; ++p) {
             const QString tag = preset_tag(p);
             const QList<CvEntry> module = entries_of(core_.presets()[size_t(p - 1)]);
@@ -407,7 +435,7 @@ private:
         // Every whole set the account knew after a read or an upload is
         // kept (within an upload, between two answers, a set is on its way).
         const ModuleAccount::Set set = account.set();
-        if (set.whole() && !upload_.running() && !upload_.listening())
+        if (set.whole() && !conversation_.running() && !conversation_.listening())
             known_sets_.insert(ModuleHistory::set_of(set.mapping));
         const auto m = history_.module(u"M"_s, ModuleHistory::Check::Files);
         std::set<QByteArray> kept;
@@ -429,8 +457,14 @@ private:
                 }
             }
         for (const QByteArray& s : known_sets_)
-            if (!kept.count(s))
+            if (!kept.count(s)) {
+                if (qEnvironmentVariableIsSet("DEBUG_SESSION")) {
+                    qInfo() << "missing" << s;
+                    for (const QByteArray& k : kept)
+                        qInfo() << "kept" << k;
+                }
                 return u"a whole set the module held is in no entry"_s;
+            }
         return {};
     }
 
@@ -438,14 +472,17 @@ private:
     ModuleHistory history_;
     ModuleCore core_;
     MappingModel model_;
-    UploadSequence upload_;
-    QHash<QString, QList<CvEntry>> snapshot_;
-    QHash<QString, QByteArray> expected_;
+    ModuleConversation conversation_;
+    QHash<QString, QByteArray> expected_; // the frames the table held after the questions
+    QStringList known_before_;            // presets whose values were known then
+    QSet<QString> written_;               // frames of this upload written
+    QSet<QString> named_answers_;         // presets of this upload with their own named answer
     QByteArray pending_frame_;
     std::function<void(bool, const QString&)> pending_done_;
     std::deque<QString> lines_; // from the module, not yet received
-    bool holding_ = false;
-    QStringList held_;
+    bool lines_during_question_ = false;
+    int answers_ = 0;
+    int question_ = 0;
     std::set<ReportValues> ever_held_[4];
     std::set<QByteArray> known_sets_;
     QString keep_failed_;
@@ -457,7 +494,7 @@ QList<Step> draw(quint32 seed, int length) {
     std::mt19937 rng(seed);
     // Module lines and the event loop come more often than anything else,
     // so that uploads get through.
-    static const int weights[KINDS] = {4, 2, 1, 3, 8, 6, 5, 1, 1, 3, 1, 1, 1, 1};
+    static const int weights[KINDS] = {4, 2, 1, 3, 8, 6, 8, 1, 1, 3, 1, 1, 1, 1, 1, 1, 2};
     std::discrete_distribution<int> kind(std::begin(weights), std::end(weights));
     QList<Step> steps;
     for (int i = 0; i < length; ++i)
@@ -552,6 +589,16 @@ void TestModuleSessions::regressions_data() {
         {OpenFile, 450, 208, 829}, {Upload, 802, 622, 542}, {WriteDone, 644, 354, 628},
         {Tick, 411, 263, 837},     {Report, 949, 618, 577}, {WriteFailed, 780, 177, 810},
         {Upload, 194, 635, 269},   {Tick, 532, 187, 27}};
+    QTest::newRow("the port closed twice in an upload of a file")
+        << QList<Step>{{Report, 799, 373, 260}, {OpenFile, 819, 169, 902}, {Upload, 488, 543, 934},
+                       {WriteDone, 860, 778, 411},  {ClosePort, 101, 343, 204},
+                       {Upload, 931, 471, 851},    {WriteDone, 759, 504, 605},
+                       {ClosePort, 795, 30, 734}};
+    QTest::newRow("an unnamed answer to a failed frame, then Upload again")
+        << QList<Step>{{Report, 719, 357, 216},    {Unnamed, 448, 269, 779},
+                       {Tick, 349, 284, 0},        {OpenFile, 884, 399, 15},
+                       {Upload, 763, 656, 524},    {WriteFailed, 140, 241, 366},
+                       {Upload, 959, 722, 974},    {ClosePort, 645, 261, 629}};
     QTest::newRow("hang-up mid-frame")
         << QList<Step>{{Report, 4}, {Deliver},   {Deliver}, {Deliver}, {Deliver}, {Edit, 9, 2, 3},
                        {Upload},    {WriteDone}, {Deliver}, {Tick},    {HangUp},  {Tick}};
@@ -576,7 +623,7 @@ void TestModuleSessions::random_sessions() {
     clock.start();
     for (int i = 0; i < sessions; ++i) {
         const quint32 seed = first + quint32(i);
-        const QList<Step> steps = draw(seed, 1 + int(seed % 30));
+        const QList<Step> steps = draw(seed, 1 + int(seed % 60));
         const QString broken = Session().run(steps);
         if (!broken.isEmpty()) {
             const QList<Step> small = shrink(steps);
@@ -585,10 +632,10 @@ void TestModuleSessions::random_sessions() {
         }
     }
     qInfo("%d sessions in %lld ms (%.0f per second): %d frames taken by the module, %d history "
-          "entries kept",
+          "entries kept, %d uploads answered whole by name",
           sessions, qint64(clock.elapsed()),
           sessions * 1000.0 / std::max<qint64>(1, clock.elapsed()), Session::frames_taken,
-          Session::entries_kept);
+          Session::entries_kept, Session::complete_uploads);
 }
 
 QTEST_GUILESS_MAIN(TestModuleSessions)
