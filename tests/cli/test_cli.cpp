@@ -511,14 +511,24 @@ void TestCli::history_keeps_reads_and_uploads() {
         if (m[u"module"_s].toString() == u"CLI-H7"_s)
             mine = m.toObject();
     const QJsonArray entries = mine[u"entries"_s].toArray();
-    QCOMPARE(entries.size(), 2);
-    QCOMPARE(entries[0][u"source"_s].toString(), u"partly"_s);
-    QCOMPARE(entries[0][u"confirmed"_s].toArray().toVariantList(),
+    // When the module sends its presets during the upload (its button held
+    // 0.3 s after the port opens), the whole set it then held is kept too,
+    // the refused P1 as it was.
+    QVERIFY(entries.size() == 2 || entries.size() == 3);
+    const qsizetype partly = entries.size() - 2;
+    if (partly == 1) {
+        QCOMPARE(entries[0][u"source"_s].toString(), u"read"_s);
+        r = cli({u"history"_s, u"show"_s, entries[0][u"entry"_s].toString()});
+        QVERIFY(r.out.contains(u"P1=1,1,0,1,"_s));
+        QVERIFY(r.out.contains(u"P2=2,2,0,3,"_s));
+    }
+    QCOMPARE(entries[partly][u"source"_s].toString(), u"partly"_s);
+    QCOMPARE(entries[partly][u"confirmed"_s].toArray().toVariantList(),
              (QVariantList{u"P2"_s, u"P3"_s, u"P4"_s}));
-    QCOMPARE(entries[0][u"file"_s].toString(), QFileInfo(upload).absoluteFilePath());
-    QCOMPARE(entries[1][u"entry"_s].toString(), first);
-    QVERIFY(entries[1][u"damaged"_s].isNull());
-    r = cli({u"history"_s, u"show"_s, entries[0][u"entry"_s].toString()});
+    QCOMPARE(entries[partly][u"file"_s].toString(), QFileInfo(upload).absoluteFilePath());
+    QCOMPARE(entries[partly + 1][u"entry"_s].toString(), first);
+    QVERIFY(entries[partly + 1][u"damaged"_s].isNull());
+    r = cli({u"history"_s, u"show"_s, entries[partly][u"entry"_s].toString()});
     QCOMPARE(r.status, 0);
     QVERIFY(!r.out.contains(u"P1=1,1,0,2,"_s));
     QVERIFY(r.out.contains(u"P2=2,2,0,3,"_s));
