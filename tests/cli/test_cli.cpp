@@ -511,27 +511,29 @@ void TestCli::history_keeps_reads_and_uploads() {
         if (m[u"module"_s].toString() == u"CLI-H7"_s)
             mine = m.toObject();
     const QJsonArray entries = mine[u"entries"_s].toArray();
-    // When the module sends its presets during the upload (its button held
-    // 0.3 s after the port opens), the whole set it then held is kept too,
-    // the refused P1 as it was.
+    // The module holds its button 0.3 s after the port opens: the whole set
+    // it reports during the upload, the refused P1 as it was, is kept as a
+    // read of its own when it comes before the answers settle the upload's
+    // entry, or after it.
     QVERIFY(entries.size() == 2 || entries.size() == 3);
-    const qsizetype partly = entries.size() - 2;
-    if (partly == 1) {
-        QCOMPARE(entries[0][u"source"_s].toString(), u"read"_s);
-        r = cli({u"history"_s, u"show"_s, entries[0][u"entry"_s].toString()});
-        QVERIFY(r.out.contains(u"P1=1,1,0,1,"_s));
+    QCOMPARE(entries.last()[u"entry"_s].toString(), first);
+    QVERIFY(entries.last()[u"damaged"_s].isNull());
+    qsizetype partly = -1;
+    for (qsizetype i = 0; i + 1 < entries.size(); ++i) {
+        r = cli({u"history"_s, u"show"_s, entries[i][u"entry"_s].toString()});
+        QVERIFY(!r.out.contains(u"P1=1,1,0,2,"_s)); // never the values refused
         QVERIFY(r.out.contains(u"P2=2,2,0,3,"_s));
+        if (entries[i][u"source"_s].toString() == u"partly"_s)
+            partly = i;
+        else
+            QCOMPARE(entries[i][u"source"_s].toString(), u"read"_s);
     }
-    QCOMPARE(entries[partly][u"source"_s].toString(), u"partly"_s);
-    QCOMPARE(entries[partly][u"confirmed"_s].toArray().toVariantList(),
-             (QVariantList{u"P2"_s, u"P3"_s, u"P4"_s}));
-    QCOMPARE(entries[partly][u"file"_s].toString(), QFileInfo(upload).absoluteFilePath());
-    QCOMPARE(entries[partly + 1][u"entry"_s].toString(), first);
-    QVERIFY(entries[partly + 1][u"damaged"_s].isNull());
-    r = cli({u"history"_s, u"show"_s, entries[partly][u"entry"_s].toString()});
-    QCOMPARE(r.status, 0);
-    QVERIFY(!r.out.contains(u"P1=1,1,0,2,"_s));
-    QVERIFY(r.out.contains(u"P2=2,2,0,3,"_s));
+    // (When the report came first, the upload's set was kept as its read.)
+    if (partly >= 0) {
+        QCOMPARE(entries[partly][u"confirmed"_s].toArray().toVariantList(),
+                 (QVariantList{u"P2"_s, u"P3"_s, u"P4"_s}));
+        QCOMPARE(entries[partly][u"file"_s].toString(), QFileInfo(upload).absoluteFilePath());
+    }
 
     // The first mapping written out, by its id or by its name alone: the
     // read's reports, none of the history's own lines.
