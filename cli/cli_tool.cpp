@@ -152,7 +152,8 @@ std::unique_ptr<SerialLink> CliTool::open_port(const QString& port) {
     return link;
 }
 
-std::optional<QStringList> CliTool::read_reports(const QString& port, int timeout_s, int* status) {
+std::optional<QStringList> CliTool::read_reports(const QString& port, int timeout_s, int* status,
+                                                 const QString& kept_as) {
     std::unique_ptr<SerialLink> link = open_port(port);
     if (!link) {
         //% "cannot open %1: %2"
@@ -165,6 +166,13 @@ std::optional<QStringList> CliTool::read_reports(const QString& port, int timeou
     std::map<std::int64_t, QString> reports;
     QString failure;
     QEventLoop loop;
+    // Ctrl+C, SIGTERM or SIGHUP (a closed terminal) end the wait with a word.
+    bool interrupted = false;
+    Interrupts interrupts;
+    connect(&interrupts, &Interrupts::interrupted, &loop, [&] {
+        interrupted = true;
+        loop.quit();
+    });
     QTimer poll;
     poll.setInterval(20);
     connect(&poll, &QTimer::timeout, &loop, [&] {
@@ -190,6 +198,12 @@ std::optional<QStringList> CliTool::read_reports(const QString& port, int timeou
     poll.start();
     loop.exec();
     link->close();
+    if (interrupted) {
+        //% "interrupted while waiting for the module's presets; nothing written"
+        say(qtTrId("cli_read_interrupted"));
+        *status = INTERRUPTED;
+        return std::nullopt;
+    }
     if (!failure.isEmpty()) {
         say(failure);
         *status = PORT;
@@ -205,6 +219,14 @@ std::optional<QStringList> CliTool::read_reports(const QString& port, int timeou
         *status = MODULE;
         return std::nullopt;
     }
+    // Whatever becomes of it, the whole set the module holds is kept in its
+    // history, values outside the editors' ranges and all.
+    QStringList lines;
+    for (const auto& [preset, line] : reports)
+        lines << line;
+    MappingFile::Contents read;
+    read.reports = lines;
+    history_->keep(port, MappingFile::mapping_of(read), ModuleHistory::Source::Read, kept_as);
     // A backup must be one the window and write take back: every value in
     // the range an edit accepts.
     QStringList out;
@@ -246,14 +268,13 @@ int CliTool::read(const QString& port, const QString& output, int timeout_s) {
         }
     }
     int status = OK;
-    const auto reports = read_reports(port, timeout_s, &status);
+    const bool to_file = !output.isEmpty() && output != u"-"_s && !json_;
+    const auto reports = read_reports(port, timeout_s, &status, to_file ? output : QString());
     if (!reports)
         return status;
     MappingFile::Contents read;
     read.reports = *reports;
     const MappingFile::Mapping mapping = MappingFile::mapping_of(read);
-    const bool to_file = !output.isEmpty() && output != u"-"_s && !json_;
-    history_->keep(port, mapping, ModuleHistory::Source::Read, to_file ? output : QString());
     QByteArray bytes;
     if (json_) {
         QJsonObject presets;
@@ -490,14 +511,12 @@ std::optional<MappingFile::Mapping> CliTool::mapping_from(const QString& source,
     }
     // A port's trouble keeps its own status (3 the port, 4 the module), as
     // for read.
-    const auto reports = read_reports(source, timeout_s, status);
+    const auto reports = read_reports(source, timeout_s, status, {});
     if (!reports)
         return std::nullopt;
     MappingFile::Contents contents;
     contents.reports = *reports;
-    const MappingFile::Mapping read = MappingFile::mapping_of(contents);
-    history_->keep(source, read, ModuleHistory::Source::Read, {});
-    return read;
+    return MappingFile::mapping_of(contents);
 }
 
 int CliTool::diff(const QString& a, const QString& b, int timeout_s) {

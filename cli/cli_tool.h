@@ -31,7 +31,7 @@ public:
         TROUBLE = 2,       // wrong arguments, a file that cannot be read or written
         PORT = 3,          // the port is absent, busy, refused or failed
         MODULE = 4,        // read: no full set in time; write: not every preset confirmed
-        INTERRUPTED = 130, // SIGINT or SIGTERM, as a shell reports a Ctrl+C
+        INTERRUPTED = 130, // SIGINT, SIGTERM or SIGHUP, as a shell reports a Ctrl+C
     };
 
     explicit CliTool(bool json, QObject* parent = nullptr);
@@ -53,8 +53,10 @@ public:
 
 private:
     // The module's four reports through a port (the owner holds its button),
-    // or nullopt after saying why; *status tells which failure.
-    std::optional<QStringList> read_reports(const QString& port, int timeout_s, int* status);
+    // or nullopt after saying why; *status tells which failure. A whole set
+    // is kept in the module's history (kept_as: the file it is written to).
+    std::optional<QStringList> read_reports(const QString& port, int timeout_s, int* status,
+                                            const QString& kept_as);
     // A mapping from a file or, when no such file exists and the name is a
     // port, from the module at that port.
     std::optional<MappingFile::Mapping> mapping_from(const QString& source, int timeout_s,

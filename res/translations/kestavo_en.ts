@@ -1825,5 +1825,9 @@ Module history: {history}</translation>
         <source>{mode} (an answer that may have been meant for another preset)</source>
         <translation>{mode} (an answer that may have been meant for another preset)</translation>
     </message>
+    <message id="cli_read_interrupted">
+        <source>interrupted while waiting for the module&apos;s presets; nothing written</source>
+        <translation>interrupted while waiting for the module&apos;s presets; nothing written</translation>
+    </message>
 </context>
 </TS>

@@ -1819,5 +1819,9 @@ Module history: {history}</source>
         <source>{mode} (an answer that may have been meant for another preset)</source>
         <translation>{mode}（收到的应答可能针对其他预设）</translation>
     </message>
+    <message id="cli_read_interrupted">
+        <source>interrupted while waiting for the module&apos;s presets; nothing written</source>
+        <translation>等待模块发送预设时被中断；未写入任何内容</translation>
+    </message>
 </context>
 </TS>

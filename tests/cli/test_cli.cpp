@@ -85,6 +85,8 @@ private slots:
     void write();
     void write_interrupted_data();
     void write_interrupted();
+    void reading_is_interrupted_with_a_word_data();
+    void reading_is_interrupted_with_a_word();
     void diff_data();
     void diff();
     void diff_against_the_module();
@@ -162,6 +164,15 @@ void TestCli::read_without_a_full_set_writes_nothing() {
     QVERIFY(QString::fromUtf8(reading.readAllStandardError())
                 .contains(u"P1 holds CV1 MIDI channel = 0, outside 1-16"_s));
     QCOMPARE(read_file(out), QByteArray("# the old backup\n"));
+    // The set the module holds is kept in its history all the same.
+    bool kept = false;
+    const QJsonArray modules =
+        QJsonDocument::fromJson(cli({u"history"_s, u"--json"_s}).out.toUtf8()).array();
+    for (const QJsonValue& m : modules)
+        for (const QJsonValue& e : m[u"entries"_s].toArray())
+            kept = kept || cli({u"history"_s, u"show"_s, e[u"entry"_s].toString()})
+                               .out.contains(u"P1=1,0,0,1,"_s);
+    QVERIFY(kept);
     // A pipe is never replaced by a file, and that is said before the button.
     const QString fifo = files_.filePath(u"pipe"_s);
     QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
@@ -202,6 +213,8 @@ void TestCli::write() {
         QTest::qWait(200);
     } else if (situation == u"broken"_s) {
         mapping = file(u"broken.kmap"_s, "# fine\nP1=1,2,3\n");
+    } else if (situation == u"confirmed"_s) {
+        mapping = file(u"named.kmap"_s, read_file(mapping) + "#@name P2 = Drums\n");
     }
     QElapsedTimer t;
     t.start();
@@ -216,6 +229,16 @@ void TestCli::write() {
         // Four frames 0.1 s apart and the module's answers: well under the
         // confirmation wait.
         QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
+        // The history's entry holds the file's names with its values.
+        const QJsonArray modules =
+            QJsonDocument::fromJson(cli({u"history"_s, u"--json"_s}).out.toUtf8()).array();
+        bool named = false;
+        for (const QJsonValue& m : modules)
+            for (const QJsonValue& e : m[u"entries"_s].toArray())
+                named = named || (e[u"source"_s].toString() == u"uploaded"_s &&
+                                  cli({u"history"_s, u"show"_s, e[u"entry"_s].toString()})
+                                      .out.contains(u"#@name P2 = Drums"_s));
+        QVERIFY(named);
     }
     if (situation == u"broken"_s || situation == u"busy"_s)
         QCOMPARE(module.frame_log().size(), 0);
@@ -263,6 +286,39 @@ void TestCli::write_interrupted() {
         QVERIFY(module.wait_for_frames(4));
         QCOMPARE(module.frame_log().size(), 4);
     }
+}
+
+void TestCli::reading_is_interrupted_with_a_word_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("signo");
+    QTest::newRow("read, Ctrl+C") << u"read"_s << SIGINT;
+    QTest::newRow("read, SIGTERM") << u"read"_s << SIGTERM;
+    QTest::newRow("read, a closed terminal") << u"read"_s << SIGHUP;
+    QTest::newRow("diff, Ctrl+C") << u"diff"_s << SIGINT;
+}
+
+void TestCli::reading_is_interrupted_with_a_word() {
+    QFETCH(QString, command);
+    QFETCH(int, signo);
+    VirtualModuleProcess module;
+    QStringList args{u"--lang=en"_s, command, module.device()};
+    if (command == u"diff"_s)
+        args << QStringLiteral(KESTAVO_SAMPLE);
+    QProcess p;
+    p.start(QStringLiteral(KESTAVO_CLI), args);
+    QByteArray err;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            err += p.readAllStandardError();
+            return err.contains("hold the button");
+        },
+        5000));
+    ::kill(pid_t(p.processId()), signo);
+    QVERIFY(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 5000));
+    err += p.readAllStandardError();
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 130);
+    QVERIFY2(err.contains("interrupted while waiting for the module's presets"), err.constData());
 }
 
 void TestCli::diff_data() {
@@ -494,6 +550,7 @@ void TestCli::history_keeps_reads_and_uploads() {
     QByteArray changed = read_file(backup);
     changed.replace("P1=1,1,0,1,", "P1=1,1,0,2,");
     changed.replace("P2=2,2,0,1,", "P2=2,2,0,3,");
+    changed += "#@name P2 = Drums\n";
     const QString upload = file(u"h-upload.kmap"_s, changed);
     module.command("refuse 1");
     QTest::qWait(100);
@@ -530,6 +587,9 @@ void TestCli::history_keeps_reads_and_uploads() {
     }
     // (When the report came first, the upload's set was kept as its read.)
     if (partly >= 0) {
+        // The file's names go with its values.
+        QVERIFY(cli({u"history"_s, u"show"_s, entries[partly][u"entry"_s].toString()})
+                    .out.contains(u"#@name P2 = Drums"_s));
         QCOMPARE(entries[partly][u"confirmed"_s].toArray().toVariantList(),
                  (QVariantList{u"P2"_s, u"P3"_s, u"P4"_s}));
         QCOMPARE(entries[partly][u"file"_s].toString(), QFileInfo(upload).absoluteFilePath());
