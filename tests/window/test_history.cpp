@@ -45,7 +45,9 @@ private slots:
     void read_upload_restart_and_restore();
     void damaged_entry_and_open_as_new_mapping();
     void unwritable_history_costs_one_line();
+    void partly_confirmed_upload_keeps_what_the_module_holds_data();
     void partly_confirmed_upload_keeps_what_the_module_holds();
+    void closing_mid_upload_keeps_what_the_module_took();
     void view_reads_off_the_window_thread_and_fits_data();
     void view_reads_off_the_window_thread_and_fits();
     void an_oversized_entry_is_passed_over();
@@ -222,7 +224,19 @@ void TestHistory::unwritable_history_costs_one_line() {
     QCOMPARE(f.log_texts().filter(u"无法保存模块历史"_s).size(), 1);
 }
 
+void TestHistory::partly_confirmed_upload_keeps_what_the_module_holds_data() {
+    QTest::addColumn<QByteArray>("command"); // how the module answers P1's frame
+    QTest::addColumn<bool>("p1_known");      // the entry holds P1 (as it was)
+    QTest::newRow("refused") << QByteArray("refuse 1") << true;
+    // Taken without a word: old or new, so not in the entry.
+    QTest::newRow("no answer") << QByteArray("silent 1") << false;
+    // "Recv Success", then "Recv Error P1": the named answer holds.
+    QTest::newRow("contradicted") << QByteArray("contradict 1") << true;
+}
+
 void TestHistory::partly_confirmed_upload_keeps_what_the_module_holds() {
+    QFETCH(QByteArray, command);
+    QFETCH(bool, p1_known);
     VirtualModuleProcess module({u"--serial"_s, u"KST-P"_s});
     ViewerFixture f(30, [](ViewerOptions& o) { o.enumerate_ports = list_virtual_module_ports; });
     QVERIFY(connect_to(f, module));
@@ -233,23 +247,55 @@ void TestHistory::partly_confirmed_upload_keeps_what_the_module_holds() {
     const int p2 = row_of(f, u"preset2-CV1"_s);
     QVERIFY(f.model()->setData(f.model()->index(p1, 3), 88));
     QVERIFY(f.model()->setData(f.model()->index(p2, 3), 77));
-    module.command("refuse 1"); // P1
+    const auto marked = [&](int row) {
+        return f.model()->index(row, 3).data(MappingModel::UnsentRole).toBool();
+    };
+    module.command(command);
     QTest::qWait(100);
     f.upload();
-    QTRY_VERIFY(!f.log_texts().filter(u"模块确认了3/4个预设"_s).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!f.log_texts().filter(u"模块确认了3/4个预设"_s).isEmpty(), 5000);
     QTRY_COMPARE(entries(f, u"KST-P"_s).size(), 2);
     const ModuleHistory::Entry partly = entries(f, u"KST-P"_s)[0];
     QCOMPARE(partly.source, ModuleHistory::Source::PartlyConfirmed);
     QCOMPARE(partly.confirmed, (QStringList{u"P2"_s, u"P3"_s, u"P4"_s}));
     QString why;
     const MappingFile::Mapping held = MappingFile::mapping_of(*ModuleHistory::read(partly, &why));
-    QCOMPARE(held.presets.at(1)[0].param, 1);  // refused: as it was read
-    QCOMPARE(held.presets.at(2)[0].param, 77); // confirmed: as uploaded
-    // Uploaded again, all confirmed: kept as the module's whole set.
+    QCOMPARE(held.presets.count(1) == 1, p1_known);
+    if (p1_known)
+        QCOMPARE(held.presets.at(1)[0].param, 1); // refused: as it was read
+    QCOMPARE(held.presets.at(2)[0].param, 77);    // confirmed: as uploaded
+    QVERIFY(marked(p1));
+    QVERIFY(!marked(p2));
+    // Uploaded again, all confirmed by name: kept as the module's whole set,
+    // and no mark is left, whatever the first upload left unanswered.
+    const qsizetype before = f.log_texts().size();
     f.upload();
-    QTRY_VERIFY(!f.log_texts().filter(u"模块确认了4/4个预设"_s).isEmpty());
+    QTRY_VERIFY(!f.log_texts().mid(before).filter(u"模块确认了4/4个预设"_s).isEmpty());
+    QVERIFY(f.log_texts().mid(before).filter(u"[ERROR]"_s).isEmpty());
     QTRY_COMPARE(entries(f, u"KST-P"_s).size(), 3);
     QCOMPARE(entries(f, u"KST-P"_s)[0].source, ModuleHistory::Source::Uploaded);
+    QVERIFY(!marked(p1));
+    QCOMPARE(f.dialogs.calls.back().kind, u"information"_s); // the success box alone
+}
+
+void TestHistory::closing_mid_upload_keeps_what_the_module_took() {
+    // Close Serial right after the module confirmed P1: what it took is kept.
+    VirtualModuleProcess module({u"--serial"_s, u"KST-C"_s});
+    ViewerFixture f(30, [](ViewerOptions& o) { o.enumerate_ports = list_virtual_module_ports; });
+    QVERIFY(connect_to(f, module));
+    module.command("hold");
+    QVERIFY(wait_rows(f, 32));
+    QTRY_COMPARE(entries(f, u"KST-C"_s).size(), 1);
+    QVERIFY(f.model()->setData(f.model()->index(row_of(f, u"preset1-CV1"_s), 3), 66));
+    f.viewer->upload_config();
+    QTRY_VERIFY(f.log_texts().contains(u"[Module] [..] 模块接收：Recv Success P1"_s));
+    f.viewer->toggle_serial();
+    QTRY_COMPARE(entries(f, u"KST-C"_s).size(), 2);
+    const ModuleHistory::Entry kept = entries(f, u"KST-C"_s)[0];
+    QCOMPARE(kept.source, ModuleHistory::Source::PartlyConfirmed);
+    QVERIFY(kept.confirmed.contains(u"P1"_s));
+    QString why;
+    QCOMPARE(MappingFile::mapping_of(*ModuleHistory::read(kept, &why)).presets.at(1)[0].param, 66);
 }
 
 void TestHistory::view_reads_off_the_window_thread_and_fits_data() {

@@ -437,6 +437,19 @@ void TestUpload::upload_confirmations_data() {
         << u"模块没有确认以下预设：P1（被拒绝：Recv Error）"_s + advice +
                u"\n模块已确认P2、P3、P4。"_s
         << QStringList{u"P1"_s};
+    // A module that names no preset: each answer is its frame's, the only
+    // one awaiting an answer.
+    QTest::newRow("answers naming no preset")
+        << QByteArray("unnamed 4") << QStringList{u"[Helper] [..] 模块确认了4/4个预设"_s}
+        << QString() << QStringList{};
+    // "Recv Success", then "Recv Error P1": the answer that names P1 holds.
+    QTest::newRow("an acceptance overruled by a named refusal")
+        << QByteArray("contradict 1")
+        << QStringList{u"[Helper] [..] 模块确认了3/4个预设"_s,
+                       u"[Helper] [ERROR] P1被模块拒绝：Recv Error P1"_s, again}
+        << u"模块没有确认以下预设：P1（被拒绝：Recv Error P1）"_s + advice +
+               u"\n模块已确认P2、P3、P4。"_s
+        << QStringList{u"P1"_s};
     QTest::newRow("module stopped")
         << QByteArray("stop") << QStringList{u"[Helper] [..] 模块确认了0/4个预设"_s,
                                              u"[Helper] [ERROR] P1未得到模块确认"_s,
@@ -477,7 +490,7 @@ void TestUpload::upload_confirmations() {
     const int before = f.log_lines().size();
     f.upload();
     // Written is not confirmed: the marks stay until the module answers.
-    QVERIFY(is_marked(p1) || command.isEmpty());
+    QVERIFY(is_marked(p1) || command.isEmpty() || command.startsWith("unnamed"));
     QTRY_VERIFY_WITH_TIMEOUT(f.log_texts().mid(before).contains(lines.first()), 4000);
     QStringList got;
     for (const QString& l : f.log_texts().mid(before))
