@@ -495,6 +495,24 @@ MappingFile::Mapping MappingDocument::mapping() const {
     return out;
 }
 
+bool MappingDocument::would_lose_edits() const {
+    if (!modified())
+        return false;
+    if (!path_.isEmpty() || !store_.names().empty())
+        return true;
+    for (int row = 0; row < row_count(); ++row)
+        for (int f = 0; f < fields::COUNT; ++f)
+            if (unsent(row, fields::column_of(f)))
+                return true;
+    // Presets without rows (defaults filled for an upload) are the module's
+    // only once it holds them.
+    for (const QString& tag : store_.keys())
+        if (!store_.is_empty(tag) && position(tag) < 0 &&
+            account().held(tag) != store_.entries(tag))
+            return true;
+    return false;
+}
+
 bool MappingDocument::unsent(int row, int column) const {
     return module_.unsent(row_tag(row), row_cv(row), column, entry(row));
 }

@@ -129,6 +129,10 @@ public:
     int step_count() const { return stack_.count(); }
     // Whether the table differs from its file (or from none).
     bool modified() const { return !stack_.isClean(); }
+    // Whether letting the table go would lose something: edits not in its
+    // file, or, for a mapping that has no file, a value the module does not
+    // hold or a name (a module holds none).
+    bool would_lose_edits() const;
 
     // Checks a report from the module and, when it is one, stores it and
     // puts that preset's rows at the end. Values the owner had that the

@@ -64,7 +64,9 @@ bool FileActions::eventFilter(QObject* watched, QEvent* event) {
 
 bool FileActions::settle_unsaved(const QString& question) {
     emit about_to_write(); // an edit still open counts as made
-    if (!document_.modified())
+    // A mapping without a file whose every value the module holds loses
+    // nothing: it goes without a question.
+    if (!document_.would_lose_edits())
         return true;
     //% "Unsaved Changes"
     switch (dialogs_.ask_unsaved(box_parent_, qtTrId("unsaved_title"), question)) {

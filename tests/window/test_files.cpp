@@ -59,6 +59,7 @@ private slots:
     void failed_save_keeps_the_old_file();
     void close_with_unsaved_edits_data();
     void close_with_unsaved_edits();
+    void close_when_the_module_holds_every_value();
     void undo_and_redo_across_language_and_reload();
     void marks_follow_the_module();
     void opened_file_uploads_frame_for_frame();
@@ -285,6 +286,33 @@ void TestFiles::close_with_unsaved_edits_data() {
     QTest::newRow("save") << true << int(Dialogs::Unsaved::Save) << true << true << true;
     QTest::newRow("discard") << true << int(Dialogs::Unsaved::Discard) << true << true << false;
     QTest::newRow("cancel") << true << int(Dialogs::Unsaved::Cancel) << true << false << false;
+}
+
+void TestFiles::close_when_the_module_holds_every_value() {
+    // A mapping with no file whose every value the module has confirmed
+    // loses nothing: the window closes without a question. One value the
+    // module does not hold brings the question back.
+    VirtualModuleProcess module;
+    ViewerFixture f;
+    QVERIFY(connect_to(f, module));
+    module.command("hold");
+    QVERIFY(QTest::qWaitFor([&] { return f.rows() == 32; }, 5000));
+    QVERIFY(f.model()->setData(f.model()->index(0, 3), 5));
+    f.upload();
+    QTRY_VERIFY(!f.model()->index(0, 3).data(MappingModel::UnsentRole).toBool());
+    QVERIFY(f.viewer->isWindowModified()); // not in any file
+    QVERIFY(!f.model()->document().would_lose_edits());
+    QVERIFY(f.model()->setData(f.model()->index(1, 3), 6));
+    QVERIFY(f.model()->document().would_lose_edits());
+    f.dialogs.unsaved_answer = Dialogs::Unsaved::Cancel;
+    f.dialogs.calls.clear();
+    f.viewer->close();
+    QCOMPARE(f.dialogs.kinds(), QStringList{u"unsaved"_s});
+    f.model()->document().undo(); // back to what the module holds
+    f.dialogs.calls.clear();
+    f.viewer->close();
+    QCOMPARE(f.dialogs.kinds(), QStringList{});
+    QVERIFY(!f.viewer->isVisible());
 }
 
 void TestFiles::close_with_unsaved_edits() {

@@ -351,9 +351,10 @@ void TestUpload::close_during_an_upload_finishes_it() {
         QVERIFY(connect_to(f, module));
         module.command("hold");
         QVERIFY(wait_rows(f, 32));
-        // An unsaved edit: the question comes once the frames are out, and
-        // no box of the upload comes over it.
+        // An unsaved edit and a name (which no module holds): the question
+        // comes once the frames are out, and no box of the upload comes over it.
         QVERIFY(f.model()->setData(f.model()->index(0, 3), 5));
+        QVERIFY(f.model()->document().commit_name(NameKey{1, 0}, u"Lead"_s));
         f.dialogs.unsaved_answer = Dialogs::Unsaved::Discard;
         f.viewer->upload_config();
         QVERIFY(f.viewer->uploading()); // the first frame is out, the rest wait
