@@ -41,10 +41,11 @@ void CompareActions::compare_with_file(const QString& path) {
 }
 
 void CompareActions::compare_with_mapping(const MappingFile::Mapping& mapping,
-                                          const QString& title) {
+                                          const QString& title, const QStringList& unknown) {
     //% "this table"
     CompareDialog dialog(&model_, model_.mapping(), mapping, qtTrId("compare_table_side"), title,
                          parent_);
+    dialog.set_not_known(unknown);
     dialog.set_confirm([this](const QString& question) {
         //% "Take from File"
         return dialogs_.question(parent_, qtTrId("compare_empty_title"), question, false);

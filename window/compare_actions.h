@@ -35,8 +35,10 @@ public:
                    std::function<void(CompareDialog&)> on_compare);
 
     void compare_with_file(const QString& path = {});
-    // The table against a mapping from elsewhere (a history entry), titled so.
-    void compare_with_mapping(const MappingFile::Mapping& mapping, const QString& title);
+    // The table against a mapping from elsewhere (a history entry), titled so;
+    // unknown: presets it does not know (it holds the table's there).
+    void compare_with_mapping(const MappingFile::Mapping& mapping, const QString& title,
+                              const QStringList& unknown = {});
     // File > Module History: what each module held, kept by keeper.
     void set_history(HistoryKeeper* keeper, std::function<void(HistoryDialog&)> on_history) {
         keeper_ = keeper;

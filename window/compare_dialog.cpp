@@ -134,6 +134,11 @@ void CompareDialog::set_texts() {
     refresh();
 }
 
+void CompareDialog::set_not_known(const QStringList& presets) {
+    not_known_ = presets;
+    refresh();
+}
+
 void CompareDialog::refresh() {
     if (model_)
         a_ = model_->mapping(); // the table as it is now
@@ -156,17 +161,27 @@ void CompareDialog::refresh() {
     // their contents' width (sizing it too would undo the stretch).
     for (int c = 0; c + 1 < list_->columnCount(); ++c)
         list_->resizeColumnToContents(c);
-    if (differences_.isEmpty()) {
+    QString summary;
+    if (differences_.isEmpty() && not_known_.isEmpty()) {
         //% "The mappings are equal."
-        summary_->setText(qtTrId("compare_equal"));
+        summary = qtTrId("compare_equal");
+    } else if (differences_.isEmpty()) {
+        //% "The mappings are equal where {b} knows the values."
+        summary = fill_placeholders(qtTrId("compare_equal_known"), {{u"b"_s, b_title_}});
     } else {
         //% "Differences between {a} and {b}: {count}"
-        summary_->setText(fill_placeholders(qtTrId("compare_count"),
-                                            {{u"count"_s, QString::number(differences_.size())},
-                                             {u"a"_s, a_title_},
-                                             {u"b"_s, b_title_}}));
+        summary = fill_placeholders(qtTrId("compare_count"),
+                                    {{u"count"_s, QString::number(differences_.size())},
+                                     {u"a"_s, a_title_},
+                                     {u"b"_s, b_title_}});
         list_->setCurrentCell(std::clamp(current, 0, int(differences_.size()) - 1), 0);
     }
+    if (!not_known_.isEmpty())
+        //% "{b} does not know {presets}: they are not compared, and a take leaves the table's own."
+        summary += u'\n' + fill_placeholders(qtTrId("compare_not_known"),
+                                     {{u"b"_s, b_title_},
+                                      {u"presets"_s, not_known_.join(qtTrId("list_separator"))}});
+    summary_->setText(summary);
     take_all_btn_->setEnabled(!differences_.isEmpty());
     take_btn_->setEnabled(!list_->selectionModel()->selectedRows().isEmpty());
     take_preset_btn_->setEnabled(take_btn_->isEnabled());

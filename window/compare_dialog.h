@@ -32,6 +32,10 @@ public:
         confirm_ = std::move(confirm);
     }
 
+    // Presets the other side does not know (it holds the table's values
+    // there): the summary never calls the two equal.
+    void set_not_known(const QStringList& presets);
+
     // The file's values for the selected lines, for all lines of their
     // presets, or for every line; each is one step of the undo stack.
     void take_selected();
@@ -59,6 +63,7 @@ private:
     MappingFile::Mapping a_;
     MappingFile::Mapping b_;
     QString a_title_;
+    QStringList not_known_;
     QString b_title_;
     QList<Difference> differences_;
     QLabel* summary_ = nullptr;

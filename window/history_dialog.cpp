@@ -317,9 +317,19 @@ void HistoryDialog::compare_entry(int r) {
         //% "differences from the table: {count}"
         compared =
             fill_placeholders(qtTrId("history_differs"), {{u"count"_s, QString::number(count)}});
-        if (count == 0)
+        if (count == 0 && e.unknown.isEmpty())
             //% "equal to the table"
             compared = qtTrId("history_equal");
+        // An entry that does not know some presets is never equal to a
+        // whole table: it says which it does not know.
+        if (!e.unknown.isEmpty())
+            compared = (count == 0
+                            //% "equal to the table where it knows the values"
+                            ? qtTrId("history_equal_known")
+                            : compared) +
+                       //% "; not known: {presets}"
+                       fill_placeholders(qtTrId("history_not_known"),
+                                         {{u"presets"_s, e.unknown.join(qtTrId("list_separator"))}});
     } else {
         //% "damaged: {reason}"
         compared =
@@ -428,7 +438,7 @@ void HistoryDialog::open_current() {
 void HistoryDialog::compare_current() {
     const ModuleHistory::Entry* e = current_entry();
     if (const auto contents = current_contents())
-        emit compare_requested(with_table(*e, *contents), entry_title(*e));
+        emit compare_requested(with_table(*e, *contents), entry_title(*e), e->unknown);
     refresh(); // the comparison may have taken values into the table
 }
 
@@ -455,6 +465,12 @@ void HistoryDialog::take_current() {
                         StepName(QT_TRID_NOOP("op_take_file"), {{u"file"_s, title}}).encoded(),
                         false))
         emit taken(count, title);
+    if (!e->unknown.isEmpty())
+        //% "{entry} does not know the values of {presets}: the table keeps its own there"
+        emit note(fill_placeholders(qtTrId("history_take_unknown_log"),
+                                    {{u"entry"_s, title},
+                                     {u"presets"_s, e->unknown.join(qtTrId("list_separator"))}}),
+                  false);
     refresh();
 }
 

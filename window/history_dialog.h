@@ -63,7 +63,9 @@ public:
     }
 
 signals:
-    void compare_requested(const kestavo::MappingFile::Mapping& mapping, const QString& title);
+    // unknown: the presets the entry does not know (the table's own stand there).
+    void compare_requested(const kestavo::MappingFile::Mapping& mapping, const QString& title,
+                           const QStringList& unknown);
     void taken(int count, const QString& title);
     // Something the owner should know (a damaged entry), for the log.
     void note(const QString& text, bool error);

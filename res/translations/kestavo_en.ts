@@ -1829,5 +1829,25 @@ Module history: {history}</translation>
         <source>interrupted while waiting for the module&apos;s presets; nothing written</source>
         <translation>interrupted while waiting for the module&apos;s presets; nothing written</translation>
     </message>
+    <message id="compare_equal_known">
+        <source>The mappings are equal where {b} knows the values.</source>
+        <translation>The mappings are equal where {b} knows the values.</translation>
+    </message>
+    <message id="compare_not_known">
+        <source>{b} does not know {presets}: they are not compared, and a take leaves the table&apos;s own.</source>
+        <translation>{b} does not know {presets}: they are not compared, and a take leaves the table&apos;s own.</translation>
+    </message>
+    <message id="history_equal_known">
+        <source>equal to the table where it knows the values</source>
+        <translation>equal to the table where it knows the values</translation>
+    </message>
+    <message id="history_not_known">
+        <source>; not known: {presets}</source>
+        <translation>; not known: {presets}</translation>
+    </message>
+    <message id="history_take_unknown_log">
+        <source>{entry} does not know the values of {presets}: the table keeps its own there</source>
+        <translation>{entry} does not know the values of {presets}: the table keeps its own there</translation>
+    </message>
 </context>
 </TS>

@@ -1823,5 +1823,25 @@ Module history: {history}</source>
         <source>interrupted while waiting for the module&apos;s presets; nothing written</source>
         <translation>等待模块发送预设时被中断；未写入任何内容</translation>
     </message>
+    <message id="compare_equal_known">
+        <source>The mappings are equal where {b} knows the values.</source>
+        <translation>在 {b} 已知的值上，两份映射相同。</translation>
+    </message>
+    <message id="compare_not_known">
+        <source>{b} does not know {presets}: they are not compared, and a take leaves the table&apos;s own.</source>
+        <translation>{b} 不知道 {presets} 的值：这些预设不参与比较，采用时保留表格自己的值。</translation>
+    </message>
+    <message id="history_equal_known">
+        <source>equal to the table where it knows the values</source>
+        <translation>已知的值与表格相同</translation>
+    </message>
+    <message id="history_not_known">
+        <source>; not known: {presets}</source>
+        <translation>；未知：{presets}</translation>
+    </message>
+    <message id="history_take_unknown_log">
+        <source>{entry} does not know the values of {presets}: the table keeps its own there</source>
+        <translation>{entry} 不知道 {presets} 的值：表格在这些预设上保留自己的值</translation>
+    </message>
 </context>
 </TS>

@@ -7,11 +7,14 @@
 #include "history_dialog.h"
 #include "history_keeper.h"
 #include "private_runtime_dir.h"
+#include "report_line.h"
 #include "virtual_module_process.h"
 #include "window_fixture.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 
@@ -48,6 +51,7 @@ private slots:
     void partly_confirmed_upload_keeps_what_the_module_holds_data();
     void partly_confirmed_upload_keeps_what_the_module_holds();
     void closing_mid_upload_keeps_what_the_module_took();
+    void a_partial_entry_is_never_equal_to_the_table();
     void view_reads_off_the_window_thread_and_fits_data();
     void view_reads_off_the_window_thread_and_fits();
     void an_oversized_entry_is_passed_over();
@@ -296,6 +300,56 @@ void TestHistory::closing_mid_upload_keeps_what_the_module_took() {
     QVERIFY(kept.confirmed.contains(u"P1"_s));
     QString why;
     QCOMPARE(MappingFile::mapping_of(*ModuleHistory::read(kept, &why)).presets.at(1)[0].param, 66);
+}
+
+void TestHistory::a_partial_entry_is_never_equal_to_the_table() {
+    // An entry that knows only P1 (the rest old or new after an upload
+    // left unanswered) is not called equal to a whole table; the comparison
+    // and the take say which presets it does not know.
+    std::function<void(HistoryDialog&)> on_history;
+    std::function<void(CompareDialog&)> on_compare;
+    ViewerFixture f(30, [&](ViewerOptions& o) {
+        o.on_history = [&](HistoryDialog& d) { on_history(d); };
+        o.on_compare = [&](CompareDialog& d) { on_compare(d); };
+    });
+    for (int p = 1; p <= 4; ++p)
+        f.receive(report_line(p, p, 0, 10 + p));
+    QCOMPARE(f.rows(), 32);
+    const ModuleHistory history(f.history_dir.filePath(u"history"_s));
+    MappingFile::Mapping set;
+    set.presets[1] = QList<CvEntry>(8, CvEntry{1, 0, 11});
+    ModuleHistory::Facts facts;
+    facts.source = ModuleHistory::Source::PartlyConfirmed;
+    facts.confirmed = {u"P1"_s};
+    facts.unknown = {u"P2"_s, u"P3"_s, u"P4"_s};
+    QCOMPARE(history.keep(u"KST-PART"_s, set, facts).outcome, ModuleHistory::Kept::Added);
+    set.presets[1][0].param = 99; // one value other than the table's
+    facts.time = facts.time.addSecs(1);
+    QCOMPARE(history.keep(u"KST-PART"_s, set, facts).outcome, ModuleHistory::Kept::Added);
+    QString summary;
+    on_compare = [&](CompareDialog& d) {
+        summary = d.findChild<QLabel*>(u"compare_summary"_s)->text();
+    };
+    bool shown = false;
+    on_history = [&](HistoryDialog& d) {
+        shown = true;
+        QTRY_VERIFY(!d.loading());
+        QTableWidget* list = d.entry_list();
+        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(list->item(0, 2)->text(), u"与表格不同之处：1；未知：P2、P3、P4"_s);
+        QCOMPARE(list->item(1, 2)->text(), u"已知的值与表格相同；未知：P2、P3、P4"_s);
+        list->setCurrentCell(1, 0);
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY2(summary.startsWith(u"在 "_s) && summary.contains(u"不知道 P2、P3、P4 的值"_s),
+                 qPrintable(summary));
+        list->setCurrentCell(0, 0);
+        d.findChild<QPushButton*>(u"history_take_btn"_s)->click();
+    };
+    f.viewer->show_module_history();
+    QVERIFY(shown);
+    QCOMPARE(f.model()->index(0, 3).data(Qt::EditRole).toInt(), 99);
+    QVERIFY2(!f.log_texts().filter(u"不知道 P2、P3、P4 的值：表格在这些预设上保留自己的值"_s).isEmpty(),
+             qPrintable(f.log_texts().join(u'\n')));
 }
 
 void TestHistory::view_reads_off_the_window_thread_and_fits_data() {
