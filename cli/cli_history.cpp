@@ -27,18 +27,6 @@ QString CliHistory::module_at(const QString& port) {
     return ModuleHistory::module_id(PortInfo{port, {}, {}, {}, -1, -1, {}});
 }
 
-void CliHistory::keep(const QString& port, const MappingFile::Mapping& set,
-                      ModuleHistory::Source source, const QString& file,
-                      const QStringList& confirmed) {
-    const QString path = file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
-    const ModuleHistory::Kept k = history_.keep(module_at(port), set, source, path, confirmed);
-    if (k.outcome == ModuleHistory::Kept::Failed && !warned_) {
-        //% "the module history cannot be kept (%1); nothing else is affected"
-        CliTool::say(qtTrId("cli_history_failed").arg(k.error));
-        warned_ = true;
-    }
-}
-
 void CliHistory::keep_entry(const QString& module, const MappingFile::Mapping& mapping,
                             const ModuleHistory::Facts& facts) {
     const ModuleHistory::Kept k = history_.keep(module, mapping, facts);

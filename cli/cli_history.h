@@ -1,6 +1,6 @@
 // kestavo-cli's side of the module history: the history command (every
 // module's entries, or one entry written out as a mapping file), and the
-// keeping of what read, diff and write saw of a module.
+// writing of the entries the conversation with a module asks to keep.
 #pragma once
 
 #include "module_account.h"
@@ -17,10 +17,6 @@ public:
     // Writes one entry out as a mapping file, to output or standard output.
     int show(const QString& entry, const QString& output) const;
 
-    // Keeps a set from the module at port. A failure is said once and
-    // changes no exit status: the history never stops a read or an upload.
-    void keep(const QString& port, const MappingFile::Mapping& set, ModuleHistory::Source source,
-              const QString& file, const QStringList& confirmed = {});
     // Keeps an entry the conversation with the module asked for. module:
     // its identity (module_at), taken while its port was there.
     void keep_entry(const QString& module, const MappingFile::Mapping& mapping,

@@ -154,6 +154,11 @@ std::unique_ptr<SerialLink> CliTool::open_port(const QString& port) {
 
 std::optional<QStringList> CliTool::read_reports(const QString& port, int timeout_s, int* status,
                                                  const QString& kept_as) {
+    // Ctrl+C, SIGTERM or SIGHUP (a closed terminal) end the wait with a
+    // word, from before the owner is asked to hold the button.
+    Interrupts interrupts;
+    // Who the module is, while its port is there.
+    const QString module = CliHistory::module_at(port);
     std::unique_ptr<SerialLink> link = open_port(port);
     if (!link) {
         //% "cannot open %1: %2"
@@ -163,12 +168,24 @@ std::optional<QStringList> CliTool::read_reports(const QString& port, int timeou
     }
     //% "hold the button of the module on %2 until its LED flashes (waiting up to %1 s for its four presets)"
     say(qtTrId("cli_hold_button").arg(timeout_s).arg(port));
-    std::map<std::int64_t, QString> reports;
+    // The conversation with the module takes its reports as the window's
+    // does, and keeps each whole set in its history, values outside the
+    // editors' ranges and all, whatever becomes of the output.
+    MappingDocument document;
+    ModuleConversation conversation(document);
+    conversation.set_module(module);
     QString failure;
     QEventLoop loop;
-    // Ctrl+C, SIGTERM or SIGHUP (a closed terminal) end the wait with a word.
-    bool interrupted = false;
-    Interrupts interrupts;
+    connect(&conversation, &ModuleConversation::keep, &loop,
+            [&](const QString& id, const MappingFile::Mapping& mapping,
+                ModuleHistory::Facts facts) {
+                if (!kept_as.isEmpty())
+                    facts.file = QFileInfo(kept_as).absoluteFilePath();
+                history_->keep_entry(id, mapping, facts);
+                if (history_->failed())
+                    conversation.keep_failed(); // asked again with the next report
+            });
+    bool interrupted = interrupts.count() > 0;
     connect(&interrupts, &Interrupts::interrupted, &loop, [&] {
         interrupted = true;
         loop.quit();
@@ -182,13 +199,11 @@ std::optional<QStringList> CliTool::read_reports(const QString& port, int timeou
                 loop.quit();
                 return;
             }
-            if (entry->kind != InboundEntry::Line)
+            if (entry->kind != InboundEntry::Line ||
+                check_report(entry->text).outcome == ReportCheck::NotReport)
                 continue;
-            const ReportCheck c = check_report(entry->text);
-            if (c.outcome == ReportCheck::Report && c.values[0] >= MappingFile::FIRST_PRESET &&
-                c.values[0] <= MappingFile::LAST_PRESET)
-                reports[c.values[0]] = entry->text; // the latest of a preset
-            if (reports.size() == size_t(MappingFile::LAST_PRESET)) {
+            conversation.take_report(entry->text);
+            if (document.account().set().whole()) {
                 loop.quit();
                 return;
             }
@@ -196,7 +211,8 @@ std::optional<QStringList> CliTool::read_reports(const QString& port, int timeou
     });
     QTimer::singleShot(timeout_s * 1000, &loop, &QEventLoop::quit);
     poll.start();
-    loop.exec();
+    if (!interrupted)
+        loop.exec();
     link->close();
     if (interrupted) {
         //% "interrupted while waiting for the module's presets; nothing written"
@@ -209,30 +225,18 @@ std::optional<QStringList> CliTool::read_reports(const QString& port, int timeou
         *status = PORT;
         return std::nullopt;
     }
-    if (reports.size() < size_t(MappingFile::LAST_PRESET)) {
-        QStringList missing;
-        for (std::int64_t p = MappingFile::FIRST_PRESET; p <= MappingFile::LAST_PRESET; ++p)
-            if (!reports.contains(p))
-                missing << preset_tag(p);
+    const ModuleAccount::Set set = document.account().set();
+    if (!set.whole()) {
         //% "no full set of presets from %1 within %2 s (missing: %3); nothing written"
-        say(qtTrId("cli_read_timeout").arg(port).arg(timeout_s).arg(missing.join(u", "_s)));
+        say(qtTrId("cli_read_timeout").arg(port).arg(timeout_s).arg(set.unknown.join(u", "_s)));
         *status = MODULE;
         return std::nullopt;
     }
-    // Whatever becomes of it, the whole set the module holds is kept in its
-    // history, values outside the editors' ranges and all.
-    QStringList lines;
-    for (const auto& [preset, line] : reports)
-        lines << line;
-    MappingFile::Contents read;
-    read.reports = lines;
-    history_->keep(port, MappingFile::mapping_of(read), ModuleHistory::Source::Read, kept_as);
     // A backup must be one the window and write take back: every value in
     // the range an edit accepts.
     QStringList out;
-    for (const auto& [preset, line] : reports) {
-        const MappingFile::Problem p =
-            MappingFile::check_preset(preset, report_entries(check_report(line).values));
+    for (const auto& [preset, entries] : set.mapping.presets) {
+        const MappingFile::Problem p = MappingFile::check_preset(preset, entries);
         if (p.kind == MappingFile::Problem::ValueRange) {
             //% "the module's %1 holds CV%2 %3 = %4, outside %5: not a backup that can be restored; nothing written"
             say(qtTrId("cli_report_out_of_range")
@@ -242,7 +246,7 @@ std::optional<QStringList> CliTool::read_reports(const QString& port, int timeou
             *status = MODULE;
             return std::nullopt;
         }
-        out << line;
+        out << MappingFile::report_line(*ConfigStore::frame_values(preset_tag(preset), entries));
     }
     return out;
 }
