@@ -7,8 +7,8 @@
 #include "interrupts.h"
 #include "mapping_diff.h"
 #include "mapping_document.h"
-#include "module_conversation.h"
 #include "mapping_sheet.h"
+#include "module_conversation.h"
 #include "port_holders.h"
 #include "port_list.h"
 #include "safe_file.h"
@@ -176,15 +176,15 @@ std::optional<QStringList> CliTool::read_reports(const QString& port, int timeou
     conversation.set_module(module);
     QString failure;
     QEventLoop loop;
-    connect(&conversation, &ModuleConversation::keep, &loop,
-            [&](const QString& id, const MappingFile::Mapping& mapping,
-                ModuleHistory::Facts facts) {
-                if (!kept_as.isEmpty())
-                    facts.file = QFileInfo(kept_as).absoluteFilePath();
-                history_->keep_entry(id, mapping, facts);
-                if (history_->failed())
-                    conversation.keep_failed(); // asked again with the next report
-            });
+    connect(
+        &conversation, &ModuleConversation::keep, &loop,
+        [&](const QString& id, const MappingFile::Mapping& mapping, ModuleHistory::Facts facts) {
+            if (!kept_as.isEmpty())
+                facts.file = QFileInfo(kept_as).absoluteFilePath();
+            history_->keep_entry(id, mapping, facts);
+            if (history_->failed())
+                conversation.keep_failed(); // asked again with the next report
+        });
     bool interrupted = interrupts.count() > 0;
     connect(&interrupts, &Interrupts::interrupted, &loop, [&] {
         interrupted = true;
@@ -396,11 +396,7 @@ int CliTool::write(const QString& port, const QString& file) {
     connect(&conversation, &ModuleConversation::frame_refused, &loop,
             [&file](const QString& tag, int cv, int field, qint64 value) {
                 //% "%1: %2 CV%3 value %4 (field %5) does not fit in a frame (0-255); nothing was sent"
-                say(qtTrId("cli_frame_refused")
-                        .arg(file, tag)
-                        .arg(cv)
-                        .arg(value)
-                        .arg(field + 1));
+                say(qtTrId("cli_frame_refused").arg(file, tag).arg(cv).arg(value).arg(field + 1));
             });
     // A first Ctrl+C (or SIGTERM, or SIGHUP: a closed terminal) lets the
     // frames still to go be sent and answered, as the window's close does: a

@@ -183,8 +183,8 @@ void ModuleConversation::on_answered(const QStringList& got) {
 }
 
 void ModuleConversation::on_late(const QString& tag, const QString& line) {
-    const bool changed =
-        sequence_.certain(tag) && document_.answered(tag, is_acceptance(line), sequence_.named(tag));
+    const bool changed = sequence_.certain(tag) &&
+                         document_.answered(tag, is_acceptance(line), sequence_.named(tag));
     emit late_answer(tag, line, changed);
     if (changed)
         settle();

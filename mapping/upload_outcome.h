@@ -13,11 +13,11 @@
 namespace kestavo {
 
 struct UploadOutcome {
-    QStringList confirmed; // took the values sent, and said so
-    QStringList refused;   // refused them: still as they were
-    QStringList unsure;    // no answer surely its own: the old values or the new
-    QStringList reported;  // reported since its frame went out: what it reported
-    QStringList not_sent;  // its frame never went out: as it was
+    QStringList confirmed;           // took the values sent, and said so
+    QStringList refused;             // refused them: still as they were
+    QStringList unsure;              // no answer surely its own: the old values or the new
+    QStringList reported;            // reported since its frame went out: what it reported
+    QStringList not_sent;            // its frame never went out: as it was
     QHash<QString, QString> answers; // the module's answer to each preset's frame, if one came
 
     // The outcome of an upload whose first `sent` frames may have reached

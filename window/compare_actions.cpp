@@ -40,8 +40,8 @@ void CompareActions::compare_with_file(const QString& path) {
         compare_with_mapping(*file, QFileInfo(chosen).fileName());
 }
 
-void CompareActions::compare_with_mapping(const MappingFile::Mapping& mapping,
-                                          const QString& title, const QStringList& unknown) {
+void CompareActions::compare_with_mapping(const MappingFile::Mapping& mapping, const QString& title,
+                                          const QStringList& unknown) {
     //% "this table"
     CompareDialog dialog(&model_, model_.mapping(), mapping, qtTrId("compare_table_side"), title,
                          parent_);

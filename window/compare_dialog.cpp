@@ -178,9 +178,10 @@ void CompareDialog::refresh() {
     }
     if (!not_known_.isEmpty())
         //% "{b} does not know {presets}: they are not compared, and a take leaves the table's own."
-        summary += u'\n' + fill_placeholders(qtTrId("compare_not_known"),
-                                     {{u"b"_s, b_title_},
-                                      {u"presets"_s, not_known_.join(qtTrId("list_separator"))}});
+        summary +=
+            u'\n' + fill_placeholders(qtTrId("compare_not_known"),
+                                      {{u"b"_s, b_title_},
+                                       {u"presets"_s, not_known_.join(qtTrId("list_separator"))}});
     summary_->setText(summary);
     take_all_btn_->setEnabled(!differences_.isEmpty());
     take_btn_->setEnabled(!list_->selectionModel()->selectedRows().isEmpty());

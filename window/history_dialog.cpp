@@ -323,13 +323,14 @@ void HistoryDialog::compare_entry(int r) {
         // An entry that does not know some presets is never equal to a
         // whole table: it says which it does not know.
         if (!e.unknown.isEmpty())
-            compared = (count == 0
-                            //% "equal to the table where it knows the values"
-                            ? qtTrId("history_equal_known")
-                            : compared) +
-                       //% "; not known: {presets}"
-                       fill_placeholders(qtTrId("history_not_known"),
-                                         {{u"presets"_s, e.unknown.join(qtTrId("list_separator"))}});
+            compared =
+                (count == 0
+                     //% "equal to the table where it knows the values"
+                     ? qtTrId("history_equal_known")
+                     : compared) +
+                //% "; not known: {presets}"
+                fill_placeholders(qtTrId("history_not_known"),
+                                  {{u"presets"_s, e.unknown.join(qtTrId("list_separator"))}});
     } else {
         //% "damaged: {reason}"
         compared =

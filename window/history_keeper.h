@@ -14,7 +14,6 @@
 #include <QObject>
 #include <QThreadPool>
 
-
 namespace kestavo {
 
 class MessageLog;
@@ -58,7 +57,7 @@ private:
     ModuleHistory history_;
     QString module_;
     bool warned_ = false; // the history could not be written, and the owner was told
-    QThreadPool writer_;                 // one thread: entries are kept in the order asked
+    QThreadPool writer_;  // one thread: entries are kept in the order asked
 };
 
 } // namespace kestavo

@@ -23,10 +23,11 @@ InboundDispatch::InboundDispatch(DataQueue& queue, ModuleConversation& conversat
     // Reports held during an upload are taken when its frames are out.
     connect(&conversation_, &ModuleConversation::report_released, this,
             [this](const ParseResult& result) { report_result(result, {}); });
-    connect(&conversation_, &ModuleConversation::report_superseded, this, [this](const QString& tag) {
-        //% "The module's report of {mode} came before its upload and no longer says what the module holds: not taken"
-        log_.log(fill_placeholders(qtTrId("report_superseded_log"), {{u"mode"_s, tag}}));
-    });
+    connect(&conversation_, &ModuleConversation::report_superseded, this,
+            [this](const QString& tag) {
+                //% "The module's report of {mode} came before its upload and no longer says what the module holds: not taken"
+                log_.log(fill_placeholders(qtTrId("report_superseded_log"), {{u"mode"_s, tag}}));
+            });
 }
 
 void InboundDispatch::poll() {

@@ -27,12 +27,12 @@ Uploader::Uploader(ModuleConversation& conversation, MessageLog& log, Dialogs& d
     connect(c, &ModuleConversation::module_value_sent, this,
             [this](const QString& tag, const MappingFile::Problem& p) {
                 //% "{place} {field} is {value}, outside {range}: a value a module reported, sent back as it is"
-                log_.log(fill_placeholders(
-                    qtTrId("upload_module_value_log"),
-                    {{u"place"_s, place_text(tag_number(tag).value_or(0), p.cv)},
-                     {u"field"_s, fields::text(p.field)},
-                     {u"value"_s, p.detail},
-                     {u"range"_s, fields::range_text(p.field)}}));
+                log_.log(
+                    fill_placeholders(qtTrId("upload_module_value_log"),
+                                      {{u"place"_s, place_text(tag_number(tag).value_or(0), p.cv)},
+                                       {u"field"_s, fields::text(p.field)},
+                                       {u"value"_s, p.detail},
+                                       {u"range"_s, fields::range_text(p.field)}}));
             });
     connect(c, &ModuleConversation::frame_refused, this, &Uploader::frame_refused);
     connect(c, &ModuleConversation::sending, this, [this] {
@@ -101,13 +101,14 @@ bool Uploader::hold_close(QWidget* window) {
 
 void Uploader::frame_refused(const QString& tag, int cv, int field, qint64 value) {
     //% "preset number"
-    const QString name = field < 0 ? qtTrId("field_preset")
-                                   : column_text(MappingModel::COL_MIDI_CH + field);
+    const QString name =
+        field < 0 ? qtTrId("field_preset") : column_text(MappingModel::COL_MIDI_CH + field);
     //% "{place} {field} is {value}, outside 0-255, cannot be uploaded; nothing was sent"
-    const QString message = fill_placeholders(
-        qtTrId("frame_range_error_text"), {{u"place"_s, place_text(tag_number(tag).value_or(0), cv)},
-                                           {u"field"_s, name},
-                                           {u"value"_s, QString::number(value)}});
+    const QString message =
+        fill_placeholders(qtTrId("frame_range_error_text"),
+                          {{u"place"_s, place_text(tag_number(tag).value_or(0), cv)},
+                           {u"field"_s, name},
+                           {u"value"_s, QString::number(value)}});
     log_.log(message, true);
     //% "Error"
     dialogs_.error(box_parent_, qtTrId("frame_range_error_title"), message);

@@ -556,10 +556,9 @@ void TestCli::history_keeps_reads_and_uploads() {
     QTest::qWait(100);
     r = cli({u"write"_s, module.device(), upload});
     QCOMPARE(r.status, 4);
-    QVERIFY2(
-        r.err.contains(
-            u"the module confirmed P2, P3, P4; P1 refused by the module, still as before"_s),
-        qPrintable(r.err));
+    QVERIFY2(r.err.contains(
+                 u"the module confirmed P2, P3, P4; P1 refused by the module, still as before"_s),
+             qPrintable(r.err));
     r = cli({u"history"_s, u"--json"_s});
     QCOMPARE(r.status, 0);
     const QJsonArray modules = QJsonDocument::fromJson(r.out.toUtf8()).array();

@@ -74,11 +74,10 @@ enum Kind {
     KINDS
 };
 
-const char* const KIND_NAMES[] = {"edit",       "undo",       "redo",         "report",
-                                  "deliver",    "tick",       "write-done",   "write-failed",
-                                  "hang-up",    "upload",     "close",        "open-file",
-                                  "take-entry", "restart",    "unnamed",      "contradict",
-                                  "through"};
+const char* const KIND_NAMES[] = {"edit",       "undo",       "redo",         "report",  "deliver",
+                                  "tick",       "write-done", "write-failed", "hang-up", "upload",
+                                  "close",      "open-file",  "take-entry",   "restart", "unnamed",
+                                  "contradict", "through"};
 
 struct Step {
     int kind = 0;
@@ -107,9 +106,10 @@ public:
         core_.check_spacing(false); // no clock: the pauses are zero
         conversation_.set_module(u"M"_s);
         conversation_.sequence().set_timing(0, 0);
-        QObject::connect(&conversation_, &ModuleConversation::keep, &conversation_,
-                         [this](const QString& module, const MappingFile::Mapping& mapping,
-                                const ModuleHistory::Facts& facts) { keep(module, mapping, facts); });
+        QObject::connect(
+            &conversation_, &ModuleConversation::keep, &conversation_,
+            [this](const QString& module, const MappingFile::Mapping& mapping,
+                   const ModuleHistory::Facts& facts) { keep(module, mapping, facts); });
         QObject::connect(&conversation_, &ModuleConversation::written, &conversation_,
                          [this](const QString& tag, const QByteArray& frame) {
                              written_.insert(tag);
@@ -398,8 +398,7 @@ private:
         const ModuleAccount& account = doc().account();
         // Completeness: once every frame of an upload has its own named
         // answer, the account knows what the module holds of each preset.
-        if (named_answers_.size() == 4 && !conversation_.running() &&
-            !conversation_.listening()) {
+        if (named_answers_.size() == 4 && !conversation_.running() && !conversation_.listening()) {
             ++complete_uploads;
             for (const QString& tag : named_answers_) {
                 const ModuleAccount::Known how = account.how(tag);
@@ -589,16 +588,14 @@ void TestModuleSessions::regressions_data() {
         {OpenFile, 450, 208, 829}, {Upload, 802, 622, 542}, {WriteDone, 644, 354, 628},
         {Tick, 411, 263, 837},     {Report, 949, 618, 577}, {WriteFailed, 780, 177, 810},
         {Upload, 194, 635, 269},   {Tick, 532, 187, 27}};
-    QTest::newRow("the port closed twice in an upload of a file")
-        << QList<Step>{{Report, 799, 373, 260}, {OpenFile, 819, 169, 902}, {Upload, 488, 543, 934},
-                       {WriteDone, 860, 778, 411},  {ClosePort, 101, 343, 204},
-                       {Upload, 931, 471, 851},    {WriteDone, 759, 504, 605},
-                       {ClosePort, 795, 30, 734}};
-    QTest::newRow("an unnamed answer to a failed frame, then Upload again")
-        << QList<Step>{{Report, 719, 357, 216},    {Unnamed, 448, 269, 779},
-                       {Tick, 349, 284, 0},        {OpenFile, 884, 399, 15},
-                       {Upload, 763, 656, 524},    {WriteFailed, 140, 241, 366},
-                       {Upload, 959, 722, 974},    {ClosePort, 645, 261, 629}};
+    QTest::newRow("the port closed twice in an upload of a file") << QList<Step>{
+        {Report, 799, 373, 260},    {OpenFile, 819, 169, 902},  {Upload, 488, 543, 934},
+        {WriteDone, 860, 778, 411}, {ClosePort, 101, 343, 204}, {Upload, 931, 471, 851},
+        {WriteDone, 759, 504, 605}, {ClosePort, 795, 30, 734}};
+    QTest::newRow("an unnamed answer to a failed frame, then Upload again") << QList<Step>{
+        {Report, 719, 357, 216},  {Unnamed, 448, 269, 779},  {Tick, 349, 284, 0},
+        {OpenFile, 884, 399, 15}, {Upload, 763, 656, 524},   {WriteFailed, 140, 241, 366},
+        {Upload, 959, 722, 974},  {ClosePort, 645, 261, 629}};
     QTest::newRow("hang-up mid-frame")
         << QList<Step>{{Report, 4}, {Deliver},   {Deliver}, {Deliver}, {Deliver}, {Edit, 9, 2, 3},
                        {Upload},    {WriteDone}, {Deliver}, {Tick},    {HangUp},  {Tick}};

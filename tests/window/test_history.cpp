@@ -348,8 +348,9 @@ void TestHistory::a_partial_entry_is_never_equal_to_the_table() {
     f.viewer->show_module_history();
     QVERIFY(shown);
     QCOMPARE(f.model()->index(0, 3).data(Qt::EditRole).toInt(), 99);
-    QVERIFY2(!f.log_texts().filter(u"不知道 P2、P3、P4 的值：表格在这些预设上保留自己的值"_s).isEmpty(),
-             qPrintable(f.log_texts().join(u'\n')));
+    QVERIFY2(
+        !f.log_texts().filter(u"不知道 P2、P3、P4 的值：表格在这些预设上保留自己的值"_s).isEmpty(),
+        qPrintable(f.log_texts().join(u'\n')));
 }
 
 void TestHistory::view_reads_off_the_window_thread_and_fits_data() {
