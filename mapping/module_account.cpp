@@ -15,7 +15,7 @@ void ModuleAccount::reported(const QString& tag, const QList<CvEntry>& values) {
     if (it != presets_.end() && it->how == Known::Confirmed && it->values == values)
         return; // the same again: still the values it confirmed
     // Otherwise it says what the module holds now, whatever was sent before.
-    presets_.insert(tag, Preset{Known::Reported, values, {}});
+    presets_.insert(tag, Preset{Known::Reported, values, {}, false, std::nullopt});
 }
 
 void ModuleAccount::written(const QString& tag, const QList<CvEntry>& values) {

@@ -168,10 +168,12 @@ void TestCli::read_without_a_full_set_writes_nothing() {
     bool kept = false;
     const QJsonArray modules =
         QJsonDocument::fromJson(cli({u"history"_s, u"--json"_s}).out.toUtf8()).array();
-    for (const QJsonValue& m : modules)
-        for (const QJsonValue& e : m[u"entries"_s].toArray())
+    for (const QJsonValue& m : modules) {
+        const QJsonArray list = m[u"entries"_s].toArray();
+        for (const QJsonValue& e : list)
             kept = kept || cli({u"history"_s, u"show"_s, e[u"entry"_s].toString()})
                                .out.contains(u"P1=1,0,0,1,"_s);
+    }
     QVERIFY(kept);
     // A pipe is never replaced by a file, and that is said before the button.
     const QString fifo = files_.filePath(u"pipe"_s);
@@ -233,11 +235,13 @@ void TestCli::write() {
         const QJsonArray modules =
             QJsonDocument::fromJson(cli({u"history"_s, u"--json"_s}).out.toUtf8()).array();
         bool named = false;
-        for (const QJsonValue& m : modules)
-            for (const QJsonValue& e : m[u"entries"_s].toArray())
+        for (const QJsonValue& m : modules) {
+            const QJsonArray list = m[u"entries"_s].toArray();
+            for (const QJsonValue& e : list)
                 named = named || (e[u"source"_s].toString() == u"uploaded"_s &&
                                   cli({u"history"_s, u"show"_s, e[u"entry"_s].toString()})
                                       .out.contains(u"#@name P2 = Drums"_s));
+        }
         QVERIFY(named);
     }
     if (situation == u"broken"_s || situation == u"busy"_s)

@@ -400,7 +400,7 @@ private:
         // answer, the account knows what the module holds of each preset.
         if (named_answers_.size() == 4 && !conversation_.running() && !conversation_.listening()) {
             ++complete_uploads;
-            for (const QString& tag : named_answers_) {
+            for (const QString& tag : std::as_const(named_answers_)) {
                 const ModuleAccount::Known how = account.how(tag);
                 if (how == ModuleAccount::Known::Sending || how == ModuleAccount::Known::Unknown ||
                     how == ModuleAccount::Known::Never)
