@@ -32,6 +32,7 @@ void CliHistory::keep_entry(const QString& module, const MappingFile::Mapping& m
     const ModuleHistory::Kept k = history_.keep(module, mapping, facts);
     failed_ = k.outcome == ModuleHistory::Kept::Failed;
     if (failed_ && !warned_) {
+        //% "the module history cannot be kept (%1); nothing else is affected"
         CliTool::say(qtTrId("cli_history_failed").arg(k.error));
         warned_ = true;
     }
