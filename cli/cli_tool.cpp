@@ -176,15 +176,26 @@ std::optional<QStringList> CliTool::read_reports(const QString& port, int timeou
     conversation.set_module(module);
     QString failure;
     QEventLoop loop;
-    connect(
-        &conversation, &ModuleConversation::keep, &loop,
-        [&](const QString& id, const MappingFile::Mapping& mapping, ModuleHistory::Facts facts) {
-            if (!kept_as.isEmpty())
-                facts.file = QFileInfo(kept_as).absoluteFilePath();
-            history_->keep_entry(id, mapping, facts);
-            if (history_->failed())
-                conversation.keep_failed(); // asked again with the next report
-        });
+    // Kept once the wait is over: the entry names the output file only when
+    // the set goes into it.
+    struct Keep {
+        QString module;
+        MappingFile::Mapping mapping;
+        ModuleHistory::Facts facts;
+    };
+    QList<Keep> keeps;
+    connect(&conversation, &ModuleConversation::keep, &loop,
+            [&](const QString& id, const MappingFile::Mapping& mapping,
+                const ModuleHistory::Facts& facts) {
+                keeps << Keep{id, mapping, facts};
+            });
+    const auto keep_all = [&](bool to_file) {
+        for (Keep& k : keeps) {
+            if (to_file && !kept_as.isEmpty())
+                k.facts.file = QFileInfo(kept_as).absoluteFilePath();
+            history_->keep_entry(k.module, k.mapping, k.facts);
+        }
+    };
     bool interrupted = interrupts.count() > 0;
     connect(&interrupts, &Interrupts::interrupted, &loop, [&] {
         interrupted = true;
@@ -215,12 +226,14 @@ std::optional<QStringList> CliTool::read_reports(const QString& port, int timeou
         loop.exec();
     link->close();
     if (interrupted) {
+        keep_all(false);
         //% "interrupted while waiting for the module's presets; nothing written"
         say(qtTrId("cli_read_interrupted"));
         *status = INTERRUPTED;
         return std::nullopt;
     }
     if (!failure.isEmpty()) {
+        keep_all(false);
         say(failure);
         *status = PORT;
         return std::nullopt;
@@ -238,6 +251,7 @@ std::optional<QStringList> CliTool::read_reports(const QString& port, int timeou
     for (const auto& [preset, entries] : set.mapping.presets) {
         const MappingFile::Problem p = MappingFile::check_preset(preset, entries);
         if (p.kind == MappingFile::Problem::ValueRange) {
+            keep_all(false);
             //% "the module's %1 holds CV%2 %3 = %4, outside %5: not a backup that can be restored; nothing written"
             say(qtTrId("cli_report_out_of_range")
                     .arg(preset_tag(preset))
@@ -248,6 +262,7 @@ std::optional<QStringList> CliTool::read_reports(const QString& port, int timeou
         }
         out << MappingFile::report_line(*ConfigStore::frame_values(preset_tag(preset), entries));
     }
+    keep_all(true);
     return out;
 }
 

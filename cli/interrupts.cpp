@@ -5,6 +5,7 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <fcntl.h>
+#include <iterator>
 #include <unistd.h>
 #endif
 
@@ -14,6 +15,8 @@ namespace kestavo {
 namespace {
 
 int pipe_fds[2] = {-1, -1};
+constexpr int SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+struct sigaction previous[std::size(SIGNALS)];
 
 void on_signal(int) {
     const char byte = 1;
@@ -41,21 +44,19 @@ Interrupts::Interrupts(QObject* parent) : QObject(parent) {
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGHUP, &action, nullptr);
-    ::sigaction(SIGQUIT, &action, nullptr);
-    // A reader of the output that went away (| head, a tee that was
-    // stopped) makes a write fail, never ends the upload mid-way.
-    ::signal(SIGPIPE, SIG_IGN);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (size_t i = 0; i < std::size(SIGNALS); ++i)
+        // A reader of the output that went away (| head, a tee that was
+        // stopped) makes a write fail, never ends the upload mid-way.
+        ::sigaction(SIGNALS[i], SIGNALS[i] == SIGPIPE ? &ignore : &action, &previous[i]);
 }
 
 Interrupts::~Interrupts() {
-    ::signal(SIGINT, SIG_DFL);
-    ::signal(SIGTERM, SIG_DFL);
-    ::signal(SIGHUP, SIG_DFL);
-    ::signal(SIGQUIT, SIG_DFL);
-    ::signal(SIGPIPE, SIG_DFL);
+    // What was there before (kestavo-cli ignores SIGPIPE throughout).
+    for (size_t i = 0; i < std::size(SIGNALS); ++i)
+        ::sigaction(SIGNALS[i], &previous[i], nullptr);
     delete notifier_;
     for (int& fd : pipe_fds) {
         if (fd >= 0)

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -45,6 +46,11 @@ int usage_error(const QString& text) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef Q_OS_UNIX
+    // A reader of the output that went away (| head, | true) makes a write
+    // fail, which the commands say (exit 2); it never kills them silently.
+    ::signal(SIGPIPE, SIG_IGN);
+#endif
     // The sheet's PDF lays out text with Qt's fonts, which need a GUI
     // application; no display is used.
     bool gui = false;

@@ -53,7 +53,6 @@ void UploadSequence::start(Writer writer, FrameSource frames) {
     // Answers are counted from the first frame on; answers to an earlier
     // upload are no longer awaited.
     confirm_wait_.stop();
-    ++uploads_;
     listening_ = true;
     after_wait_ = false;
     answers_ = QStringList(module_presets().size());
@@ -148,11 +147,38 @@ int UploadSequence::named_preset(const QString& line) {
     return at >= 0 ? int(at) : OTHER_PRESET;
 }
 
+bool UploadSequence::contradicts(int at, const QString& line) const {
+    return at >= 0 && at < out_ && named_preset(answers_[at]) == at &&
+           is_acceptance(answers_[at]) != is_acceptance(line);
+}
+
+void UploadSequence::doubt_unnamed() {
+    // One answer more than frames out, naming none: any answer that named
+    // none may have been meant for another frame.
+    for (int i = 0; i < out_; ++i)
+        if (!answers_[i].isEmpty() && named_preset(answers_[i]) != i)
+            doubt(i);
+}
+
+void UploadSequence::doubt(int at) {
+    if (!certain_[at])
+        return;
+    certain_[at] = false;
+    emit doubted(module_presets()[at]);
+}
+
 void UploadSequence::take_answer(const QString& line) {
     if (!listening_) {
         const int named = named_preset(line);
         if (named == OTHER_PRESET)
             return;
+        if (after_wait_ && contradicts(named, line)) {
+            // The module named this preset's answer before and now says
+            // otherwise: neither is sure.
+            answers_[named] = line;
+            doubt(named);
+            return;
+        }
         if (after_wait_ && named >= 0 && named < out_ && !answers_[named].isEmpty() &&
             named_preset(answers_[named]) != named) {
             // The module names a preset whose answer named none: its own
@@ -162,8 +188,11 @@ void UploadSequence::take_answer(const QString& line) {
             emit late_answer(module_presets()[named], line);
             return;
         }
-        if (late_.isEmpty())
+        if (late_.isEmpty()) {
+            if (after_wait_ && named < 0)
+                doubt_unnamed();
             return;
+        }
         const qsizetype where = named >= 0 ? late_.indexOf(named) : 0;
         if (where < 0)
             return;
@@ -181,6 +210,12 @@ void UploadSequence::take_answer(const QString& line) {
     int at = named_preset(line);
     if (at == OTHER_PRESET)
         return;
+    if (contradicts(at, line)) {
+        // Two answers naming the preset that disagree: neither is sure.
+        answers_[at] = line;
+        doubt(at);
+        return;
+    }
     if (at >= 0 && !answers_[at].isEmpty() && named_preset(answers_[at]) == at)
         return; // that preset has its own answer already
     // An answer is surely its preset's when it names it, or when that was
@@ -192,9 +227,12 @@ void UploadSequence::take_answer(const QString& line) {
     if ((named && at >= out_) || (!named && awaiting == 0)) {
         // The module answered the frame being written before the write was
         // told done: taken once it is. Any other answer to a frame not sent
-        // (one too many, one naming a later preset) answers nothing.
+        // (one too many, one naming a later preset) answers nothing, and
+        // one too many that names none casts doubt on those that named none.
         if (writing_ && early_.size() < 2 && (!named || at == next_))
             early_ << line;
+        else if (!named)
+            doubt_unnamed();
         return;
     }
     if (at < 0) {
@@ -213,19 +251,11 @@ void UploadSequence::take_answer(const QString& line) {
         emit confirmed(module_presets()[at]);
     bool all = next_ == module_presets().size() || !running();
     for (int i = 0; i < out_; ++i)
-        all = all && !answers_[i].isEmpty();
-    if (!all)
-        return;
-    if (named) {
+        // An answer that names no preset may yet be overruled by one that
+        // does, or be one too many: the wait runs its course.
+        all = all && !answers_[i].isEmpty() && named_preset(answers_[i]) == i;
+    if (all)
         wait_over();
-        return;
-    }
-    // An answer that names no preset may be followed at once by one that
-    // does (and says otherwise): what has already arrived is taken first.
-    QTimer::singleShot(0, this, [this, upload = uploads_] {
-        if (upload == uploads_)
-            wait_over();
-    });
 }
 
 void UploadSequence::take_early_answer() {

@@ -98,6 +98,10 @@ signals:
     // Every frame out answered, or the wait is over: each preset's answer
     // in upload order, empty where none came (or none was sent).
     void answered(const QStringList& answers);
+    // The answers taken for a preset are in doubt (two naming it disagree,
+    // or one answer too many came while its own named none): it may hold
+    // the old values or the new.
+    void doubted(const QString& tag);
     // An answer after the wait, for a preset that had none, or one that
     // names a preset whose answer named none.
     void late_answer(const QString& tag, const QString& line);
@@ -108,6 +112,10 @@ private:
     void end();
     void wait_over();
     void take_early_answer();
+    // Whether a line naming preset at says otherwise than its named answer.
+    bool contradicts(int at, const QString& line) const;
+    void doubt(int at);
+    void doubt_unnamed();
     // The index of the preset an answer names; -1: none; OTHER_PRESET: one
     // that is not uploaded.
     static int named_preset(const QString& line);
@@ -120,7 +128,6 @@ private:
     bool writing_ = false;  // a frame's write is under way
     int unsure_early_ = -1; // the frame an unnamed early answer is being taken for
     int generation_ = 0;    // of the upload under way
-    int uploads_ = 0;       // uploads started
     QTimer pause_;
     bool listening_ = false;
     QStringList answers_;

@@ -539,6 +539,13 @@ bool MappingDocument::answered(const QString& tag, bool accepted, bool named) {
     return true;
 }
 
+bool MappingDocument::doubted(const QString& tag) {
+    if (!module_.account().doubted(tag))
+        return false;
+    preset_changed(tag);
+    return true;
+}
+
 void MappingDocument::unanswered() {
     if (!module_.account().sending_any())
         return;

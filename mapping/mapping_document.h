@@ -174,6 +174,9 @@ public:
     // The module answered a frame (named: the answer named its preset; see
     // ModuleAccount::answered); false when it changed nothing.
     bool answered(const QString& tag, bool accepted, bool named = true);
+    // The module's answers to a preset's frame are in doubt (see
+    // ModuleAccount::doubted).
+    bool doubted(const QString& tag);
     // No answer will come for the frames still awaiting one.
     void unanswered();
     // The module connected: when it is another than the account's, nothing

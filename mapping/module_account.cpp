@@ -52,21 +52,31 @@ bool ModuleAccount::answered(const QString& tag, bool accepted, bool named) {
             it->how = Known::Refused;
             it->values = it->before;
         }
-        it->before.reset();
         return true;
     }
     if (it->how != Known::Sending && it->how != Known::Unknown)
         return false;
+    // What it held before and what was sent stay known: an answer may
+    // still be overruled or doubted.
     it->unnamed = !named;
-    it->before = named ? std::nullopt : it->values;
+    it->before = it->values;
     if (accepted) {
         it->values = it->sent;
         it->how = Known::Confirmed;
     } else {
         it->how = Known::Refused; // the values before stay, known or not
     }
-    if (named)
-        it->sent.clear();
+    return true;
+}
+
+bool ModuleAccount::doubted(const QString& tag) {
+    const auto it = presets_.find(tag);
+    if (it == presets_.end() || (it->how != Known::Confirmed && it->how != Known::Refused) ||
+        it->sent.isEmpty())
+        return false;
+    it->how = Known::Unknown;
+    it->values = it->before;
+    it->unnamed = false;
     return true;
 }
 

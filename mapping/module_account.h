@@ -48,6 +48,10 @@ public:
     // nothing was sent) and nothing unnamed is overruled: then nothing
     // changes.
     bool answered(const QString& tag, bool accepted, bool named = true);
+    // The module's answers to a preset's frame disagree, or one may have
+    // been another frame's: a preset they settled holds the old values or
+    // the new (Unknown). False when none settled it.
+    bool doubted(const QString& tag);
     // No answer will come for the frames still awaiting one (the wait is over,
     // the module hung up or went away): each becomes Unknown. A late answer
     // may still settle it (answered()).
@@ -89,7 +93,8 @@ private:
         std::optional<QList<CvEntry>> values; // what it held as last known
         QList<CvEntry> sent;                  // Sending, Unknown: the values sent
         // Confirmed or Refused by an answer that named no preset: a named
-        // answer may still overrule it; before: what it held until then.
+        // answer may still overrule it. before: what it held until its
+        // answer (an answer doubted gives it back, with sent).
         bool unnamed = false;
         std::optional<QList<CvEntry>> before;
     };

@@ -24,6 +24,11 @@ ModuleConversation::ModuleConversation(MappingDocument& document, QObject* paren
         if (sequence_.certain(tag))
             document_.answered(tag, accepted, sequence_.named(tag));
     });
+    // Answers in doubt settle nothing: the preset may hold old or new.
+    connect(&sequence_, &UploadSequence::doubted, this, [this](const QString& tag) {
+        if (document_.doubted(tag) && !sequence_.listening())
+            settle();
+    });
     connect(&sequence_, &UploadSequence::answered, this, &ModuleConversation::on_answered);
     connect(&sequence_, &UploadSequence::late_answer, this, &ModuleConversation::on_late);
     connect(&sequence_, &UploadSequence::all_sent, this, &ModuleConversation::all_sent);
@@ -177,9 +182,9 @@ void ModuleConversation::on_answered(const QStringList& got) {
             document_.answered(tag, false, sequence_.named(tag));
     }
     document_.unanswered();
-    const UploadOutcome o = outcome();
-    emit answered(o);
+    // Kept before anyone is told: a box shown on the answer waits for the owner.
     settle();
+    emit answered(outcome());
 }
 
 void ModuleConversation::on_late(const QString& tag, const QString& line) {
@@ -211,12 +216,15 @@ QString ModuleConversation::stop() {
 void ModuleConversation::stop_listening() {
     // Answers were awaited (whether or not one came meanwhile): what is
     // known now is kept.
-    const bool awaited = sequence_.listening() || document_.account().sending_any();
+    const bool listening = sequence_.listening();
+    const bool awaited = listening || document_.account().sending_any();
     sequence_.stop_listening();
     if (awaited) {
         document_.unanswered();
         settle();
     }
+    if (listening)
+        emit answered(outcome()); // no more will come
 }
 
 QHash<QString, QString> ModuleConversation::answers() const {

@@ -123,7 +123,8 @@ signals:
     void all_sent();
     // The frames are over, whether all went out or not.
     void finished();
-    // Every answer is in, or no more are awaited.
+    // Every answer is in, or no more are awaited (the wait is over, the link
+    // closed); what is known is kept first.
     void answered(const kestavo::UploadOutcome& outcome);
     // An answer after the wait; changed: it settled its preset.
     void late_answer(const QString& tag, const QString& line, bool changed);

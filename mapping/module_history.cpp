@@ -169,9 +169,10 @@ QString ModuleHistory::source_text(const Entry& entry) {
         //% "uploaded, partly confirmed (the module confirmed {presets})"
         QString text = fill_placeholders(
             qtTrId("history_source_partly"),
-            {{u"presets"_s, entry.confirmed.isEmpty() ? u"-"_s
-                                                      : visible_controls(entry.confirmed.join(
-                                                            qtTrId("list_separator")))}});
+            {{u"presets"_s, visible_controls(entry.confirmed.join(qtTrId("list_separator")))}});
+        if (entry.confirmed.isEmpty())
+            //% "uploaded, confirmed by the module for none of the presets"
+            text = qtTrId("history_source_none");
         if (!entry.unknown.isEmpty())
             //% "{source}; not known: {presets}"
             text = fill_placeholders(

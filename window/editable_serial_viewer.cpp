@@ -172,10 +172,12 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
         keeper_->set_port(connection_->module());
     });
     connect(connection_, &ModuleConnection::closing, this, [this] {
-        // An upload under way stops before its next frame; its answers are
-        // no longer awaited, and no box blames the module for them. What an
-        // earlier upload is read back against belongs to this connection.
+        // An upload under way stops before its next frame; what the module
+        // sent before the close is taken, then its answers are no longer
+        // awaited, and no box blames the module for them. What an earlier
+        // upload is read back against belongs to this connection.
         uploader_->stop(true);
+        dispatch_->drain(InboundDispatch::POLL_BUDGET_MS);
         uploader_->stop_listening();
         model_->document().end_read_back();
     });
@@ -183,7 +185,13 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
         bar_->set_connected(false);
         keeper_->set_module({});
     });
-    connect(connection_, &ModuleConnection::link_lost, this, [this] { uploader_->stop(true); });
+    connect(connection_, &ModuleConnection::link_lost, this, [this] {
+        // The line opened anew (the module back after its restart) carries
+        // no answer to a frame sent on the one before.
+        uploader_->stop(true);
+        dispatch_->drain(InboundDispatch::POLL_BUDGET_MS);
+        uploader_->stop_listening();
+    });
     connect(connection_, &ModuleConnection::tip_shown, this, [this] {
         // The keyboard goes back where the user pressed Connect.
         activateWindow();

@@ -121,9 +121,14 @@ void Uploader::failed(const QString& tag, const QString& error) {
     const QString message =
         fill_placeholders(qtTrId("send_error_text"), {{u"mode"_s, tag}}) + error;
     log_.log(message + u' ' + confirmed_text(), true);
-    if (!quiet_)
-        //% "Error"
-        dialogs_.error(box_parent_, qtTrId("send_error_title"), message + u'\n' + confirmed_text());
+    if (quiet_)
+        return;
+    // The warning of what the module did not confirm comes after this box.
+    box_open_ = true;
+    //% "Error"
+    dialogs_.error(box_parent_, qtTrId("send_error_title"), message + u'\n' + confirmed_text());
+    box_open_ = false;
+    show_pending_warning();
 }
 
 void Uploader::written(const QString& tag, const QByteArray& frame) {
@@ -155,8 +160,12 @@ void Uploader::show_pending_warning() {
 }
 
 void Uploader::stop_listening() {
-    pending_warning_.clear();
+    // The owner closed the port: the log says what the module confirmed, and
+    // no box blames the module for answers no longer awaited.
+    closing_ = true;
     conversation_.stop_listening();
+    closing_ = false;
+    pending_warning_.clear();
 }
 
 void Uploader::stop(bool report) {
@@ -197,6 +206,8 @@ void Uploader::report_confirmations(const UploadOutcome& outcome) {
     log_.log(fill_placeholders(qtTrId("upload_confirmed_log"),
                                {{u"count"_s, QString::number(outcome.confirmed.size())},
                                 {u"total"_s, QString::number(module_presets().size())}}));
+    if (closing_)
+        return; // the owner closed the port: the module is not blamed for the rest
     // Only the frames that went out (after a failed write or a stop, not
     // every preset's) are named.
     QStringList items;

@@ -78,7 +78,8 @@ private:
     QWidget* box_parent_;
     std::function<SerialLink*()> link_;
     bool quiet_ = false;
-    bool box_open_ = false;          // the success box is shown
+    bool box_open_ = false;          // the success box or the send error box is shown
+    bool closing_ = false;           // the port is being closed
     QString pending_warning_;        // shown once the success box has closed
     QWidget* close_after_ = nullptr; // a close waits for the upload's last frame
 };

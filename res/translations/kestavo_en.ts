@@ -1849,5 +1849,9 @@ Module history: {history}</translation>
         <source>{entry} does not know the values of {presets}: the table keeps its own there</source>
         <translation>{entry} does not know the values of {presets}: the table keeps its own there</translation>
     </message>
+    <message id="history_source_none">
+        <source>uploaded, confirmed by the module for none of the presets</source>
+        <translation>uploaded, confirmed by the module for none of the presets</translation>
+    </message>
 </context>
 </TS>

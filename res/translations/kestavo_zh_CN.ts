@@ -1843,5 +1843,9 @@ Module history: {history}</source>
         <source>{entry} does not know the values of {presets}: the table keeps its own there</source>
         <translation>{entry} 不知道 {presets} 的值：表格在这些预设上保留自己的值</translation>
     </message>
+    <message id="history_source_none">
+        <source>uploaded, confirmed by the module for none of the presets</source>
+        <translation>已上传，模块未确认任何预设</translation>
+    </message>
 </context>
 </TS>

@@ -111,15 +111,17 @@ void TestCli::read_without_a_full_set_writes_nothing() {
     QVERIFY(QString::fromUtf8(reading.readAllStandardError())
                 .contains(u"P1 holds CV1 MIDI channel = 0, outside 1-16"_s));
     QCOMPARE(read_file(out), QByteArray("# the old backup\n"));
-    // The set the module holds is kept in its history all the same.
+    // The set the module holds is kept in its history all the same, naming
+    // no file: none was written.
     bool kept = false;
     const QJsonArray modules =
         QJsonDocument::fromJson(cli({u"history"_s, u"--json"_s}).out.toUtf8()).array();
     for (const QJsonValue& m : modules) {
         const QJsonArray list = m[u"entries"_s].toArray();
         for (const QJsonValue& e : list)
-            kept = kept || cli({u"history"_s, u"show"_s, e[u"entry"_s].toString()})
-                               .out.contains(u"P1=1,0,0,1,"_s);
+            kept = kept || (e[u"file"_s].toString().isEmpty() &&
+                            cli({u"history"_s, u"show"_s, e[u"entry"_s].toString()})
+                                .out.contains(u"P1=1,0,0,1,"_s));
     }
     QVERIFY(kept);
     // A pipe is never replaced by a file, and that is said before the button.

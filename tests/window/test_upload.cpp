@@ -417,6 +417,8 @@ void TestUpload::disconnect_ends_the_wait_for_answers() {
     ::kill(pid, SIGCONT);
     QCOMPARE(f.dialogs.kinds().last(), u"information"_s);
     QVERIFY(f.log_texts().mid(before).filter(u"未得到模块确认"_s).isEmpty());
+    // The log still says what the module confirmed when the port closed.
+    QVERIFY(f.log_texts().mid(before).contains(u"[Helper] [..] 模块确认了0/4个预设"_s));
 }
 
 void TestUpload::upload_confirmations_data() {
