@@ -33,8 +33,9 @@ public:
                 for (const QString& line : answers_.value(i)) {
                     QString text = line;
                     if (line.startsWith(u'+')) {
-                        at += line.section(u' ', 0, 0).mid(1).toInt();
-                        text = line.section(u' ', 1);
+                        const qsizetype space = line.indexOf(u' ');
+                        at += QStringView(line).sliced(1, space - 1).toInt();
+                        text = line.sliced(space + 1);
                     }
                     QTimer::singleShot(at, &c_, [this, text] { c_.take_answer(text); });
                 }
