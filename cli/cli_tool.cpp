@@ -210,10 +210,9 @@ std::optional<QStringList> CliTool::read_reports(const QString& port, int timeou
                 loop.quit();
                 return;
             }
-            if (entry->kind != InboundEntry::Line ||
-                check_report(entry->text).outcome == ReportCheck::NotReport)
+            if (entry->kind != InboundEntry::Line)
                 continue;
-            conversation.take_report(entry->text);
+            conversation.take_line(entry->text);
             if (document.account().set().whole()) {
                 loop.quit();
                 return;
@@ -466,10 +465,7 @@ int CliTool::write(const QString& port, const QString& file) {
             }
             if (entry->kind != InboundEntry::Line)
                 continue;
-            if (is_module_answer(entry->text))
-                conversation.take_answer(entry->text);
-            else if (check_report(entry->text).outcome != ReportCheck::NotReport)
-                conversation.take_report(entry->text);
+            conversation.take_line(entry->text);
         }
     });
     poll.start();

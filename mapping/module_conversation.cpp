@@ -67,6 +67,16 @@ ModuleConversation::ReportTaken ModuleConversation::take_report(const QString& l
     return taken;
 }
 
+ModuleConversation::ReportTaken ModuleConversation::take_line(const QString& line) {
+    if (is_module_answer(line)) {
+        take_answer(line);
+        return {};
+    }
+    if (check_report(line).outcome == ReportCheck::NotReport)
+        return {};
+    return take_report(line);
+}
+
 void ModuleConversation::release_held() {
     holding_ = false;
     const QStringList held = std::exchange(held_, {});
@@ -188,9 +198,10 @@ void ModuleConversation::on_answered(const QStringList& got) {
 }
 
 void ModuleConversation::on_late(const QString& tag, const QString& line) {
-    const bool changed = sequence_.certain(tag) &&
-                         document_.answered(tag, is_acceptance(line), sequence_.named(tag));
-    emit late_answer(tag, line, changed);
+    const bool accepted = is_acceptance(line);
+    const bool changed =
+        sequence_.certain(tag) && document_.answered(tag, accepted, sequence_.named(tag));
+    emit late_answer(tag, line, accepted, changed);
     if (changed)
         settle();
 }
@@ -245,12 +256,9 @@ void ModuleConversation::settle() {
         const ModuleAccount& account = document_.account();
         const ModuleAccount::Set set = account.set();
         if (!set.empty()) {
-            ModuleHistory::Facts facts = ModuleHistory::after_upload(account);
             // What the module confirmed is the outcome's: a report of the
             // values sent confirms them as an answer does.
-            facts.confirmed = o.confirmed;
-            facts.source = o.all_confirmed() ? ModuleHistory::Source::Uploaded
-                                             : ModuleHistory::Source::PartlyConfirmed;
+            ModuleHistory::Facts facts = ModuleHistory::after_upload(account, o.confirmed);
             facts.file = upload_file_;
             facts.edited = upload_edited_;
             MappingFile::Mapping mapping = set.mapping;

@@ -77,6 +77,9 @@ public:
     static constexpr int MAX_HELD = 64;
     // A line that begins "Recv Success" or "Recv Error".
     void take_answer(const QString& line) { sequence_.take_answer(line); }
+    // Any line from the module: an answer, a report (as take_report), or
+    // neither (nothing happens).
+    ReportTaken take_line(const QString& line);
 
     // ---- the upload ----
     enum class Began {
@@ -126,8 +129,9 @@ signals:
     // Every answer is in, or no more are awaited (the wait is over, the link
     // closed); what is known is kept first.
     void answered(const kestavo::UploadOutcome& outcome);
-    // An answer after the wait; changed: it settled its preset.
-    void late_answer(const QString& tag, const QString& line, bool changed);
+    // An answer after the wait, accepting or not; changed: it settled its
+    // preset.
+    void late_answer(const QString& tag, const QString& line, bool accepted, bool changed);
     // What the module holds after the upload is as known as it gets (after
     // the answers, a late answer, a stop, the link closed).
     void settled(const kestavo::UploadOutcome& outcome);

@@ -387,11 +387,10 @@ bool ModuleHistory::has_whole_copy(const QString& module) const {
            });
 }
 
-ModuleHistory::Facts ModuleHistory::after_upload(const ModuleAccount& account) {
+ModuleHistory::Facts ModuleHistory::after_upload(const ModuleAccount& account,
+                                                 const QStringList& confirmed) {
     Facts facts;
-    for (int p = MappingFile::FIRST_PRESET; p <= MappingFile::LAST_PRESET; ++p)
-        if (account.how(preset_tag(p)) == ModuleAccount::Known::Confirmed)
-            facts.confirmed << preset_tag(p);
+    facts.confirmed = confirmed;
     facts.source =
         facts.confirmed.size() == MappingFile::LAST_PRESET - MappingFile::FIRST_PRESET + 1
             ? Source::Uploaded

@@ -96,10 +96,10 @@ public:
         QStringList unknown;   // presets of 1 to 4 the mapping has no values for
         QDateTime time = QDateTime::currentDateTimeUtc();
     };
-    // How an upload's set came to be, as the account says after it: uploaded
-    // when the module confirmed all four presets, else partly; the presets
-    // confirmed and those not known.
-    static Facts after_upload(const ModuleAccount& account);
+    // How an upload's set came to be: uploaded when the module confirmed
+    // all four presets (the upload's outcome says which), else partly; the
+    // presets confirmed, and those the account does not know.
+    static Facts after_upload(const ModuleAccount& account, const QStringList& confirmed);
     // The same for a set some of whose presets may be unknown: those are
     // named in the entry and hold no values.
     Kept keep(const QString& module, const MappingFile::Mapping& mapping, const Facts& facts) const;

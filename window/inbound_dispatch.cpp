@@ -71,17 +71,16 @@ void InboundDispatch::handle(const InboundEntry& entry) {
         //% "Module received: {data}"
         log_.log(fill_placeholders(qtTrId("module_recv_log"), {{u"data"_s, line}}), false,
                  SOURCE_MODULE);
-        conversation_.take_answer(line);
+        conversation_.take_line(line);
         break;
     case LineClass::OtherReceiveNotice:
-        if (is_module_answer(line))
-            conversation_.take_answer(line); // not logged here: the uploader names what it refused
+        conversation_.take_line(line); // not logged here: the uploader names what it refused
         break;
     case LineClass::PresetReport:
         //% "Helper received: {data}"
         log_.log(fill_placeholders(qtTrId("helper_recv_log"), {{u"data"_s, line}}), false,
                  SOURCE_MODULE);
-        if (const auto taken = conversation_.take_report(line); taken.held) {
+        if (const auto taken = conversation_.take_line(line); taken.held) {
             //% "The report came during the upload: it is taken when the upload has ended"
             log_.log(qtTrId("report_held_log"));
         } else if (taken.dropped) {

@@ -176,8 +176,9 @@ void Uploader::stop(bool report) {
             fill_placeholders(qtTrId("upload_stopped_log"), {{u"mode"_s, not_sent}}), true);
 }
 
-void Uploader::take_late_answer(const QString& tag, const QString& line, bool changed) {
-    if (!is_acceptance(line)) {
+void Uploader::take_late_answer(const QString& tag, const QString& line, bool accepted,
+                                bool changed) {
+    if (!accepted) {
         //% "{mode} was refused by the module: {answer}"
         log_.log(fill_placeholders(qtTrId("upload_refused_error"),
                                    {{u"mode"_s, tag}, {u"answer"_s, line}}),

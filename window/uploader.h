@@ -70,7 +70,7 @@ private:
     // "The module has confirmed P1, P2." (or none), for every box after an upload.
     QString confirmed_text() const;
     void show_pending_warning();
-    void take_late_answer(const QString& tag, const QString& line, bool changed);
+    void take_late_answer(const QString& tag, const QString& line, bool accepted, bool changed);
 
     ModuleConversation& conversation_;
     MessageLog& log_;

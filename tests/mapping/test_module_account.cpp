@@ -5,6 +5,7 @@
 #include "module_account.h"
 #include "module_history.h"
 #include "texts.h"
+#include "upload_outcome.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,7 +110,7 @@ void TestModuleAccount::history_keeps_only_what_is_known() {
     a.answered(u"P1"_s, true);
     a.answered(u"P2"_s, false);
     a.unanswered();
-    ModuleHistory::Facts facts = ModuleHistory::after_upload(a);
+    ModuleHistory::Facts facts = ModuleHistory::after_upload(a, UploadOutcome::of(a, 3).confirmed);
     QCOMPARE(facts.source, ModuleHistory::Source::PartlyConfirmed);
     QCOMPARE(facts.confirmed, QStringList{u"P1"_s});
     QCOMPARE(facts.unknown, QStringList{u"P3"_s});
