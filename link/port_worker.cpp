@@ -13,10 +13,18 @@
 #include <QMetaObject>
 #include <QTimer>
 
+#include <chrono>
+
 namespace kestavo {
 
 namespace {
 constexpr int WRITE_TIMEOUT_MS = 5000;
+
+qint64 steady_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 std::function<void()>& after_open_seam() {
     static std::function<void()> seam;
@@ -142,6 +150,7 @@ void PortWorker::start_write() {
                      false);
         return;
     }
+    writes_.front().started_ns = steady_ns();
     const qint64 n = port_->write(bytes);
     if (n != bytes.size()) {
         finish_write(false, describe(port_->error()), true);
@@ -179,6 +188,8 @@ void PortWorker::finish_write(bool ok, const QString& error, bool discard) {
     write_timer_->stop();
     if (discard)
         discard_output();
+    if (ok)
+        emit written_out(writes_.front().bytes, writes_.front().started_ns, steady_ns());
     const WriteDone done = std::move(writes_.front().done);
     writes_.pop_front();
     done(ok, error);

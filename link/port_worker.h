@@ -38,6 +38,11 @@ public:
     void close_port();
     bool reading() const { return reading_.load(); }
 
+signals:
+    // A write has left: when it was handed to the port and when its last
+    // byte left Qt's buffer, on the steady clock in nanoseconds.
+    void written_out(const QByteArray& bytes, qint64 started_ns, qint64 finished_ns);
+
 private:
     void on_ready_read();
     void on_error(QSerialPort::SerialPortError error);
@@ -66,6 +71,7 @@ private:
     struct PendingWrite {
         QByteArray bytes;
         WriteDone done;
+        qint64 started_ns = 0;
     };
     std::deque<PendingWrite> writes_; // the first is under way
     LineCutter cutter_{MAX_LINE_BYTES};

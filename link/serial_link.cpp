@@ -19,6 +19,7 @@ void SerialLink::start_thread() {
     thread_ = new QThread;
     thread_->setObjectName(QStringLiteral("serial_receive"));
     worker_ = new PortWorker(queue_, active_);
+    connect(worker_, &PortWorker::written_out, this, &SerialLink::written_out);
     worker_->moveToThread(thread_);
     thread_->start();
     active_ = true;

@@ -47,8 +47,11 @@ public:
     void contradict(long long n) { contradict_ = n; }
     // The line went down: a frame half received is lost.
     void line_reset() { in_.clear(); }
-    // Whether frames are checked for their spacing (a test that drives it
-    // without a clock turns it off).
+    // Whether frames are checked for their spacing, judged by when they are
+    // read. Off by default: a module process that runs late (a loaded
+    // machine) reads two frames the tool spaced right together and would
+    // refuse the second; the tool's own spacing is checked where its writes
+    // happen (the link's written_out signal).
     void check_spacing(bool on) { check_spacing_ = on; }
 
     // One line per frame taken or refused: "took <frame>", "refused <frame>
@@ -64,7 +67,7 @@ private:
     long long silent_ = 0;
     long long unnamed_ = 0;
     long long contradict_ = 0;
-    bool check_spacing_ = true;
+    bool check_spacing_ = false;
     bool had_frame_ = false;
     Clock::time_point last_frame_{};
     QStringList log_;

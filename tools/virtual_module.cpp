@@ -35,7 +35,7 @@ namespace {
 
 const char* USAGE =
     R"(usage: kestavo-virtual-module [--presets FILE] [--hold-after SECONDS] [--seed N]
-                              [--serial TEXT] [--any-spacing] [--hold-on-open]
+                              [--serial TEXT] [--check-spacing] [--hold-on-open]
                               [--unnamed-answers]
 
 Stands in for a Kestavo module on a pseudo-terminal. It prints the device name
@@ -54,13 +54,15 @@ It answers as the module does:
     the port is open, before the editor flushes it.
   - it takes preset frames (P<n>#<50 lower-case hex digits>;), checks them
     strictly (shape, hex, preset number 1..4 matching the first byte, length;
-    a frame cut short and followed by another is refused, the other taken; a
-    frame sooner than 0.1 s after the one before is refused, as the module
-    needs that pause to store a preset, unless --any-spacing: for a module
-    stopped by a signal, which reads what piled up at once), stores a valid one and answers "Recv Success P<n>" with CR LF (with
-    --unnamed-answers a plain "Recv Success", as a module that names no
-    preset), and answers a refused one "Recv Error". One line per frame taken or refused goes to
-    standard error, with the frame.
+    a frame cut short and followed by another is refused, the other taken;
+    with --check-spacing, a frame read sooner than 0.1 s after the one
+    before is refused, as the module needs that pause to store a preset;
+    off by default, as a module process that runs late reads frames sent
+    0.1 s apart together), stores a valid one and answers "Recv Success
+    P<n>" with CR LF (with --unnamed-answers a plain "Recv Success", as a
+    module that names no preset), and answers a refused one "Recv Error".
+    One line per frame taken or refused goes to standard error, with the
+    frame.
 
 With --serial, the registry entry gives the module that identity, as a USB
 serial number is seen by the editor: the editor knows it again under another
@@ -435,8 +437,10 @@ int VirtualModule::run() {
         if (hung_up) {
             // Nobody has the port open: the line reports a hang-up until the
             // editor opens it. Wait without spinning, and keep taking commands.
+            // (The line's hang-up wakes every poll at once: the wait is on
+            // standard input, or on nothing once it is closed.)
             pollfd in{STDIN_FILENO, POLLIN, 0};
-            if (!stdin_open_ || ::poll(&in, 1, 10) <= 0)
+            if (::poll(&in, stdin_open_ ? 1 : 0, 10) <= 0 || !stdin_open_)
                 continue;
             fds[1].revents = in.revents;
             fds[0].revents = 0;
@@ -471,8 +475,8 @@ int main(int argc, char** argv) {
             std::fputs(USAGE, stdout);
             return 0;
         }
-        if (a == "--any-spacing") {
-            module.check_spacing(false);
+        if (a == "--check-spacing" || a == "--any-spacing") {
+            module.check_spacing(a == "--check-spacing"); // --any-spacing: the default
             continue;
         }
         if (a == "--hold-on-open") {

@@ -26,6 +26,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,6 +116,9 @@ private slots:
     void read_upload_read_round();
     void upload_keeps_the_module_pause_data();
     void upload_keeps_the_module_pause();
+    void module_checks_spacing_when_asked();
+    void module_idles_with_its_input_closed_data();
+    void module_idles_with_its_input_closed();
     void module_checks_frames_strictly_data();
     void module_checks_frames_strictly();
     void module_holds_after_the_port_opens_data();
@@ -509,19 +513,31 @@ void TestSerialLink::registry_lists_running_modules_only() {
 
 void TestSerialLink::upload_keeps_the_module_pause_data() {
     // The module needs 0.1 s between frames to store a preset; an upload
-    // that pauses less loses presets.
+    // that pauses less loses presets. The pause is measured where the tool
+    // writes (a module process that runs late cannot judge it): from the
+    // moment a frame's last byte left to the moment the next is handed to
+    // the port. The 10 ms row shows that the measure catches a short pause.
     QTest::addColumn<int>("pause_ms");
-    QTest::addColumn<int>("taken");
-    QTest::newRow("the upload's own pause") << int(UploadSequence::FRAME_PAUSE_MS) << 4;
-    QTest::newRow("10 ms") << 10 << 1;
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("the upload's own pause") << int(UploadSequence::FRAME_PAUSE_MS) << true;
+    QTest::newRow("10 ms") << 10 << false;
 }
 
 void TestSerialLink::upload_keeps_the_module_pause() {
     QFETCH(int, pause_ms);
-    QFETCH(int, taken);
+    QFETCH(bool, kept);
     QVERIFY(UploadSequence::FRAME_PAUSE_MS >= 100);
     Linked l;
     QVERIFY2(l.link, qPrintable(l.error));
+    struct Write {
+        QByteArray bytes;
+        qint64 started_ns, finished_ns;
+    };
+    QList<Write> writes;
+    connect(l.link.get(), &SerialLink::written_out,
+            [&writes](const QByteArray& bytes, qint64 started, qint64 finished) {
+                writes.append({bytes, started, finished});
+            });
     UploadSequence upload;
     upload.set_timing(pause_ms, UploadSequence::CONFIRM_WAIT_MS);
     FrameValues v{};
@@ -531,10 +547,74 @@ void TestSerialLink::upload_keeps_the_module_pause() {
         return encode_frame(v).frame;
     });
     QTRY_VERIFY(!upload.running());
-    QTRY_COMPARE_WITH_TIMEOUT(l.module.frame_log().size(), 4, 3000);
-    QCOMPARE(l.module.frame_log().filter(u"took "_s).size(), taken);
-    if (taken < 4)
-        QVERIFY(l.module.frame_log().last().contains(u"sooner than 0.1 s"_s));
+    QTRY_COMPARE(writes.size(), 4);
+    qint64 shortest_ns = std::numeric_limits<qint64>::max();
+    for (qsizetype i = 1; i < writes.size(); ++i) {
+        QVERIFY(writes[i].bytes.startsWith('P' + QByteArray::number(i + 1)));
+        shortest_ns = std::min(shortest_ns, writes[i].started_ns - writes[i - 1].finished_ns);
+    }
+    const qint64 needed_ns = qint64(UploadSequence::FRAME_PAUSE_MS) * 1'000'000;
+    QVERIFY2((shortest_ns >= needed_ns) == kept,
+             qPrintable(u"shortest pause %1 ms"_s.arg(double(shortest_ns) / 1e6)));
+    // The module takes them all: it does not judge the spacing itself.
+    QVERIFY(l.module.wait_for_frames(4));
+    QCOMPARE(l.module.frame_log().filter(u"took "_s).size(), 4);
+}
+
+void TestSerialLink::module_checks_spacing_when_asked() {
+    // With --check-spacing the module refuses a frame read sooner than 0.1 s
+    // after the one before (for trying a tool by hand).
+    Linked l({u"--check-spacing"_s});
+    QVERIFY2(l.link, qPrintable(l.error));
+    FrameValues v{};
+    v.fill(1);
+    QVERIFY(l.link->write(encode_frame(v).frame, &l.error));
+    QVERIFY(l.link->write(encode_frame(v).frame, &l.error));
+    QVERIFY(l.module.wait_for_frames(2));
+    QVERIFY(l.module.frame_log().value(0).startsWith(u"took "_s));
+    QVERIFY(l.module.frame_log().value(1).contains(u"sooner than 0.1 s"_s));
+}
+
+void TestSerialLink::module_idles_with_its_input_closed_data() {
+    QTest::addColumn<bool>("port_open");
+    QTest::newRow("nobody holds its port") << false;
+    QTest::newRow("its port open") << true;
+}
+
+void TestSerialLink::module_idles_with_its_input_closed() {
+    // A module started with its input closed (a script's </dev/null, a demo
+    // whose input ended) waits without spinning, whoever holds its port.
+    QFETCH(bool, port_open);
+    VirtualModuleProcess module;
+    QVERIFY(!module.device().isEmpty());
+    module.process().closeWriteChannel();
+    DataQueue q;
+    QString error;
+    std::unique_ptr<SerialLink> link;
+    if (port_open) {
+        link = SerialLink::open(module.device(), q, &error);
+        QVERIFY2(link, qPrintable(error));
+    }
+    const auto cpu_s = [&module] {
+        QFile stat(u"/proc/%1/stat"_s.arg(module.process().processId()));
+        if (!stat.open(QIODevice::ReadOnly))
+            return -1.0;
+        // utime and stime are the 14th and 15th fields, counted after the
+        // command's closing parenthesis.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        return double(f.value(11).toLongLong() + f.value(12).toLongLong()) /
+               double(::sysconf(_SC_CLK_TCK));
+    };
+    QTest::qWait(300); // it has seen its input close
+    const double before = cpu_s();
+    QVERIFY(before >= 0);
+    QTest::qWait(3000);
+    const double used = cpu_s() - before;
+    // Spinning would take most of the three seconds; waking a hundred times
+    // a second takes a few hundredths.
+    QVERIFY2(used < 0.5, qPrintable(u"%1 s of CPU in 3 s"_s.arg(used)));
+    QCOMPARE(module.process().state(), QProcess::Running);
 }
 
 void TestSerialLink::read_upload_read_round() {

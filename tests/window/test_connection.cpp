@@ -328,7 +328,7 @@ void TestConnection::another_module_under_the_same_name_is_not_awaited_one() {
     // goes on waiting for A, and shows so; A under any name is reopened. A
     // stray unnamed answer never outweighs the module's named one, and a
     // disconnect ends the read-back.
-    VirtualModuleProcess module({u"--any-spacing"_s}); // stopped: reads a pile at once
+    VirtualModuleProcess module;
     auto ports = std::make_shared<QList<PortInfo>>(
         QList<PortInfo>{{module.device(), {}, {}, u"A"_s, -1, -1, {}}});
     ViewerFixture f(30, [&](ViewerOptions& o) {

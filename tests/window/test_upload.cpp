@@ -262,7 +262,7 @@ void TestUpload::stalled_module_never_holds_the_window() {
     // The module stops reading and the line's buffer fills: a write cannot
     // complete. The window goes on while it waits; the frame is named as
     // failed and never reaches the module later.
-    VirtualModuleProcess module({u"--any-spacing"_s}); // stopped: reads a pile at once
+    VirtualModuleProcess module;
     ViewerFixture f;
     QVERIFY(connect_to(f, module));
     module.command("hold");
@@ -403,7 +403,7 @@ void TestUpload::module_values_outside_the_editors_range() {
 
 void TestUpload::disconnect_ends_the_wait_for_answers() {
     // The owner closes the port during the wait: no box blames the module.
-    VirtualModuleProcess module({u"--any-spacing"_s}); // stopped: reads a pile at once
+    VirtualModuleProcess module;
     ViewerFixture f;
     QVERIFY(connect_to(f, module));
     module.command("hold");
@@ -470,7 +470,7 @@ void TestUpload::upload_confirmations() {
     QFETCH(QStringList, lines);
     QFETCH(QString, warning);
     QFETCH(QStringList, marked);
-    VirtualModuleProcess module({u"--any-spacing"_s}); // stopped: reads a pile at once
+    VirtualModuleProcess module;
     ViewerFixture f;
     QVERIFY(connect_to(f, module));
     module.command("hold");
