@@ -64,7 +64,7 @@ int bench_history(int runs) {
     qsizetype entries = 0;
     for (const auto& m : std::as_const(modules))
         entries += m.entries.size();
-    if (modules.size() != MODULES || entries != MODULES * per_module)
+    if (modules.size() != MODULES || entries != qsizetype(MODULES) * per_module)
         return 1;
     std::vector<double> list_ms, checked_ms;
     for (int r = 0; r < runs; ++r) {

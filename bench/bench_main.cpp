@@ -239,7 +239,7 @@ int bench_sheet(int runs) {
                         QByteArray::number((cv * 9 + offset) % 128);
             text += line + "\n";
         }
-        const QString path = dir.filePath(name);
+        QString path = dir.filePath(name);
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         f.write(text);

@@ -76,7 +76,7 @@ bool PortWorker::open_port(const QString& name, QString* error, bool* permission
     port_->setFlowControl(QSerialPort::NoFlowControl);
     // Qt stops reading the device while this much waits unread, so a flood
     // cannot grow the buffer; the receiver takes everything at each readyRead.
-    port_->setReadBufferSize(64 * 1024);
+    port_->setReadBufferSize(qint64(64) * 1024);
     if (!port_->open(QIODevice::ReadWrite)) {
         const QSerialPort::SerialPortError kind = port_->error();
         // Who holds the port says more than the system's reason for refusing it.

@@ -99,8 +99,8 @@ DecimalReading read_decimal(QStringView text) {
 
 namespace {
 bool starts_with_report_prefix(QStringView line) {
-    return line.size() >= 3 && line[0] == u'P' && line[1] >= u'1' && line[1] <= u'4' &&
-           line[2] == u'=';
+    return line.size() >= 3 && line[0] == u'P' && line[1].digitValue() >= FIRST_PRESET &&
+           line[1].digitValue() <= LAST_PRESET && line[1].unicode() < 0x80 && line[2] == u'=';
 }
 } // namespace
 
@@ -164,7 +164,7 @@ FrameEncoding encode_frame(const FrameValues& values) {
     QByteArray bytes;
     bytes.reserve(REPORT_FIELD_COUNT);
     for (int i = 0; i < REPORT_FIELD_COUNT; ++i) {
-        if (values[i] < 0 || values[i] > 255) {
+        if (!fits_frame_byte(values[i])) {
             e.bad_index = i;
             e.bad_value = values[i];
             return e;

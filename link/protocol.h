@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace kestavo {
@@ -22,6 +23,21 @@ const QStringList& module_presets();
 inline constexpr int BAUDRATE = 31250;
 inline constexpr int READ_TIMEOUT_MS = 100;
 inline constexpr int REPORT_FIELD_COUNT = 25;
+// A report's and a frame's values: the preset number, then the three fields
+// (channel, type, parameter) of CV1 to CV8. value_index gives where field f
+// of input cv (both counted from 0) sits.
+inline constexpr int CV_COUNT = 8;
+inline constexpr int FIELDS_PER_CV = 3;
+static_assert(1 + CV_COUNT * FIELDS_PER_CV == REPORT_FIELD_COUNT);
+// A frame carries each value as one byte.
+inline constexpr std::int64_t FRAME_BYTE_MIN = 0;
+inline constexpr std::int64_t FRAME_BYTE_MAX = 255;
+constexpr bool fits_frame_byte(std::int64_t value) {
+    return value >= FRAME_BYTE_MIN && value <= FRAME_BYTE_MAX;
+}
+constexpr std::size_t value_index(int cv, int field) {
+    return std::size_t(1) + std::size_t(FIELDS_PER_CV) * std::size_t(cv) + std::size_t(field);
+}
 inline constexpr int FRAME_LENGTH_P1_TO_P4 = 54;
 
 // The longest line the receiver keeps, in bytes, line feed not counted. A

@@ -49,7 +49,7 @@ QString register_virtual_module(const QString& device, QString* error, const QSt
                      .arg(dir);
         return {};
     }
-    const QString path = dir + QLatin1Char('/') + QString::number(::getpid());
+    QString path = dir + QLatin1Char('/') + QString::number(::getpid());
     QSaveFile file(path);
     const QByteArray text = device.toUtf8() + '\n' +
                             (serial.isEmpty() ? QByteArray() : "serial=" + serial.toUtf8() + '\n');

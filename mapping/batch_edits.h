@@ -77,7 +77,7 @@ private:
     void add(BatchPlan& plan, int row, int column, qint64 after) const;
     // A name for a row's input; false (and the plan refused) when the rules
     // refuse it.
-    bool add_name(BatchPlan& plan, int row, const QString& name) const;
+    bool add_name(BatchPlan& plan, int row, const QString& given) const;
     static void finish(BatchPlan& plan);
 
     const MappingModel& model_;

@@ -27,8 +27,9 @@ QString msg_type_name(std::int64_t code) {
 
 QList<CvEntry> report_entries(const ReportValues& values) {
     QList<CvEntry> entries;
-    for (size_t cv = 0; cv < size_t(CV_COUNT); ++cv)
-        entries << CvEntry{values[1 + 3 * cv], values[2 + 3 * cv], values[3 + 3 * cv]};
+    for (int cv = 0; cv < CV_COUNT; ++cv)
+        entries << CvEntry{values[value_index(cv, 0)], values[value_index(cv, 1)],
+                           values[value_index(cv, 2)]};
     return entries;
 }
 
@@ -221,9 +222,9 @@ std::optional<FrameValues> ConfigStore::frame_values(const QString& tag,
     FrameValues v{};
     v[0] = *number;
     for (int i = 0; i < CV_COUNT; ++i) {
-        v[1 + 3 * i] = entries[i].midi_ch;
-        v[2 + 3 * i] = entries[i].msg_type;
-        v[3 + 3 * i] = entries[i].param;
+        v[value_index(i, 0)] = entries[i].midi_ch;
+        v[value_index(i, 1)] = entries[i].msg_type;
+        v[value_index(i, 2)] = entries[i].param;
     }
     return v;
 }

@@ -19,7 +19,6 @@
 
 namespace kestavo {
 
-inline constexpr int CV_COUNT = 8;
 inline constexpr CvEntry DEFAULT_ENTRY{1, 0, 1};
 
 // Message type code to name, and name to code.
@@ -64,7 +63,9 @@ std::optional<std::int64_t> tag_number(const QString& tag);
 struct NameKey {
     std::int64_t preset = 0;
     int cv = 0;
-    friend auto operator<=>(const NameKey&, const NameKey&) = default;
+    // clang-tidy 14 takes the defaulted comparison's literal 0 for a null pointer.
+    friend auto operator<=>(const NameKey&,
+                            const NameKey&) = default; // NOLINT(modernize-use-nullptr)
 };
 using Names = std::map<NameKey, QString>;
 // A place as every text names it: "P1 CV3", or "P1" for a preset (cv 0).

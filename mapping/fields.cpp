@@ -6,9 +6,34 @@
 
 #include <QCoreApplication>
 
+#include <array>
+
 namespace kestavo::fields {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// The one table of the fields: name in lines and the command line, text id
+// of its name in sentences, and the range an edit accepts.
+struct FieldRow {
+    QStringView name;
+    const char* text_id;
+    std::int64_t low, high;
+};
+const std::array<FieldRow, COUNT> TABLE{{
+    //% "MIDI channel"
+    {u"midi_ch", QT_TRID_NOOP("field_midi_ch"), 1, 16},
+    //% "message type"
+    {u"msg_type", QT_TRID_NOOP("field_msg_type"), 0, 3},
+    //% "parameter"
+    {u"param", QT_TRID_NOOP("field_param"), FRAME_BYTE_MIN, FRAME_BYTE_MAX},
+}};
+
+// A field's row; anything else reads as the parameter, as get() and set() do.
+const FieldRow& row(int field) {
+    return TABLE[size_t(field == MidiCh || field == MsgType ? field : Param)];
+}
+} // namespace
 
 std::int64_t get(const CvEntry& entry, int field) {
     return field == MidiCh ? entry.midi_ch : field == MsgType ? entry.msg_type : entry.param;
@@ -19,38 +44,19 @@ void set(CvEntry& entry, int field, std::int64_t value) {
 }
 
 bool in_range(int field, std::int64_t value) {
-    switch (field) {
-    case MidiCh:
-        return value >= 1 && value <= 16;
-    case MsgType:
-        return value >= 0 && value <= 3;
-    case Param:
-        return value >= 0 && value <= 255;
-    default:
-        return false;
-    }
+    return field >= 0 && field < COUNT && value >= row(field).low && value <= row(field).high;
 }
 
 QString range_text(int field) {
-    return field == MidiCh ? u"1-16"_s : field == MsgType ? u"0-3"_s : u"0-255"_s;
+    return QString::number(row(field).low) + u'-' + QString::number(row(field).high);
 }
 
 QString name(int field) {
-    return field == MidiCh ? u"midi_ch"_s : field == MsgType ? u"msg_type"_s : u"param"_s;
+    return row(field).name.toString();
 }
 
 QString text(int field) {
-    switch (field) {
-    case MidiCh:
-        //% "MIDI channel"
-        return qtTrId("field_midi_ch");
-    case MsgType:
-        //% "message type"
-        return qtTrId("field_msg_type");
-    default:
-        //% "parameter"
-        return qtTrId("field_param");
-    }
+    return qtTrId(row(field).text_id);
 }
 
 Reading read(int field, const QString& text) {

@@ -116,7 +116,7 @@ public:
 
     // A name of a preset or an input as one step, by the name rule; a name
     // it refuses (name_refused) changes nothing.
-    bool commit_name(const NameKey& key, const QString& name);
+    bool commit_name(const NameKey& key, const QString& given);
 
     // The undo stack, as the window asks it.
     void undo() { stack_.undo(); }

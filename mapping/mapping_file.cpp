@@ -203,7 +203,7 @@ MappingFile::Problem MappingFile::check_preset(std::int64_t preset, const QList<
     for (int cv = 0; cv < entries.size(); ++cv)
         for (int field = 0; field < fields::COUNT; ++field)
             if (const std::int64_t value = fields::get(entries[cv], field);
-                values == Values::Module ? value < 0 || value > 255
+                values == Values::Module ? !fits_frame_byte(value)
                                          : !fields::in_range(field, value)) {
                 p.kind = Problem::ValueRange;
                 p.detail = QString::number(value);
@@ -236,7 +236,8 @@ std::optional<std::pair<NameKey, QString>> MappingFile::read_name_line(const QSt
     int cv = 0;
     if (QStringView(line).sliced(at).startsWith(u" CV")) {
         at += 3;
-        if (at >= line.size() || line[at].unicode() < u'1' || line[at].unicode() > u'8')
+        if (at >= line.size() || line[at].unicode() > 0x7f || line[at].digitValue() < 1 ||
+            line[at].digitValue() > CV_COUNT)
             return std::nullopt;
         cv = line[at].unicode() - u'0';
         ++at;

@@ -141,7 +141,7 @@ signals:
 
 private:
     void on_written(const QString& tag, const QByteArray& frame);
-    void on_answered(const QStringList& answers);
+    void on_answered(const QStringList& got);
     void on_late(const QString& tag, const QString& line);
     void on_finished();
     void settle();

@@ -186,7 +186,7 @@ QString ModuleHistory::source_text(const Entry& entry) {
 }
 
 QString ModuleHistory::origin_text(const Entry& entry) {
-    const QString file = visible_controls(QDir::toNativeSeparators(entry.file));
+    QString file = visible_controls(QDir::toNativeSeparators(entry.file));
     if (!entry.edited || file.isEmpty())
         return file;
     //% "the table, edited after opening {file}"
@@ -294,7 +294,7 @@ ModuleHistory::Module ModuleHistory::load(const QString& folder, std::optional<C
             m.entries << e;
         }
         std::sort(m.entries.begin(), m.entries.end(), newer);
-        bool matches = m.entries.size() <= 2 * MAX_ENTRIES;
+        bool matches = m.entries.size() <= 2 * qsizetype(MAX_ENTRIES);
         for (const Entry& e : std::as_const(m.entries)) {
             if (!matches)
                 break;
@@ -313,9 +313,9 @@ ModuleHistory::Module ModuleHistory::load(const QString& folder, std::optional<C
     files.removeIf([](const QString& name) { return !is_entry_name(stem_of(name)); });
     // A folder holds MAX_ENTRIES; one filled by other means is listed as far
     // as its newest twice that many, so that a listing stays bounded.
-    if (files.size() > 2 * MAX_ENTRIES) {
+    if (files.size() > 2 * qsizetype(MAX_ENTRIES)) {
         std::sort(files.begin(), files.end(), std::greater<>());
-        files.resize(2 * MAX_ENTRIES);
+        files.resize(2 * qsizetype(MAX_ENTRIES));
     }
     for (const QString& name : files) {
         const QString stem = stem_of(name);

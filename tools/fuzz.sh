@@ -19,6 +19,13 @@ cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 # FUZZ_TARGETS names some of them; the slowest run half as many inputs.
 read -r -a targets <<<"${FUZZ_TARGETS:-report label cutter file paste compare sheet cli_args history visible}"
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
+# ASan records the stack of every allocation and never frees the records; its
+# fast unwinder walks out of Debian's Qt (built without frame pointers) into
+# junk frames, so nearly every run stored new stacks and memory grew by about
+# 85 MB a million runs. Two frames (malloc and its caller) keep it flat; the
+# stack of a crash itself stays whole. Replay a finding with
+# ASAN_OPTIONS=fast_unwind_on_malloc=0 for whole allocation stacks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=2}"
 for t in "${targets[@]}"; do
     work="$(mktemp -d)"
     cp tools/fuzz/corpus/"$t"/* "$work"/

@@ -9,9 +9,9 @@ ModuleCore::ModuleCore() {
     for (int p = 0; p < 4; ++p) {
         presets_[size_t(p)][0] = p + 1;
         for (int i = 0; i < 8; ++i) {
-            presets_[size_t(p)][size_t(1 + 3 * i)] = 1;
-            presets_[size_t(p)][size_t(2 + 3 * i)] = 0;
-            presets_[size_t(p)][size_t(3 + 3 * i)] = 1;
+            presets_[size_t(p)][value_index(i, 0)] = 1;
+            presets_[size_t(p)][value_index(i, 1)] = 0;
+            presets_[size_t(p)][value_index(i, 2)] = 1;
         }
     }
 }

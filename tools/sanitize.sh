@@ -9,7 +9,8 @@ bash tools/setup.sh build >/dev/null
 export QT_QPA_PLATFORM=offscreen
 run() {
     local dir="$1" sanitize="$2"
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DKESTAVO_SANITIZE="$sanitize" -DKESTAVO_BUILD_BENCH=OFF >/dev/null
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DKESTAVO_SANITIZE="$sanitize" -DKESTAVO_BUILD_BENCH=OFF \
+        -DKESTAVO_WERROR=ON >/dev/null
     cmake --build "$dir" -j"$(nproc)"
     ctest --test-dir "$dir" --output-on-failure
 }

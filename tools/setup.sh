@@ -13,11 +13,13 @@ packages=(build-essential cmake pkg-config clang-format qt6-base-dev qt6-serialp
           qt6-translations-l10n libgl-dev
           fonts-wqy-microhei fonts-dejavu-core poppler-utils)
 # The analysers the tests run (tools/analyse.sh).
-if [ "$mode" = test ]; then packages+=(clazy shellcheck codespell python3); fi
+if [ "$mode" = test ]; then packages+=(clazy clang-tidy shellcheck codespell python3); fi
 bash tools/install-missing.sh "${packages[@]}"
 
 build_dir="${KESTAVO_BUILD_DIR:-build}"
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The tests' builds treat warnings as errors (tools/sanitize.sh inherits it).
+if [ "$mode" = test ]; then export KESTAVO_WERROR=ON; fi
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTAVO_WERROR="${KESTAVO_WERROR:-OFF}"
 cmake --build "$build_dir" -j"$(nproc)"
 
 case "$mode" in

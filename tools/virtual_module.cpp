@@ -208,7 +208,7 @@ void VirtualModule::command(const std::string& line) {
         send(g);
     } else if (line == "long") {
         QByteArray l = "Recv long ";
-        l += QByteArray(1024 * 1024 - l.size(), 'x');
+        l += QByteArray(qsizetype(1024) * 1024 - l.size(), 'x');
         send(l);
         send("\n", 20);
     } else if (line.rfind("nolf ", 0) == 0) {

@@ -35,7 +35,7 @@ QString place_of(const Difference& d) {
 } // namespace
 
 CompareDialog::CompareDialog(MappingModel* model, MappingFile::Mapping a, MappingFile::Mapping b,
-                             QString a_title, QString b_title, QWidget* parent)
+                             const QString& a_title, const QString& b_title, QWidget* parent)
     : QDialog(parent), model_(model), a_(std::move(a)), b_(std::move(b)),
       a_title_(visible_controls(a_title)), b_title_(visible_controls(b_title)) {
     setObjectName(u"compare_dialog"_s);

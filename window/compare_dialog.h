@@ -24,7 +24,7 @@ class CompareDialog : public QDialog {
 public:
     // model: the table, compared with b (null: a and b are two files).
     CompareDialog(MappingModel* model, MappingFile::Mapping a, MappingFile::Mapping b,
-                  QString a_title, QString b_title, QWidget* parent = nullptr);
+                  const QString& a_title, const QString& b_title, QWidget* parent = nullptr);
 
     const QList<Difference>& differences() const { return differences_; }
     // Asks the owner before presets are emptied (null: no question).

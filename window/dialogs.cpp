@@ -39,7 +39,7 @@ QString ask_file(QFileDialog& dialog, QWidget* parent) {
         parent->window()->activateWindow();
     if (!chosen)
         return {};
-    const QString file = dialog.selectedFiles().constFirst();
+    QString file = dialog.selectedFiles().constFirst();
     AppSettings::set_last_folder(QFileInfo(file).absolutePath());
     return file;
 }

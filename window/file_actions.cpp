@@ -266,7 +266,7 @@ bool FileActions::write(const QString& path) {
 }
 
 QString FileActions::written_name(const QString& path) {
-    const QString name = QDir::toNativeSeparators(path);
+    QString name = QDir::toNativeSeparators(path);
     QString ignored;
     const QString target = SafeFile::write_target(path, &ignored);
     if (target.isEmpty() || target == QDir::cleanPath(QFileInfo(path).absoluteFilePath()))

@@ -11,6 +11,6 @@ namespace kestavo {
 // Sets the icon of window from path (empty: the program's own place, as
 // above). Yields what failed, or nothing; after a failure of the program's
 // own place the built-in icon is set all the same.
-QString set_window_icon(QWidget& window, const QString& path);
+QString set_window_icon(QWidget& window, const QString& chosen);
 
 } // namespace kestavo

@@ -116,7 +116,7 @@ void WindowMenus::update_recent() {
     const QStringList recent = files_.recent();
     recent_menu_->clear();
     for (int i = 0; i < recent.size(); ++i) {
-        const QString path = recent[i];
+        const QString& path = recent[i];
         // A '&' in a name is shown, not taken for a shortcut's mark.
         // A tab would start a shortcut's column: shown as the text it is.
         const QString shown =

@@ -47,7 +47,7 @@ private slots:
 
 private:
     QString file(const QString& name, const QByteArray& bytes) {
-        const QString path = files_.filePath(name);
+        QString path = files_.filePath(name);
         write_file(path, bytes);
         return path;
     }
@@ -116,9 +116,9 @@ void TestCli::read_without_a_full_set_writes_nothing() {
     bool kept = false;
     const QJsonArray modules =
         QJsonDocument::fromJson(cli({u"history"_s, u"--json"_s}).out.toUtf8()).array();
-    for (const QJsonValue& m : modules) {
+    for (const auto& m : modules) {
         const QJsonArray list = m[u"entries"_s].toArray();
-        for (const QJsonValue& e : list)
+        for (const auto& e : list)
             kept = kept || (e[u"file"_s].toString().isEmpty() &&
                             cli({u"history"_s, u"show"_s, e[u"entry"_s].toString()})
                                 .out.contains(u"P1=1,0,0,1,"_s));
@@ -184,9 +184,9 @@ void TestCli::write() {
         const QJsonArray modules =
             QJsonDocument::fromJson(cli({u"history"_s, u"--json"_s}).out.toUtf8()).array();
         bool named = false;
-        for (const QJsonValue& m : modules) {
+        for (const auto& m : modules) {
             const QJsonArray list = m[u"entries"_s].toArray();
-            for (const QJsonValue& e : list)
+            for (const auto& e : list)
                 named = named || (e[u"source"_s].toString() == u"uploaded"_s &&
                                   cli({u"history"_s, u"show"_s, e[u"entry"_s].toString()})
                                       .out.contains(u"#@name P2 = Drums"_s));

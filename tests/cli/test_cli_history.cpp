@@ -23,7 +23,7 @@ private slots:
 
 private:
     QString file(const QString& name, const QByteArray& bytes) {
-        const QString path = files_.filePath(name);
+        QString path = files_.filePath(name);
         write_file(path, bytes);
         return path;
     }
@@ -75,7 +75,7 @@ void TestCliHistory::history_keeps_reads_and_uploads() {
     QCOMPARE(r.status, 0);
     const QJsonArray modules = QJsonDocument::fromJson(r.out.toUtf8()).array();
     QJsonObject mine;
-    for (const QJsonValue& m : modules)
+    for (const auto& m : modules)
         if (m[u"module"_s].toString() == u"CLI-H7"_s)
             mine = m.toObject();
     const QJsonArray entries = mine[u"entries"_s].toArray();

@@ -81,7 +81,7 @@ QStringList texts(const std::vector<InboundEntry>& entries) {
 
 // A virtual module with a link open to it.
 struct Linked {
-    explicit Linked(QStringList args = {}) : module(std::move(args)) {
+    explicit Linked(const QStringList& args = {}) : module(args) {
         link = SerialLink::open(module.device(), q, &error);
     }
     VirtualModuleProcess module;

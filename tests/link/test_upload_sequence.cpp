@@ -63,7 +63,7 @@ void TestUploadSequence::answers_find_their_presets() {
     int writes = 0;
     // The module answers once the frame has gone out, as a wire has it.
     const auto writer = [&](const QByteArray& frame,
-                            std::function<void(bool, const QString&)> written) {
+                            const std::function<void(bool, const QString&)>& written) {
         const int i = writes++;
         frames << QString::fromLatin1(frame);
         const bool ok = module_presets()[i] != fails;

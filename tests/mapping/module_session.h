@@ -320,9 +320,9 @@ private:
                 ReportValues v{};
                 v[0] = p;
                 for (int cv = 0; cv < 8; ++cv) {
-                    v[size_t(1 + 3 * cv)] = 1 + int(rng() % 16);
-                    v[size_t(2 + 3 * cv)] = int(rng() % 4);
-                    v[size_t(3 + 3 * cv)] = int(rng() % 256);
+                    v[value_index(cv, 0)] = 1 + int(rng() % 16);
+                    v[value_index(cv, 1)] = int(rng() % 4);
+                    v[value_index(cv, 2)] = int(rng() % 256);
                 }
                 contents.reports << MappingFile::report_line(v);
             }

@@ -199,9 +199,9 @@ void TestConfigStore::defaults_and_frame_values() {
     FrameValues expected{};
     expected[0] = 1;
     for (int i = 0; i < 8; ++i) {
-        expected[1 + 3 * i] = 1;
-        expected[2 + 3 * i] = 0;
-        expected[3 + 3 * i] = 1;
+        expected[value_index(i, 0)] = 1;
+        expected[value_index(i, 1)] = 0;
+        expected[value_index(i, 2)] = 1;
     }
     QCOMPARE(*v, expected);
     // each default entry is its own copy

@@ -409,7 +409,7 @@ void TestHostileInput::sheets_show_names_as_text() {
     const QStringList rows = sheet.csv().split(u'\n');
     for (int i = 0; i < names.size(); ++i) {
         // The name's cell is the fourth; it begins with a quote, then the name.
-        const QString row = rows[i + 1];
+        const QString& row = rows[i + 1];
         const qsizetype start = row.indexOf(u',', row.indexOf(u',', row.indexOf(u',') + 1) + 1) + 1;
         const QString cell = row.mid(start);
         QVERIFY2(cell.startsWith(u"'"_s) || cell.startsWith(u"\"'"_s) || i == names.size() - 1,

@@ -25,7 +25,7 @@ namespace {
 
 void load_four(MappingDocument& d) {
     for (int p = 1; p <= 4; ++p)
-        d.load_report(report_line(p, p, 0, 10 * p));
+        d.load_report(report_line(p, p, 0, qint64(10) * p));
 }
 
 // What the owner sees: each row's label and values.
@@ -225,9 +225,9 @@ void TestMappingDocument::reports_between_steps_keep_their_order() {
         QCOMPARE(table(m), before[i]);
     }
     QVERIFY(!d.can_undo());
-    for (qsizetype i = 0; i < after.size(); ++i) {
+    for (const auto& rows : after) {
         d.redo();
-        QCOMPARE(table(m), after[i]);
+        QCOMPARE(table(m), rows);
     }
 }
 
@@ -386,7 +386,7 @@ void TestMappingDocument::each_step_counts_what_it_changed() {
     } else if (step == u"name"_s) {
         MappingFile::Contents c = file_of({});
         for (int p = 1; p <= 4; ++p)
-            c.reports << report_line(p, p, 0, 10 * p);
+            c.reports << report_line(p, p, 0, qint64(10) * p);
         c.names[{2, 3}] = u"Cutoff"_s;
         d.load_file(c, {}, u"open"_s);
         QCOMPARE(spy.size(), 0); // the file's own log line tells it

@@ -25,7 +25,7 @@ public:
         : c_(c), answers_(std::move(answers)) {}
     bool fill_empty(const QString&) override { return true; }
     UploadSequence::Writer writer() override {
-        return [this](const QByteArray&, std::function<void(bool, const QString&)> done) {
+        return [this](const QByteArray&, const std::function<void(bool, const QString&)>& done) {
             const int i = writes_++;
             QTimer::singleShot(0, &c_, [this, i, done] {
                 done(true, {});

@@ -200,7 +200,7 @@ void TestModuleSessions::random_sessions() {
     qInfo("%d sessions in %lld ms (%.0f per second): %d frames taken by the module, %d history "
           "entries kept, %d uploads answered whole by name",
           sessions, qint64(clock.elapsed()),
-          sessions * 1000.0 / std::max<qint64>(1, clock.elapsed()), Session::frames_taken,
+          sessions * 1000.0 / double(std::max<qint64>(1, clock.elapsed())), Session::frames_taken,
           Session::entries_kept, Session::complete_uploads);
 }
 

@@ -9,7 +9,7 @@
 
 class VirtualModuleProcess {
 public:
-    explicit VirtualModuleProcess(QStringList args = {}) {
+    explicit VirtualModuleProcess(const QStringList& args = {}) {
         process_.setProgram(QStringLiteral(KESTAVO_VIRTUAL_MODULE));
         process_.setArguments(args);
         process_.start();

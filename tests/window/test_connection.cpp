@@ -317,7 +317,7 @@ void TestConnection::module_followed_through_its_restart() {
     QCOMPARE(f.log_texts().at(f.log_texts().lastIndexOf(read_back) - 1),
              u"[Helper] [..] 已加载P4配置（8个CV通道）"_s);
     const bool differs = read_back.contains(u"ERROR"_s);
-    const QModelIndex p1 = f.model()->index(f.column(0).indexOf(u"preset1-CV1"_s), 3);
+    const QModelIndex p1 = f.model()->index(int(f.column(0).indexOf(u"preset1-CV1"_s)), 3);
     QCOMPARE(p1.data(MappingModel::ReadBackRole).toBool(), differs);
     if (differs)
         QVERIFY(p1.data(Qt::ToolTipRole).toString().contains(u"上传的是99，模块读回的却是此值"_s));
@@ -360,7 +360,7 @@ void TestConnection::another_module_under_the_same_name_is_not_awaited_one() {
     // first and is taken for P1, until the module's own "Recv Success P1".
     const pid_t pid = pid_t(module.process().processId());
     ::kill(pid, SIGSTOP);
-    const int before = f.log_lines().size();
+    const qsizetype before = f.log_lines().size();
     f.viewer->upload_config();
     QTRY_VERIFY(!f.viewer->uploading());
     f.receive(u"Recv Error"_s);
@@ -480,7 +480,7 @@ void TestConnection::close_while_waiting_says_only_what_changed() {
     QVERIFY(connect_to(f, module));
     ports->clear();
     QTRY_VERIFY(!f.log_texts().filter(u"已不在：等待模块回来"_s).isEmpty());
-    const int before = f.log_lines().size();
+    const qsizetype before = f.log_lines().size();
     f.viewer->toggle_serial();
     QTRY_VERIFY(!f.viewer->is_serial_open());
     QTest::qWait(100);
@@ -515,7 +515,7 @@ void TestConnection::port_details_and_ports_that_come_and_go() {
              u"设备：%1\n描述：未知\n制造商：未知\n序列号：未知\nUSB VID:PID：未知"_s.arg(
                  module.device()));
     QVERIFY(connect_to(f, module));
-    const int before = f.log_lines().size();
+    const qsizetype before = f.log_lines().size();
 
     // A port comes: one line, the selection stays.
     ports->prepend({u"/dev/ttyACM0"_s, {}, {}, {}, -1, -1, {}});

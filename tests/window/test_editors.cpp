@@ -122,7 +122,7 @@ void TestEditors::entry_commit() {
     QFETCH(qint64, stored);
     QFETCH(QString, warning);
     Loaded f;
-    const int before = f.log_lines().size();
+    const qsizetype before = f.log_lines().size();
     f.type_and_commit(2, col, typed);
     QVERIFY(!f.viewer->editor());
     QCOMPARE(f.cell(2, col), QString::number(stored));
@@ -159,7 +159,7 @@ void TestEditors::clicks_that_open_nothing_data() {
 void TestEditors::clicks_that_open_nothing() {
     QFETCH(QString, where);
     Loaded f;
-    const int before = f.log_lines().size();
+    const qsizetype before = f.log_lines().size();
     if (where == u"label"_s) {
         f.click_cell(0, 0);
     } else if (where == u"heading"_s) {
@@ -202,7 +202,7 @@ void TestEditors::focus_loss_commits_even_unchanged() {
 
 void TestEditors::escape_changes_nothing() {
     Loaded f;
-    const int before = f.log_lines().size();
+    const qsizetype before = f.log_lines().size();
     f.click_cell(2, 1);
     f.entry()->setText(u"9"_s);
     QTest::keyClick(f.entry(), Qt::Key_Escape);
@@ -222,7 +222,7 @@ void TestEditors::escape_changes_nothing() {
 
 void TestEditors::second_click_drops_unsaved_text() {
     Loaded f;
-    const int before = f.log_lines().size();
+    const qsizetype before = f.log_lines().size();
     f.click_cell(0, 1);
     f.entry()->setText(u"9"_s);
     f.click_cell(5, 3);
@@ -296,7 +296,7 @@ void TestEditors::type_list_choice_commits() {
 void TestEditors::unknown_type_commit_stores_nothing() {
     ViewerFixture f;
     f.receive(report_line(1, 1, 7, 1));
-    const int before = f.log_lines().size();
+    const qsizetype before = f.log_lines().size();
     f.click_cell(0, 2);
     auto* combo = qobject_cast<QComboBox*>(f.viewer->editor());
     QVERIFY(combo);
@@ -433,7 +433,7 @@ void TestEditors::edit_goes_into_the_next_upload() {
     module.command("hold");
     QTRY_COMPARE_WITH_TIMEOUT(f.rows(), 32, 5000);
     // rows 24..31 are P4 (arrived last); set CV2's parameter to 74 and its type
-    const int row = f.column(0).indexOf(u"preset4-CV2"_s);
+    const int row = int(f.column(0).indexOf(u"preset4-CV2"_s));
     f.click_cell(row, 2);
     f.combo()->setCurrentIndex(2);
     emit f.combo()->activated(2);

@@ -43,7 +43,7 @@ const QString EXAMPLE = u"P2=2,1,0,74,1,0,71,2,1,60,2,2,100,3,3,0,10,0,7,16,0,1,
 QByteArray four_presets(const QByteArray& eol = "\n") {
     QByteArray out;
     for (int p = 1; p <= 4; ++p)
-        out += report_line(p, p, p - 1, 10 * p, u"P%1="_s.arg(p)).toUtf8() + eol;
+        out += report_line(p, p, p - 1, qint64(10) * p, u"P%1="_s.arg(p)).toUtf8() + eol;
     return out;
 }
 
@@ -128,7 +128,7 @@ void TestFiles::open_data() {
     invalid.insert(p1.indexOf(',', 5), '\xff');
     QTest::newRow("not UTF-8") << QByteArray(invalid + "\n") << QStringList{}
                                << u"：不是文本文件（含有空字节或非UTF-8内容）"_s;
-    QTest::newRow("2 MiB") << QByteArray(2 * 1024 * 1024, '#') << QStringList{}
+    QTest::newRow("2 MiB") << QByteArray(qsizetype(2) * 1024 * 1024, '#') << QStringList{}
                            << u"：文件超过1 MiB（2097152字节）"_s;
     QTest::newRow("P9= is no report")
         << QByteArray(report_line(9, 1, 0, 1, u"P9="_s).toUtf8() + "\n") << QStringList{}
@@ -174,7 +174,7 @@ void TestFiles::open() {
         file.close();
     }
     ViewerFixture f;
-    const int before = f.log_lines().size();
+    const qsizetype before = f.log_lines().size();
     f.dialogs.file_answer = path;
     f.viewer->open_arguments({u"kestavo-editor"_s, path}); // as the command line does
     QCOMPARE(f.model()->loaded_tags(), tags);
@@ -448,9 +448,9 @@ void TestFiles::opened_file_uploads_frame_for_frame() {
         FrameValues v{};
         v[0] = p;
         for (int i = 0; i < 8; ++i) {
-            v[size_t(1 + 3 * i)] = p;
-            v[size_t(2 + 3 * i)] = p - 1;
-            v[size_t(3 + 3 * i)] = 10 * p;
+            v[value_index(i, 0)] = p;
+            v[value_index(i, 1)] = p - 1;
+            v[value_index(i, 2)] = qint64(10) * p;
         }
         expected << u"took "_s + QString::fromLatin1(encode_frame(v).frame);
     }
@@ -873,7 +873,7 @@ void TestFiles::name_edits_obey_the_rules() {
     // naming the cell, nothing changes.
     for (const QString& bad : {u"two\nlines"_s, u"a\u2028b"_s, QString(41, u'x'), u"tab\there"_s,
                                u"x\x1b[2K\x1b[1A"_s, u"c1\u009b"_s}) {
-        const int lines = f.log_lines().size();
+        const qsizetype lines = f.log_lines().size();
         QVERIFY(!m->setData(name, bad));
         QCOMPARE(name.data().toString(), u"old"_s);
         QCOMPARE(f.log_lines().size(), lines + 1);
@@ -1014,7 +1014,7 @@ void TestFiles::compare_view_takes_the_files_values() {
     QCOMPARE(seen, 0);
     QVERIFY(f.dialogs.calls.back().text.contains(u"第1行"_s));
     const int steps = f.model()->document().step_count(); // the file opened is one
-    const int lines = f.log_lines().size();
+    const qsizetype lines = f.log_lines().size();
     f.viewer->compare_with_file(theirs);
     QCOMPARE(seen, 1);
     // One log line for each take, with its true count; two undos, two lines.
@@ -1028,7 +1028,7 @@ void TestFiles::compare_view_takes_the_files_values() {
     QCOMPARE(f.model()->mapping().presets.at(4)[0].param, 21);
     // Two takes, two steps of the history.
     QCOMPARE(f.model()->document().step_count(), steps + 2);
-    const int before_undo = f.log_lines().size();
+    const qsizetype before_undo = f.log_lines().size();
     f.model()->document().undo();
     f.model()->document().undo();
     QCOMPARE(f.log_lines().size(), before_undo + 2);
@@ -1155,9 +1155,9 @@ void TestFiles::log_lines_say_what_happened() {
     QVERIFY(f.viewer->open_file(path));
     MappingModel* m = f.model();
     MappingDocument* history = &f.model()->document();
-    const auto new_lines = [&](int before) { return f.log_lines().mid(before); };
+    const auto new_lines = [&](qsizetype before) { return f.log_lines().mid(before); };
     // One cell: its edit, then its undo and redo as such.
-    int before = f.log_lines().size();
+    qsizetype before = f.log_lines().size();
     QVERIFY(m->setData(m->index(0, 3), 99));
     history->undo();
     history->redo();

@@ -36,7 +36,7 @@ QList<ModuleHistory::Entry> entries(ViewerFixture& f, const QString& module) {
 }
 
 int row_of(ViewerFixture& f, const QString& label) {
-    return f.column(0).indexOf(label);
+    return int(f.column(0).indexOf(label));
 }
 
 } // namespace

@@ -153,7 +153,7 @@ void TestInboundDispatch::rejected_reports_are_logged_after_receipt() {
     QFETCH(QString, error);
     ViewerFixture f;
     f.receive(EXAMPLE);
-    const int before = f.log_lines().size();
+    const qsizetype before = f.log_lines().size();
     f.receive(line);
     const QStringList texts = f.log_texts().mid(before);
     QCOMPARE(texts.value(0), u"[Module] [..] 助手接收："_s + line);
@@ -174,7 +174,7 @@ void TestInboundDispatch::log_shows_module_text_literally() {
 
 void TestInboundDispatch::one_poll_drains_everything_in_order() {
     ViewerFixture f;
-    const int before = f.log_lines().size();
+    const qsizetype before = f.log_lines().size();
     f.queue.put({InboundEntry::Line, u"Recv Success A"_s, u"Module"_s});
     f.queue.put({InboundEntry::Line, u"Recv other"_s, u"Module"_s}); // ignored
     f.queue.put({InboundEntry::ReceiveFailure, u"Serial receive error: gone"_s, u"Helper"_s});

@@ -210,7 +210,7 @@ void TestUpload::upload_refusals() {
         QVERIFY(f.upload_btn()->isEnabled());
     }
     f.dialogs.calls.clear();
-    const int lines_before = f.log_lines().size();
+    const qsizetype lines_before = f.log_lines().size();
     f.upload_btn()->click();
     QTRY_VERIFY(!f.viewer->uploading());
     QCOMPARE(f.dialogs.calls.size(), size_t(1));
@@ -276,7 +276,7 @@ void TestUpload::stalled_module_never_holds_the_window() {
     while (::write(fd, junk.constData(), size_t(junk.size())) > 0) {
     }
     ::close(fd);
-    const int before = f.log_lines().size();
+    const qsizetype before = f.log_lines().size();
     f.viewer->upload_config();
     bool answered = false;
     bool still_waiting = false;
@@ -305,7 +305,7 @@ void TestUpload::reports_during_the_questions_go_into_the_table() {
     ViewerFixture f;
     QVERIFY(connect_to(f, module));
     f.receive(EXAMPLE); // P2 only
-    const int p2_row = f.column(0).indexOf(u"preset2-CV1"_s);
+    const int p2_row = int(f.column(0).indexOf(u"preset2-CV1"_s));
     QVERIFY(f.model()->setData(f.model()->index(p2_row, 1), 9));
     const QString p1 = report_line(1, 3, 1, 60);
     QString p2 = u"P2=2"_s;
@@ -410,7 +410,7 @@ void TestUpload::disconnect_ends_the_wait_for_answers() {
     QVERIFY(wait_rows(f, 32));
     const pid_t pid = pid_t(module.process().processId());
     ::kill(pid, SIGSTOP);
-    const int before = f.log_lines().size();
+    const qsizetype before = f.log_lines().size();
     f.upload();
     f.viewer->toggle_serial();
     QTest::qWait(UploadSequence::CONFIRM_WAIT_MS + 300);
@@ -477,8 +477,8 @@ void TestUpload::upload_confirmations() {
     QVERIFY(wait_rows(f, 32));
     // An edit in P1 and one in P2: not on the module until it confirms them.
     MappingModel* m = f.model();
-    const QModelIndex p1 = m->index(f.column(0).indexOf(u"preset1-CV1"_s), 3);
-    const QModelIndex p2 = m->index(f.column(0).indexOf(u"preset2-CV1"_s), 3);
+    const QModelIndex p1 = m->index(int(f.column(0).indexOf(u"preset1-CV1"_s)), 3);
+    const QModelIndex p2 = m->index(int(f.column(0).indexOf(u"preset2-CV1"_s)), 3);
     QVERIFY(m->setData(p1, 99));
     QVERIFY(m->setData(p2, 98));
     const auto is_marked = [&](const QModelIndex& i) {
@@ -490,7 +490,7 @@ void TestUpload::upload_confirmations() {
     else if (!command.isEmpty())
         module.command(command);
     QTest::qWait(100);
-    const int before = f.log_lines().size();
+    const qsizetype before = f.log_lines().size();
     f.upload();
     // Written is not confirmed: the marks stay until the module answers.
     QVERIFY(is_marked(p1) || command.isEmpty() || command.startsWith("unnamed"));
