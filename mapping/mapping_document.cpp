@@ -165,7 +165,7 @@ bool MappingDocument::edit_value(int row, int column, std::int64_t value) {
     const int cv = row_cv(row);
     const std::int64_t now = fields::get(*entry(row), fields::field_of(column));
     if (now == value) {
-        // keep_value: committed as it was, the owner's value all the same.
+        // Committed as it was: the owner's value all the same, no step.
         module_.clear_mark(tag, cv, column);
         emit cells_changed(row, row);
         emit entry_updated(row_label(row), *entry(row));
@@ -351,7 +351,7 @@ ParseResult MappingDocument::load_report(const QString& line) {
         commit(edit, StepName(QT_TRID_NOOP("report_replaced_undo"), {{u"mode"_s, tag}}).encoded(),
                false);
     } else {
-        // take_report: the table shows what the module holds, and nothing
+        // The table shows what the module holds, and nothing
         // the owner had is lost by it; no step. Its rows come out and go in
         // at the end (an editor open over them closes).
         store_.set_entries(tag, after);

@@ -6,15 +6,15 @@
 // take, a file opened, defaults filled for an upload, a module's report over
 // values not on it. Two routes change the mapping without a step of their
 // own, both here: a module's report that replaces nothing the module lacked
-// (take_report: the table shows what the module holds), and a value
-// committed as it was (keep_value: the owner's own now, no change). The item
+// (load_report: the table shows what the module holds), and a value
+// committed as it was (edit_value: the owner's own now, no change). The item
 // model is the view's adapter over this class and follows it by its row
 // signals.
 #pragma once
 
 #include "config_store.h"
 #include "mapping_file.h"
-#include "module_state.h"
+#include "read_back_marks.h"
 
 #include <QHash>
 #include <QObject>
@@ -82,7 +82,7 @@ public:
     explicit MappingDocument(QObject* parent = nullptr);
 
     const ConfigStore& store() const { return store_; }
-    const ModuleState& module() const { return module_; }
+    const ReadBackMarks& module() const { return module_; }
 
     // The rows: CV_COUNT per shown preset, in the order the table shows them.
     int row_count() const { return int(order_.size()) * CV_COUNT; }
@@ -244,7 +244,7 @@ private:
     LabelPrefixes prefixes_{QStringLiteral("preset"), QStringLiteral("CV")};
     std::vector<Shown> order_;        // the shown presets, in table order
     QHash<QString, size_t> position_; // tag to its place in order_
-    ModuleState module_;
+    ReadBackMarks module_;
     QUndoStack stack_;
     QString path_;
     QList<MappingFile::KeptLine> kept_; // the file's comments, for the next save

@@ -20,7 +20,7 @@ void ModuleAccount::reported(const QString& tag, const QList<CvEntry>& values) {
 
 void ModuleAccount::written(const QString& tag, const QList<CvEntry>& values) {
     Preset& p = presets_[tag];
-    if (p.how == Known::Sending || p.how == Known::Unknown)
+    if (p.how == Known::Sending || p.how == Known::OldOrNew)
         p.values.reset(); // a frame before this one was never answered: old or new
     p.how = Known::Sending;
     p.sent = values;
@@ -54,7 +54,7 @@ bool ModuleAccount::answered(const QString& tag, bool accepted, bool named) {
         }
         return true;
     }
-    if (it->how != Known::Sending && it->how != Known::Unknown)
+    if (it->how != Known::Sending && it->how != Known::OldOrNew)
         return false;
     // What it held before and what was sent stay known: an answer may
     // still be overruled or doubted.
@@ -74,7 +74,7 @@ bool ModuleAccount::doubted(const QString& tag) {
     if (it == presets_.end() || (it->how != Known::Confirmed && it->how != Known::Refused) ||
         it->sent.isEmpty())
         return false;
-    it->how = Known::Unknown;
+    it->how = Known::OldOrNew;
     it->values = it->before;
     it->unnamed = false;
     return true;
@@ -83,17 +83,17 @@ bool ModuleAccount::doubted(const QString& tag) {
 void ModuleAccount::unanswered() {
     for (Preset& p : presets_)
         if (p.how == Known::Sending)
-            p.how = Known::Unknown;
+            p.how = Known::OldOrNew;
 }
 
 ModuleAccount::Known ModuleAccount::how(const QString& tag) const {
     const auto it = presets_.constFind(tag);
-    return it == presets_.constEnd() ? Known::Never : it->how;
+    return it == presets_.constEnd() ? Known::NothingKnown : it->how;
 }
 
 std::optional<QList<CvEntry>> ModuleAccount::held(const QString& tag) const {
     const auto it = presets_.constFind(tag);
-    if (it == presets_.constEnd() || it->how == Known::Sending || it->how == Known::Unknown)
+    if (it == presets_.constEnd() || it->how == Known::Sending || it->how == Known::OldOrNew)
         return std::nullopt;
     return it->values;
 }
@@ -104,7 +104,7 @@ std::optional<qint64> ModuleAccount::held_value(const QString& tag, int cv,
     if (it == presets_.constEnd() || !it->values || cv < 0 || cv >= it->values->size())
         return std::nullopt;
     const qint64 old = fields::get((*it->values)[cv], field);
-    if (it->how == Known::Sending || it->how == Known::Unknown) {
+    if (it->how == Known::Sending || it->how == Known::OldOrNew) {
         // Old or new: known only where both agree.
         if (cv >= it->sent.size() || fields::get(it->sent[cv], field) != old)
             return std::nullopt;
@@ -133,7 +133,7 @@ ModuleAccount::Set ModuleAccount::set() const {
 
 QString ModuleAccount::known_key(Known how) {
     switch (how) {
-    case Known::Never:
+    case Known::NothingKnown:
         return u"never"_s;
     case Known::Reported:
         return u"reported"_s;
@@ -143,7 +143,7 @@ QString ModuleAccount::known_key(Known how) {
         return u"refused"_s;
     case Known::Sending:
         return u"sending"_s;
-    case Known::Unknown:
+    case Known::OldOrNew:
         return u"unknown"_s;
     }
     return {};

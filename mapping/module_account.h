@@ -24,12 +24,12 @@ namespace kestavo {
 class ModuleAccount {
 public:
     enum class Known {
-        Never,     // nothing is known of the preset
-        Reported,  // the module reported these values
-        Confirmed, // the module confirmed the values we sent
-        Refused,   // the module refused the values we sent: the values before stay
-        Sending,   // a frame went out and its answer is awaited
-        Unknown,   // a frame went out and no answer will come: old or new
+        NothingKnown, // nothing is known of the preset
+        Reported,     // the module reported these values
+        Confirmed,    // the module confirmed the values we sent
+        Refused,      // the module refused the values we sent: the values before stay
+        Sending,      // a frame went out and its answer is awaited
+        OldOrNew,     // a frame went out and no answer will come: old or new
     };
 
     // The module reported a preset. While its frame awaits an answer, a
@@ -50,10 +50,10 @@ public:
     bool answered(const QString& tag, bool accepted, bool named = true);
     // The module's answers to a preset's frame disagree, or one may have
     // been another frame's: a preset they settled holds the old values or
-    // the new (Unknown). False when none settled it.
+    // the new (OldOrNew). False when none settled it.
     bool doubted(const QString& tag);
     // No answer will come for the frames still awaiting one (the wait is over,
-    // the module hung up or went away): each becomes Unknown. A late answer
+    // the module hung up or went away): each becomes OldOrNew. A late answer
     // may still settle it (answered()).
     void unanswered();
     // The account is of this module now (its identity; empty: not said):
@@ -89,9 +89,9 @@ public:
 
 private:
     struct Preset {
-        Known how = Known::Never;
+        Known how = Known::NothingKnown;
         std::optional<QList<CvEntry>> values; // what it held as last known
-        QList<CvEntry> sent;                  // Sending, Unknown: the values sent
+        QList<CvEntry> sent;                  // Sending, OldOrNew: the values sent
         // Confirmed or Refused by an answer that named no preset: a named
         // answer may still overrule it. before: what it held until its
         // answer (an answer doubted gives it back, with sent).

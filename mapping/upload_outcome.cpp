@@ -34,9 +34,9 @@ UploadOutcome UploadOutcome::of(const ModuleAccount& account, int sent,
             else
                 o.reported << tag;
             break;
-        case ModuleAccount::Known::Never:
+        case ModuleAccount::Known::NothingKnown:
         case ModuleAccount::Known::Sending:
-        case ModuleAccount::Known::Unknown:
+        case ModuleAccount::Known::OldOrNew:
             o.unsure << tag;
             break;
         }

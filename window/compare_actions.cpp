@@ -4,8 +4,6 @@
 #include "compare_dialog.h"
 #include "dialogs.h"
 #include "file_actions.h"
-#include "history_dialog.h"
-#include "history_keeper.h"
 #include "language.h"
 #include "mapping_model.h"
 #include "mapping_table_view.h"
@@ -59,26 +57,6 @@ void CompareActions::log_taken(int count, const QString& source) {
     //% "Taken from {file}: {count}"
     log_.log(fill_placeholders(qtTrId("compare_taken_log"),
                                {{u"file"_s, source}, {u"count"_s, QString::number(count)}}));
-}
-
-void CompareActions::show_history() {
-    table_.delegate()->commit(); // an edit still open counts as made
-    if (!keeper_)
-        return;
-    HistoryDialog dialog(keeper_->history(), model_, keeper_->module(), parent_);
-    connect(keeper_, &HistoryKeeper::kept, &dialog, &HistoryDialog::reload);
-    connect(&dialog, &HistoryDialog::note, this,
-            [this](const QString& text, bool error) { log_.log(text, error); });
-    connect(&dialog, &HistoryDialog::taken, this, &CompareActions::log_taken);
-    connect(&dialog, &HistoryDialog::compare_requested, this,
-            &CompareActions::compare_with_mapping);
-    dialog.set_opener([this](const MappingFile::Contents& contents, const QString& title) {
-        return files_.open_copy(contents, title);
-    });
-    if (on_history_)
-        on_history_(dialog); // tests look at it and close it
-    else
-        dialog.exec();
 }
 
 void CompareActions::compare_two_files(const QString& a, const QString& b) {

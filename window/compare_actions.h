@@ -1,7 +1,6 @@
 // The comparison: the table against a file or a history entry (and two
-// files with each other), taking the other side's values, and the module
-// history's view that compares and takes its entries. Each asks through the
-// Dialogs seam and tells the message log.
+// files with each other), taking the other side's values. It asks through
+// the Dialogs seam and tells the message log.
 #pragma once
 
 #include "mapping_file.h"
@@ -10,7 +9,6 @@
 #include <QString>
 
 #include <functional>
-#include <utility>
 
 class QWidget;
 
@@ -19,8 +17,6 @@ namespace kestavo {
 class CompareDialog;
 class Dialogs;
 class FileActions;
-class HistoryDialog;
-class HistoryKeeper;
 class MappingModel;
 class MappingTableView;
 class MessageLog;
@@ -39,17 +35,12 @@ public:
     // unknown: presets it does not know (it holds the table's there).
     void compare_with_mapping(const MappingFile::Mapping& mapping, const QString& title,
                               const QStringList& unknown = {});
-    // File > Module History: what each module held, kept by keeper.
-    void set_history(HistoryKeeper* keeper, std::function<void(HistoryDialog&)> on_history) {
-        keeper_ = keeper;
-        on_history_ = std::move(on_history);
-    }
-    void show_history();
     void compare_two_files(const QString& a = {}, const QString& b = {});
+    // The log line of values taken from source (a file, an entry).
+    void log_taken(int count, const QString& source);
 
 private:
     void show_compare(CompareDialog& dialog);
-    void log_taken(int count, const QString& source);
 
     MappingModel& model_;
     MappingTableView& table_;
@@ -58,8 +49,6 @@ private:
     Dialogs& dialogs_;
     QWidget* parent_;
     std::function<void(CompareDialog&)> on_compare_;
-    HistoryKeeper* keeper_ = nullptr;
-    std::function<void(HistoryDialog&)> on_history_;
 };
 
 } // namespace kestavo

@@ -9,6 +9,7 @@
 #include "document_log.h"
 #include "file_actions.h"
 #include "help_actions.h"
+#include "history_actions.h"
 #include "history_keeper.h"
 #include "inbound_dispatch.h"
 #include "language.h"
@@ -134,7 +135,8 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
     const QString history_root =
         options_.history_root.isEmpty() ? ModuleHistory::default_root() : options_.history_root;
     keeper_ = new HistoryKeeper(*conversation_, *log_text_, ModuleHistory(history_root), this);
-    actions_->set_history(keeper_, options_.on_history);
+    history_ = new HistoryActions(*keeper_, *model_, *table_, *files_, *actions_, *log_text_, this,
+                                  options_.on_history);
     conversation_->set_never_read([this] { return keeper_->never_read(); });
     connect(files_, &FileActions::preset_loaded, this, &EditableSerialViewer::update_table);
     connect(files_, &FileActions::about_to_write, delegate_, &CellEditorDelegate::commit);
@@ -143,8 +145,8 @@ EditableSerialViewer::EditableSerialViewer(ViewerOptions options, QWidget* paren
             [this](const QString& text) { log(text, true); });
     model_->set_param_describer(midi_meaning);
     help_ = new HelpActions(*dialogs_, *language_, history_root, this);
-    menus_ = new WindowMenus(*this, *files_, *actions_, *sheet_, *document, *table_, *appearance_,
-                             *help_);
+    menus_ = new WindowMenus(*this, *files_, *actions_, *history_, *sheet_, *document, *table_,
+                             *appearance_, *help_);
     set_texts();
 
     // 4. presses on the table go to the cell editors first (the table's own)
@@ -369,6 +371,10 @@ void EditableSerialViewer::switch_language(int index) {
     log(fill_placeholders(qtTrId("language_switched_log"),
                           //% "English"
                           {{u"language"_s, qtTrId("language_name")}}));
+}
+
+void EditableSerialViewer::show_module_history() {
+    history_->show_history();
 }
 
 } // namespace kestavo

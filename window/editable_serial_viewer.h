@@ -49,6 +49,7 @@ class CompareDialog;
 class ControlBar;
 class Language;
 class CompareActions;
+class HistoryActions;
 class ModuleConnection;
 class WindowMenus;
 class HelpActions;
@@ -124,7 +125,7 @@ public:
         actions_->compare_two_files(a, b);
     }
     // What every module held: its entries, to open, compare or take.
-    void show_module_history() { actions_->show_history(); }
+    void show_module_history();
     HistoryKeeper* history_keeper() const { return keeper_; }
     // The mapping sheet of the table: to a PDF, HTML or CSV file, or printed.
     bool export_sheet(const QString& path = {}) { return sheet_->export_sheet(path); }
@@ -187,6 +188,7 @@ private:
     HelpActions* help_ = nullptr;
     FileActions* files_ = nullptr;
     CompareActions* actions_ = nullptr;
+    HistoryActions* history_ = nullptr;
     SheetActions* sheet_ = nullptr;
     HistoryKeeper* keeper_ = nullptr;
 

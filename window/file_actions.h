@@ -14,7 +14,6 @@
 
 #include <optional>
 
-class QUndoStack;
 class QWidget;
 
 namespace kestavo {

@@ -5,6 +5,7 @@
 #include "compare_actions.h"
 #include "file_actions.h"
 #include "help_actions.h"
+#include "history_actions.h"
 #include "language.h"
 #include "mapping_document.h"
 #include "mapping_table_view.h"
@@ -23,10 +24,10 @@ namespace kestavo {
 using namespace Qt::StringLiterals;
 
 WindowMenus::WindowMenus(QMainWindow& window, FileActions& files, CompareActions& actions,
-                         SheetActions& sheet, MappingDocument& document, MappingTableView& table,
-                         Appearance& appearance, HelpActions& help)
-    : QObject(&window), window_(window), files_(files), actions_(actions), sheet_(sheet),
-      document_(document), table_(table), appearance_(appearance) {
+                         HistoryActions& history, SheetActions& sheet, MappingDocument& document,
+                         MappingTableView& table, Appearance& appearance, HelpActions& help)
+    : QObject(&window), window_(window), files_(files), actions_(actions), history_(history),
+      sheet_(sheet), document_(document), table_(table), appearance_(appearance) {
     QMenuBar* bar = window.menuBar();
     file_menu_ = bar->addMenu(QString());
     file_menu_->setObjectName(u"file_menu"_s);
@@ -46,7 +47,7 @@ WindowMenus::WindowMenus(QMainWindow& window, FileActions& files, CompareActions
     compare_files_action_ =
         file_menu_->addAction(QString(), this, [this] { actions_.compare_two_files(); });
     compare_files_action_->setObjectName(u"compare_files_action"_s);
-    history_action_ = file_menu_->addAction(QString(), this, [this] { actions_.show_history(); });
+    history_action_ = file_menu_->addAction(QString(), this, [this] { history_.show_history(); });
     history_action_->setObjectName(u"history_action"_s);
     file_menu_->addSeparator();
     export_action_ = file_menu_->addAction(QString(), this, [this] { sheet_.export_sheet(); });

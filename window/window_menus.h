@@ -19,6 +19,7 @@ class MappingDocument;
 
 class Appearance;
 class CompareActions;
+class HistoryActions;
 class SheetActions;
 class FileActions;
 class HelpActions;
@@ -28,8 +29,8 @@ class WindowMenus : public QObject {
     Q_OBJECT
 public:
     WindowMenus(QMainWindow& window, FileActions& files, CompareActions& actions,
-                SheetActions& sheet, MappingDocument& document, MappingTableView& table,
-                Appearance& appearance, HelpActions& help);
+                HistoryActions& history, SheetActions& sheet, MappingDocument& document,
+                MappingTableView& table, Appearance& appearance, HelpActions& help);
 
     void retranslate();
     void update_recent();
@@ -40,6 +41,7 @@ private:
     QMainWindow& window_;
     FileActions& files_;
     CompareActions& actions_;
+    HistoryActions& history_;
     SheetActions& sheet_;
     MappingDocument& document_;
     MappingTableView& table_;

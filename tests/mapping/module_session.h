@@ -378,8 +378,8 @@ private:
             ++complete_uploads;
             for (const QString& tag : std::as_const(named_answers_)) {
                 const ModuleAccount::Known how = account.how(tag);
-                if (how == ModuleAccount::Known::Sending || how == ModuleAccount::Known::Unknown ||
-                    how == ModuleAccount::Known::Never)
+                if (how == ModuleAccount::Known::Sending || how == ModuleAccount::Known::OldOrNew ||
+                    how == ModuleAccount::Known::NothingKnown)
                     return u"%1 had its own answer, yet the account does not know it (%2)"_s.arg(
                         tag, ModuleAccount::known_key(how));
             }

@@ -1,4 +1,4 @@
-#include "module_state.h"
+#include "read_back_marks.h"
 
 #include <algorithm>
 
@@ -10,8 +10,8 @@ bool differs(const CvEntry& a, const CvEntry& b, int column) {
 }
 } // namespace
 
-int ModuleState::reported(const QString& tag, const QList<CvEntry>& before,
-                          const QList<CvEntry>& after) {
+int ReadBackMarks::reported(const QString& tag, const QList<CvEntry>& before,
+                            const QList<CvEntry>& after) {
     // Values the owner had that the module did not hold, and that the report
     // now replaces by others.
     int unsent = 0;
@@ -34,7 +34,7 @@ int ModuleState::reported(const QString& tag, const QList<CvEntry>& before,
     return unsent;
 }
 
-bool ModuleState::unsent(const QString& tag, int cv, int column, const CvEntry* now) const {
+bool ReadBackMarks::unsent(const QString& tag, int cv, int column, const CvEntry* now) const {
     if (!now)
         return true;
     const auto field = fields::Field(fields::field_of(column));
@@ -42,12 +42,12 @@ bool ModuleState::unsent(const QString& tag, int cv, int column, const CvEntry* 
     return !known || *known != fields::get(*now, field);
 }
 
-void ModuleState::begin_read_back(const QHash<QString, QList<CvEntry>>& uploaded) {
+void ReadBackMarks::begin_read_back(const QHash<QString, QList<CvEntry>>& uploaded) {
     end_read_back();
     read_back_ = uploaded;
 }
 
-bool ModuleState::end_read_back() {
+bool ReadBackMarks::end_read_back() {
     read_back_.clear();
     read_back_seen_.clear();
     const bool had_marks = !read_back_marks_.isEmpty();
@@ -55,8 +55,8 @@ bool ModuleState::end_read_back() {
     return had_marks;
 }
 
-std::optional<ModuleState::ReadBack> ModuleState::read_back_reported(const QString& tag,
-                                                                     const ConfigStore& store) {
+std::optional<ReadBackMarks::ReadBack> ReadBackMarks::read_back_reported(const QString& tag,
+                                                                         const ConfigStore& store) {
     if (!read_back_.contains(tag))
         return std::nullopt;
     read_back_seen_.insert(tag);
@@ -83,18 +83,18 @@ std::optional<ModuleState::ReadBack> ModuleState::read_back_reported(const QStri
     return ReadBack{presets, differences};
 }
 
-std::optional<qint64> ModuleState::read_back_mark(const QString& tag, int cv, int column) const {
+std::optional<qint64> ReadBackMarks::read_back_mark(const QString& tag, int cv, int column) const {
     const auto it = read_back_marks_.constFind(mark_key(tag, cv, column));
     if (it == read_back_marks_.constEnd())
         return std::nullopt;
     return *it;
 }
 
-void ModuleState::clear_mark(const QString& tag, int cv, int column) {
+void ReadBackMarks::clear_mark(const QString& tag, int cv, int column) {
     read_back_marks_.remove(mark_key(tag, cv, column));
 }
 
-QString ModuleState::mark_key(const QString& tag, int cv, int column) {
+QString ReadBackMarks::mark_key(const QString& tag, int cv, int column) {
     return tag + u'/' + QString::number(cv) + u'/' + QString::number(column);
 }
 

@@ -28,7 +28,7 @@ struct CellChange {
     friend bool operator==(const CellChange&, const CellChange&) = default;
 };
 
-class ModuleState {
+class ReadBackMarks {
 public:
     // The module reported a preset: what it holds now. Yields how many of
     // the values the table held before (before: empty when none) were not on
