@@ -19,7 +19,6 @@ using namespace Qt::StringLiterals;
 namespace {
 const LabelPrefixes EN{u"Preset"_s, u"CV"_s};
 const LabelPrefixes ZH{u"preset"_s, u"CV"_s};
-const QString EXAMPLE = u"P2=2,1,0,74,1,0,71,2,1,60,2,2,100,3,3,0,10,0,7,16,0,1,1,0,255"_s;
 
 } // namespace
 

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+// A module's report of P2 with eight different entries.
+inline const QString EXAMPLE =
+    QStringLiteral("P2=2,1,0,74,1,0,71,2,1,60,2,2,100,3,3,0,10,0,7,16,0,1,1,0,255");
+
 inline QString report_line(int preset, qint64 ch, qint64 type, qint64 param,
                            const QString& prefix = QStringLiteral("P1=")) {
     QString s = prefix + QString::number(preset);

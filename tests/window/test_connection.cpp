@@ -43,14 +43,6 @@
 using namespace kestavo;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-bool wait_rows(ViewerFixture& f, int n) {
-    return QTest::qWaitFor([&] { return f.rows() == n; }, 5000);
-}
-
-} // namespace
-
 class TestConnection : public QObject {
     Q_OBJECT
 private slots:

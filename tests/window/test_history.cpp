@@ -23,10 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool wait_rows(ViewerFixture& f, int n) {
-    return QTest::qWaitFor([&] { return f.rows() == n; }, 5000);
-}
-
 // The module's entries as the window's history holds them (none: empty).
 QList<ModuleHistory::Entry> entries(ViewerFixture& f, const QString& module) {
     f.viewer->history_keeper()->wait();

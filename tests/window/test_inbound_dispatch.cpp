@@ -44,16 +44,6 @@
 using namespace kestavo;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const QString EXAMPLE = u"P2=2,1,0,74,1,0,71,2,1,60,2,2,100,3,3,0,10,0,7,16,0,1,1,0,255"_s;
-
-bool wait_rows(ViewerFixture& f, int n) {
-    return QTest::qWaitFor([&] { return f.rows() == n; }, 5000);
-}
-
-} // namespace
-
 class TestInboundDispatch : public QObject {
     Q_OBJECT
 private slots:

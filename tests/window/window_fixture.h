@@ -208,3 +208,8 @@ template <class Module> bool connect_to(ViewerFixture& f, Module& m) {
     return QTest::qWaitFor([&] { return f.viewer->is_serial_open(); }, 3000) &&
            QTest::qWaitFor([&] { return f.dialogs.calls.size() > boxes; }, 3000);
 }
+
+// Waits, with the event loop running, until the table has n rows.
+inline bool wait_rows(ViewerFixture& f, int n) {
+    return QTest::qWaitFor([&] { return f.rows() == n; }, 5000);
+}
