@@ -1,7 +1,6 @@
 #include "port_list.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSerialPortInfo>
 
 namespace kestavo {
@@ -14,12 +13,26 @@ namespace {
 // thing; other systems give none.
 QString usb_location(const QString& port_name) {
 #ifdef Q_OS_LINUX
-    static const QRegularExpression usb_device(u"^\\d+-[0-9.]+$"_s);
+    // A USB device's name is a bus number, '-', then ports joined by '.'
+    // ("1-2.3"). Checked by hand: a regular expression here compiled its
+    // JIT code (half a megabyte) at every start for a check this small.
+    const auto is_usb_device = [](QStringView part) {
+        const qsizetype dash = part.indexOf(u'-');
+        if (dash <= 0 || dash + 1 >= part.size())
+            return false;
+        for (qsizetype i = 0; i < part.size(); ++i) {
+            const QChar c = part[i];
+            const bool digit = c >= u'0' && c <= u'9';
+            if (!(digit || (i > dash && c == u'.') || i == dash))
+                return false;
+        }
+        return true;
+    };
     const QString path =
         QFileInfo(u"/sys/class/tty/"_s + port_name + u"/device"_s).canonicalFilePath();
     QString found;
     for (const QString& part : path.split(u'/', Qt::SkipEmptyParts))
-        if (usb_device.match(part).hasMatch())
+        if (is_usb_device(part))
             found = part;
     return found;
 #else

@@ -10,6 +10,7 @@
 #include <QDBusVariant>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include <cmath>
 
@@ -37,12 +38,21 @@ Appearance::Appearance(QObject* parent) : QObject(parent) {
     system_dark_ = is_dark(light_palette_) || gtk.contains("dark");
     choice_ = Choice(std::clamp(AppSettings::appearance(), 0, 2));
     apply();
-    ask_portal();
-    // A change of the desktop's preference while the program runs.
-    QDBusConnection::sessionBus().connect(
-        u"org.freedesktop.portal.Desktop"_s, u"/org/freedesktop/portal/desktop"_s,
-        u"org.freedesktop.portal.Settings"_s, u"SettingChanged"_s, this,
-        SLOT(setting_changed(QString, QString, QDBusVariant)));
+    // The session bus is reached once the window is up: connecting to it
+    // (and, without a bus, looking for one) can take tens of milliseconds
+    // that the first paint need not wait for; the portal answers later all
+    // the same.
+    QTimer::singleShot(0, this, [this] {
+        ask_portal();
+        // A change of the desktop's preference while the program runs. The
+        // slot's argument type must be known to the meta-type system before
+        // the connect, or the connect fails.
+        qRegisterMetaType<QDBusVariant>();
+        QDBusConnection::sessionBus().connect(
+            u"org.freedesktop.portal.Desktop"_s, u"/org/freedesktop/portal/desktop"_s,
+            u"org.freedesktop.portal.Settings"_s, u"SettingChanged"_s, this,
+            SLOT(setting_changed(QString, QString, QDBusVariant)));
+    });
 }
 
 void Appearance::setting_changed(const QString& space, const QString& key,
