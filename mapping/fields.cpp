@@ -90,6 +90,25 @@ std::optional<std::int64_t> single_edit(int field, const Reading& reading, bool*
     return 1;
 }
 
+QString name_problem_text(NameCheck problem) {
+    switch (problem) {
+    case NameCheck::LineBreak:
+        //% "holds a line break"
+        return qtTrId("name_problem_break");
+    case NameCheck::Unwritable:
+        //% "holds a character a file cannot hold (NUL or half of a surrogate pair)"
+        return qtTrId("name_problem_unwritable");
+    case NameCheck::Control:
+        //% "holds a tab, an escape or another control character"
+        return qtTrId("name_problem_control");
+    case NameCheck::TooLong:
+    case NameCheck::Ok:
+        break;
+    }
+    //% "is longer than %1 characters"
+    return qtTrId("name_problem_long").arg(MAX_NAME);
+}
+
 NameReading read_name(const QString& given) {
     NameReading out{NameCheck::Ok, given};
     if (out.name.endsWith(u'\r'))

@@ -82,6 +82,10 @@ NameReading read_name(const QString& given);
 // Names: at most MAX_NAME characters, any text but line breaks and controls.
 inline constexpr int MAX_NAME = 40;
 NameCheck check_name(const QString& name);
+// Why a name is refused, one wording for every place that says it (the log
+// of a name typed, a paste's or fill's refusal), said of the name: "holds a
+// line break".
+QString name_problem_text(NameCheck problem);
 // The first control character of a text (C0, DEL, C1), or -1.
 qsizetype first_control(QStringView text);
 

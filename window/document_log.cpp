@@ -59,28 +59,10 @@ void DocumentLog::log_batch(const QString& text, int count, MappingDocument::Ste
 }
 
 void DocumentLog::log_name_refused(const NameKey& key, MappingFile::NameCheck problem) {
-    QString pattern;
-    switch (problem) {
-    case MappingFile::NameCheck::LineBreak:
-        //% "Name of {place} not changed: a name cannot hold a line break"
-        pattern = qtTrId("name_break_log");
-        break;
-    case MappingFile::NameCheck::Unwritable:
-        //% "Name of {place} not changed: a name cannot hold a NUL character or half of a surrogate pair"
-        pattern = qtTrId("name_unwritable_log");
-        break;
-    case MappingFile::NameCheck::Control:
-        //% "Name of {place} not changed: a name cannot hold a tab, an escape or another control character"
-        pattern = qtTrId("name_control_log");
-        break;
-    case MappingFile::NameCheck::TooLong:
-    case MappingFile::NameCheck::Ok:
-        //% "Name of {place} not changed: a name holds at most {max} characters"
-        pattern = qtTrId("name_long_log");
-        break;
-    }
-    log_.log(fill_placeholders(pattern, {{u"place"_s, place_text(key)},
-                                         {u"max"_s, QString::number(MappingFile::MAX_NAME)}}),
+    //% "Name of {place} not changed: the name {reason}"
+    log_.log(fill_placeholders(qtTrId("name_refused_log"),
+                               {{u"place"_s, place_text(key)},
+                                {u"reason"_s, fields::name_problem_text(problem)}}),
              true);
 }
 

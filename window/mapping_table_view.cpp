@@ -489,28 +489,11 @@ QString MappingTableView::refusal_text(const BatchPlan& plan) const {
         break;
     case BatchPlan::BadName:
         // The column names the name already: the reason says what is wrong
-        // with it.
-        switch (plan.name_problem) {
-        case fields::NameCheck::LineBreak:
-            //% "\"{value}\" holds a line break"
-            reason = qtTrId("reason_name_break");
-            break;
-        case fields::NameCheck::Control:
-            //% "\"{value}\" holds a tab, an escape or another control character"
-            reason = qtTrId("reason_name_control");
-            break;
-        case fields::NameCheck::Unwritable:
-            //% "\"{value}\" holds a character a file cannot hold (NUL or half of a surrogate pair)"
-            reason = qtTrId("reason_name_unwritable");
-            break;
-        case fields::NameCheck::TooLong:
-        case fields::NameCheck::Ok:
-            //% "\"{value}\" is longer than {max} characters"
-            reason = qtTrId("reason_name_long");
-            break;
-        }
+        // with it, as the log says it of a name typed.
+        //% "\"{value}\" {reason}"
         reason = fill_placeholders(
-            reason, {{u"value"_s, plan.text}, {u"max"_s, QString::number(MappingFile::MAX_NAME)}});
+            qtTrId("reason_name_refused"),
+            {{u"value"_s, plan.text}, {u"reason"_s, fields::name_problem_text(plan.name_problem)}});
         break;
     case BatchPlan::NotAValue:
         //% "\"{value}\" is not a valid value"

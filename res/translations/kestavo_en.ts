@@ -1146,14 +1146,6 @@ It may not hold them. Check the module&apos;s connection, then upload again.</tr
         <source>Name of P{n} (at most {max} characters; empty: no name):</source>
         <translation>Name of P{n} (at most {max} characters; empty: no name):</translation>
     </message>
-    <message id="name_break_log">
-        <source>Name of {place} not changed: a name cannot hold a line break</source>
-        <translation>Name of {place} not changed: a name cannot hold a line break</translation>
-    </message>
-    <message id="name_long_log">
-        <source>Name of {place} not changed: a name holds at most {max} characters</source>
-        <translation>Name of {place} not changed: a name holds at most {max} characters</translation>
-    </message>
     <message id="file_reason_name_long">
         <source>the name is longer than {max} characters</source>
         <translation>the name is longer than {max} characters</translation>
@@ -1366,10 +1358,6 @@ Exit status: 0 success, 1 different or problems found, 2 trouble (arguments, fil
         <source>, </source>
         <translation>, </translation>
     </message>
-    <message id="name_unwritable_log">
-        <source>Name of {place} not changed: a name cannot hold a NUL character or half of a surrogate pair</source>
-        <translation>Name of {place} not changed: a name cannot hold a NUL character or half of a surrogate pair</translation>
-    </message>
     <message id="file_save_value_error">
         <source>{place} {field} is {value}, outside {range}: a mapping file cannot hold it; nothing was saved</source>
         <translation>{place} {field} is {value}, outside {range}: a mapping file cannot hold it; nothing was saved</translation>
@@ -1413,10 +1401,6 @@ Exit status: 0 success, 1 different or problems found, 2 trouble (arguments, fil
     <message id="file_reason_name_control">
         <source>the name holds a control character ({code})</source>
         <translation>the name holds a control character ({code})</translation>
-    </message>
-    <message id="name_control_log">
-        <source>Name of {place} not changed: a name cannot hold a tab, an escape or another control character</source>
-        <translation>Name of {place} not changed: a name cannot hold a tab, an escape or another control character</translation>
     </message>
     <message id="file_foreign_link">
         <source>%1 is a link in the shared folder %2 that belongs to another user; it is not followed</source>
@@ -1709,22 +1693,6 @@ Exit status: 0 success, 1 different or problems found, 2 trouble (arguments, fil
         <source>Next: check the module&apos;s connection, then upload again; the presets it confirmed are on it</source>
         <translation>Next: check the module&apos;s connection, then upload again; the presets it confirmed are on it</translation>
     </message>
-    <message id="reason_name_break">
-        <source>&quot;{value}&quot; holds a line break</source>
-        <translation>&quot;{value}&quot; holds a line break</translation>
-    </message>
-    <message id="reason_name_control">
-        <source>&quot;{value}&quot; holds a tab, an escape or another control character</source>
-        <translation>&quot;{value}&quot; holds a tab, an escape or another control character</translation>
-    </message>
-    <message id="reason_name_unwritable">
-        <source>&quot;{value}&quot; holds a character a file cannot hold (NUL or half of a surrogate pair)</source>
-        <translation>&quot;{value}&quot; holds a character a file cannot hold (NUL or half of a surrogate pair)</translation>
-    </message>
-    <message id="reason_name_long">
-        <source>&quot;{value}&quot; is longer than {max} characters</source>
-        <translation>&quot;{value}&quot; is longer than {max} characters</translation>
-    </message>
     <message id="about_text">
         <source>Kestavo Mapping Edit &amp; Upload Tool, version {version}
 
@@ -1852,6 +1820,30 @@ Module history: {history}</translation>
     <message id="history_source_none">
         <source>uploaded, confirmed by the module for none of the presets</source>
         <translation>uploaded, confirmed by the module for none of the presets</translation>
+    </message>
+    <message id="name_problem_break">
+        <source>holds a line break</source>
+        <translation>holds a line break</translation>
+    </message>
+    <message id="name_problem_unwritable">
+        <source>holds a character a file cannot hold (NUL or half of a surrogate pair)</source>
+        <translation>holds a character a file cannot hold (NUL or half of a surrogate pair)</translation>
+    </message>
+    <message id="name_problem_control">
+        <source>holds a tab, an escape or another control character</source>
+        <translation>holds a tab, an escape or another control character</translation>
+    </message>
+    <message id="name_problem_long">
+        <source>is longer than %1 characters</source>
+        <translation>is longer than %1 characters</translation>
+    </message>
+    <message id="name_refused_log">
+        <source>Name of {place} not changed: the name {reason}</source>
+        <translation>Name of {place} not changed: the name {reason}</translation>
+    </message>
+    <message id="reason_name_refused">
+        <source>&quot;{value}&quot; {reason}</source>
+        <translation>&quot;{value}&quot; {reason}</translation>
     </message>
 </context>
 </TS>

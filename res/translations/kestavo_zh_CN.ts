@@ -1141,14 +1141,6 @@ It may not hold them. Check the module&apos;s connection, then upload again.</so
         <source>Name of P{n} (at most {max} characters; empty: no name):</source>
         <translation>P{n}的名称（最多{max}个字符；留空则无名称）：</translation>
     </message>
-    <message id="name_break_log">
-        <source>Name of {place} not changed: a name cannot hold a line break</source>
-        <translation>{place}的名称未更改：名称不能包含换行</translation>
-    </message>
-    <message id="name_long_log">
-        <source>Name of {place} not changed: a name holds at most {max} characters</source>
-        <translation>{place}的名称未更改：名称最多{max}个字符</translation>
-    </message>
     <message id="file_reason_name_long">
         <source>the name is longer than {max} characters</source>
         <translation>名称超过{max}个字符</translation>
@@ -1361,10 +1353,6 @@ Exit status: 0 success, 1 different or problems found, 2 trouble (arguments, fil
         <source>, </source>
         <translation>，</translation>
     </message>
-    <message id="name_unwritable_log">
-        <source>Name of {place} not changed: a name cannot hold a NUL character or half of a surrogate pair</source>
-        <translation>{place}的名称未更改：名称不能包含 NUL 字符或不成对的代理字符</translation>
-    </message>
     <message id="file_save_value_error">
         <source>{place} {field} is {value}, outside {range}: a mapping file cannot hold it; nothing was saved</source>
         <translation>{place} {field} 为 {value}，超出 {range}：映射文件无法保存该值，未保存任何内容</translation>
@@ -1408,10 +1396,6 @@ Exit status: 0 success, 1 different or problems found, 2 trouble (arguments, fil
     <message id="file_reason_name_control">
         <source>the name holds a control character ({code})</source>
         <translation>名称含有控制字符（{code}）</translation>
-    </message>
-    <message id="name_control_log">
-        <source>Name of {place} not changed: a name cannot hold a tab, an escape or another control character</source>
-        <translation>{place}的名称未更改：名称不能包含制表符、转义符或其他控制字符</translation>
     </message>
     <message id="file_foreign_link">
         <source>%1 is a link in the shared folder %2 that belongs to another user; it is not followed</source>
@@ -1703,22 +1687,6 @@ Exit status: 0 success, 1 different or problems found, 2 trouble (arguments, fil
         <source>Next: check the module&apos;s connection, then upload again; the presets it confirmed are on it</source>
         <translation>接下来：检查模块的连接，然后重新上传；模块已确认的预设已在模块上</translation>
     </message>
-    <message id="reason_name_break">
-        <source>&quot;{value}&quot; holds a line break</source>
-        <translation>“{value}”包含换行</translation>
-    </message>
-    <message id="reason_name_control">
-        <source>&quot;{value}&quot; holds a tab, an escape or another control character</source>
-        <translation>“{value}”包含制表符、转义符或其他控制字符</translation>
-    </message>
-    <message id="reason_name_unwritable">
-        <source>&quot;{value}&quot; holds a character a file cannot hold (NUL or half of a surrogate pair)</source>
-        <translation>“{value}”包含文件无法保存的字符（NUL或不成对的代理项）</translation>
-    </message>
-    <message id="reason_name_long">
-        <source>&quot;{value}&quot; is longer than {max} characters</source>
-        <translation>“{value}”超过{max}个字符</translation>
-    </message>
     <message id="about_text">
         <source>Kestavo Mapping Edit &amp; Upload Tool, version {version}
 
@@ -1846,6 +1814,30 @@ Module history: {history}</source>
     <message id="history_source_none">
         <source>uploaded, confirmed by the module for none of the presets</source>
         <translation>已上传，模块未确认任何预设</translation>
+    </message>
+    <message id="name_problem_break">
+        <source>holds a line break</source>
+        <translation>包含换行</translation>
+    </message>
+    <message id="name_problem_unwritable">
+        <source>holds a character a file cannot hold (NUL or half of a surrogate pair)</source>
+        <translation>包含文件无法保存的字符（NUL或不成对的代理项）</translation>
+    </message>
+    <message id="name_problem_control">
+        <source>holds a tab, an escape or another control character</source>
+        <translation>包含制表符、转义符或其他控制字符</translation>
+    </message>
+    <message id="name_problem_long">
+        <source>is longer than %1 characters</source>
+        <translation>超过%1个字符</translation>
+    </message>
+    <message id="name_refused_log">
+        <source>Name of {place} not changed: the name {reason}</source>
+        <translation>{place}的名称未更改：名称{reason}</translation>
+    </message>
+    <message id="reason_name_refused">
+        <source>&quot;{value}&quot; {reason}</source>
+        <translation>“{value}”{reason}</translation>
     </message>
 </context>
 </TS>
