@@ -30,7 +30,8 @@ QMap<int, QList<int>> rows_by_column(const QModelIndexList& cells) {
 void BatchEdits::add(BatchPlan& plan, int row, int column, qint64 after) const {
     const auto before = model_.value(row, column);
     if (before && *before != after)
-        plan.changes << CellChange{model_.row_tag(row), model_.row_cv(row), column, *before, after};
+        plan.changes << CellChange{model_.row_tag(row), model_.row_cv(row),
+                                   fields::field_of(column), *before, after};
 }
 
 bool BatchEdits::add_name(BatchPlan& plan, int row, const QString& given) const {
@@ -279,7 +280,7 @@ BatchPlan BatchEdits::copy_preset(const QString& from, const QString& to) const 
             const qint64 a = MappingModel::field(source[cv], column);
             const qint64 b = MappingModel::field(target[cv], column);
             if (a != b)
-                plan.changes << CellChange{to, cv, column, b, a};
+                plan.changes << CellChange{to, cv, fields::field_of(column), b, a};
         }
     // The preset's name and its inputs' names go with its values.
     const std::int64_t from_number = tag_number(from).value_or(0);

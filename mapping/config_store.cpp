@@ -171,17 +171,19 @@ std::optional<CvEntry> ConfigStore::update_config_data(const QString& label, int
     const auto ref = read_row_label(label);
     if (!ref || ref->cv < 1 || ref->cv > CV_COUNT)
         return std::nullopt;
-    return set_field(preset_tag(ref->preset), int(ref->cv - 1), col_idx, value);
+    if (!fields::is_value_column(col_idx))
+        return std::nullopt;
+    return set_field(preset_tag(ref->preset), int(ref->cv - 1), fields::field_of(col_idx), value);
 }
 
-std::optional<CvEntry> ConfigStore::set_field(const QString& tag, int cv_index, int col_idx,
+std::optional<CvEntry> ConfigStore::set_field(const QString& tag, int cv_index, int field,
                                               std::int64_t value) {
     auto* entries = find(tag);
     if (!entries || entries->size() != CV_COUNT || cv_index < 0 || cv_index >= CV_COUNT ||
-        col_idx < 1 || col_idx > 3)
+        field < 0 || field >= fields::COUNT)
         return std::nullopt;
     CvEntry& e = (*entries)[cv_index];
-    (col_idx == 1 ? e.midi_ch : col_idx == 2 ? e.msg_type : e.param) = value;
+    fields::set(e, field, value);
     return e;
 }
 

@@ -114,8 +114,8 @@ public:
     // after the change, or nullopt when the label names no stored entry.
     std::optional<CvEntry> update_config_data(const QString& label, int col_idx,
                                               std::int64_t value);
-    // The same for a preset tag and a CV index (0..7).
-    std::optional<CvEntry> set_field(const QString& tag, int cv_index, int col_idx,
+    // The same for a preset tag, a CV index (0..7) and a field.
+    std::optional<CvEntry> set_field(const QString& tag, int cv_index, int field,
                                      std::int64_t value);
     // One entry, or null when the preset does not hold it.
     const CvEntry* entry(const QString& tag, int cv_index) const;

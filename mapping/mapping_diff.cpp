@@ -93,8 +93,8 @@ MappingDiff::Take MappingDiff::plan_take(const MappingDocument& document,
         if (d.field == Difference::Name)
             names.append({NameKey{d.preset, d.cv}, d.b_name});
         else if (d.a_value && d.b_value)
-            changes << CellChange{preset_tag(d.preset), d.cv - 1, fields::column_of(d.field),
-                                  *d.a_value, *d.b_value};
+            changes << CellChange{preset_tag(d.preset), d.cv - 1, int(d.field), *d.a_value,
+                                  *d.b_value};
         else if (whole_presets)
             whole.insert(d.preset);
         else

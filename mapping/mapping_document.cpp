@@ -166,13 +166,13 @@ bool MappingDocument::edit_value(int row, int column, std::int64_t value) {
     const std::int64_t now = fields::get(*entry(row), fields::field_of(column));
     if (now == value) {
         // Committed as it was: the owner's value all the same, no step.
-        module_.clear_mark(tag, cv, column);
+        module_.clear_mark(tag, cv, fields::field_of(column));
         emit cells_changed(row, row);
         emit entry_updated(row_label(row), *entry(row));
         return true;
     }
     MappingEdit edit;
-    edit.cells << CellChange{tag, cv, column, now, value};
+    edit.cells << CellChange{tag, cv, fields::field_of(column), now, value};
     //% "edit of {place}"
     return commit(
         edit, StepName(QT_TRID_NOOP("op_cell"), {{u"place"_s, place_text(row_preset(row), cv + 1)}})
@@ -186,8 +186,8 @@ void MappingDocument::apply(const MappingEdit& edit, bool forward, const QString
     std::optional<CvEntry> last;
     int last_row = -1;
     for (const CellChange& c : edit.cells) {
-        module_.clear_mark(c.tag, c.cv, c.column); // the owner's value now
-        last = store_.set_field(c.tag, c.cv, c.column, forward ? c.after : c.before);
+        module_.clear_mark(c.tag, c.cv, c.field); // the owner's value now
+        last = store_.set_field(c.tag, c.cv, c.field, forward ? c.after : c.before);
         last_row = row_of(c.tag, c.cv);
         if (last_row >= 0) {
             top = std::min(top, last_row);
@@ -514,7 +514,7 @@ bool MappingDocument::would_lose_edits() const {
 }
 
 bool MappingDocument::unsent(int row, int column) const {
-    return module_.unsent(row_tag(row), row_cv(row), column, entry(row));
+    return module_.unsent(row_tag(row), row_cv(row), fields::field_of(column), entry(row));
 }
 
 void MappingDocument::module_reported(const QString& tag, const QList<CvEntry>& values) {

@@ -56,7 +56,7 @@ QString MappingModel::accessible_text(int row, int column) const {
     if (column != COL_NAME && document_->unsent(row, column))
         //% "not on module"
         text += separator + qtTrId("a11y_not_on_module");
-    if (document_->module().read_back_mark(row_tag(row), row_cv(row), column))
+    if (document_->module().read_back_mark(row_tag(row), row_cv(row), fields::field_of(column)))
         //% "the module holds another value"
         text += separator + qtTrId("a11y_read_back");
     return text;
@@ -112,7 +112,8 @@ QVariant MappingModel::tooltip(int row, int column) const {
         lines << describe_param_(e->msg_type, e->param);
     if (document_->unsent(row, column))
         lines << unsent_tooltip_;
-    if (const auto uploaded = document_->module().read_back_mark(row_tag(row), row_cv(row), column))
+    if (const auto uploaded =
+            document_->module().read_back_mark(row_tag(row), row_cv(row), fields::field_of(column)))
         lines << QString(read_back_tooltip_).replace(u"{uploaded}"_s, QString::number(*uploaded));
     lines.removeAll(QString());
     return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
@@ -131,9 +132,12 @@ QVariant MappingModel::data(const QModelIndex& index, int role) const {
     case UnsentRole:
         return fields::is_value_column(column) && document_->unsent(row, column);
     case ReadBackRole:
-        return document_->module().read_back_mark(row_tag(row), row_cv(row), column).has_value();
+        return document_->module()
+            .read_back_mark(row_tag(row), row_cv(row), fields::field_of(column))
+            .has_value();
     case ReadBackUploadedRole: {
-        const auto mark = document_->module().read_back_mark(row_tag(row), row_cv(row), column);
+        const auto mark =
+            document_->module().read_back_mark(row_tag(row), row_cv(row), fields::field_of(column));
         return mark ? QVariant(*mark) : QVariant();
     }
     case Qt::ToolTipRole:

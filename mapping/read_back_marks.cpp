@@ -5,8 +5,8 @@
 namespace kestavo {
 
 namespace {
-bool differs(const CvEntry& a, const CvEntry& b, int column) {
-    return fields::get(a, fields::field_of(column)) != fields::get(b, fields::field_of(column));
+bool differs(const CvEntry& a, const CvEntry& b, int field) {
+    return fields::get(a, field) != fields::get(b, field);
 }
 } // namespace
 
@@ -17,28 +17,25 @@ int ReadBackMarks::reported(const QString& tag, const QList<CvEntry>& before,
     int unsent = 0;
     if (before.size() == CV_COUNT && after.size() == CV_COUNT) {
         for (int cv = 0; cv < CV_COUNT; ++cv)
-            for (int column = 1; column <= fields::COUNT; ++column) {
-                const auto known =
-                    account_.held_value(tag, cv, fields::Field(fields::field_of(column)));
-                const bool on_module =
-                    known && *known == fields::get(before[cv], fields::field_of(column));
-                if (!on_module && differs(before[cv], after[cv], column))
+            for (int field = 0; field < fields::COUNT; ++field) {
+                const auto known = account_.held_value(tag, cv, fields::Field(field));
+                const bool on_module = known && *known == fields::get(before[cv], field);
+                if (!on_module && differs(before[cv], after[cv], field))
                     ++unsent;
             }
     }
     // An answer to an earlier upload no longer says what it holds.
     account_.reported(tag, after);
     for (int cv = 0; cv < CV_COUNT; ++cv)
-        for (int column = 1; column <= fields::COUNT; ++column)
-            read_back_marks_.remove(mark_key(tag, cv, column));
+        for (int field = 0; field < fields::COUNT; ++field)
+            read_back_marks_.remove(mark_key(tag, cv, field));
     return unsent;
 }
 
-bool ReadBackMarks::unsent(const QString& tag, int cv, int column, const CvEntry* now) const {
+bool ReadBackMarks::unsent(const QString& tag, int cv, int field, const CvEntry* now) const {
     if (!now)
         return true;
-    const auto field = fields::Field(fields::field_of(column));
-    const auto known = account_.held_value(tag, cv, field);
+    const auto known = account_.held_value(tag, cv, fields::Field(field));
     return !known || *known != fields::get(*now, field);
 }
 
@@ -69,12 +66,11 @@ std::optional<ReadBackMarks::ReadBack> ReadBackMarks::read_back_reported(const Q
         const QList<CvEntry>& uploaded = read_back_[t];
         const QList<CvEntry> held = store.entries(t);
         for (int cv = 0; cv < CV_COUNT && cv < uploaded.size() && cv < held.size(); ++cv)
-            for (int column = 1; column <= fields::COUNT; ++column)
-                if (differs(uploaded[cv], held[cv], column)) {
-                    const qint64 up = fields::get(uploaded[cv], fields::field_of(column));
-                    differences << CellChange{t, cv, column, up,
-                                              fields::get(held[cv], fields::field_of(column))};
-                    read_back_marks_.insert(mark_key(t, cv, column), up);
+            for (int field = 0; field < fields::COUNT; ++field)
+                if (differs(uploaded[cv], held[cv], field)) {
+                    const qint64 up = fields::get(uploaded[cv], field);
+                    differences << CellChange{t, cv, field, up, fields::get(held[cv], field)};
+                    read_back_marks_.insert(mark_key(t, cv, field), up);
                 }
     }
     const int presets = int(read_back_.size());
@@ -83,19 +79,19 @@ std::optional<ReadBackMarks::ReadBack> ReadBackMarks::read_back_reported(const Q
     return ReadBack{presets, differences};
 }
 
-std::optional<qint64> ReadBackMarks::read_back_mark(const QString& tag, int cv, int column) const {
-    const auto it = read_back_marks_.constFind(mark_key(tag, cv, column));
+std::optional<qint64> ReadBackMarks::read_back_mark(const QString& tag, int cv, int field) const {
+    const auto it = read_back_marks_.constFind(mark_key(tag, cv, field));
     if (it == read_back_marks_.constEnd())
         return std::nullopt;
     return *it;
 }
 
-void ReadBackMarks::clear_mark(const QString& tag, int cv, int column) {
-    read_back_marks_.remove(mark_key(tag, cv, column));
+void ReadBackMarks::clear_mark(const QString& tag, int cv, int field) {
+    read_back_marks_.remove(mark_key(tag, cv, field));
 }
 
-QString ReadBackMarks::mark_key(const QString& tag, int cv, int column) {
-    return tag + u'/' + QString::number(cv) + u'/' + QString::number(column);
+QString ReadBackMarks::mark_key(const QString& tag, int cv, int field) {
+    return tag + u'/' + QString::number(cv) + u'/' + QString::number(field);
 }
 
 } // namespace kestavo

@@ -18,11 +18,12 @@
 
 namespace kestavo {
 
-// One value of the table: its preset, CV (0..7) and column, before and after.
+// One value of the mapping: its preset, CV (0..7) and field, before and
+// after.
 struct CellChange {
     QString tag;
     int cv = 0;
-    int column = 0;
+    int field = fields::MidiCh;
     qint64 before = 0;
     qint64 after = 0;
     friend bool operator==(const CellChange&, const CellChange&) = default;
@@ -37,7 +38,7 @@ public:
 
     // Whether a value of the table is not on the module: it differs from
     // what the module last reported or confirmed, or that is not known.
-    bool unsent(const QString& tag, int cv, int column, const CvEntry* now) const;
+    bool unsent(const QString& tag, int cv, int field, const CvEntry* now) const;
 
     const ModuleAccount& account() const { return account_; }
     ModuleAccount& account() { return account_; }
@@ -56,17 +57,17 @@ public:
     };
     std::optional<ReadBack> read_back_reported(const QString& tag, const ConfigStore& store);
     // A value read back other than uploaded: its uploaded value.
-    std::optional<qint64> read_back_mark(const QString& tag, int cv, int column) const;
+    std::optional<qint64> read_back_mark(const QString& tag, int cv, int field) const;
     // The owner's value now: the mark goes.
-    void clear_mark(const QString& tag, int cv, int column);
+    void clear_mark(const QString& tag, int cv, int field);
 
 private:
-    static QString mark_key(const QString& tag, int cv, int column);
+    static QString mark_key(const QString& tag, int cv, int field);
 
     ModuleAccount account_;
     QHash<QString, QList<CvEntry>> read_back_; // uploaded, waiting for the module's report
     QSet<QString> read_back_seen_;             // of those, reported since
-    QHash<QString, qint64> read_back_marks_;   // (tag, cv, column) to the uploaded value
+    QHash<QString, qint64> read_back_marks_;   // (tag, cv, field) to the uploaded value
 };
 
 } // namespace kestavo

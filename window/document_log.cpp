@@ -84,7 +84,7 @@ void DocumentLog::log_read_back(int presets, const QList<CellChange>& difference
         log_.log(
             fill_placeholders(qtTrId("read_back_diff_log"),
                               {{u"place"_s, place_text(tag_number(d.tag).value_or(0), d.cv + 1)},
-                               {u"field"_s, column_text(d.column)},
+                               {u"field"_s, column_text(fields::column_of(d.field))},
                                {u"uploaded"_s, QString::number(d.before)},
                                {u"held"_s, QString::number(d.after)}}),
             true);

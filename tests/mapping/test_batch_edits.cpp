@@ -34,7 +34,7 @@ QStringList described(const MappingModel& m, const BatchPlan& plan) {
         for (int r = 0; r < m.rowCount(); ++r)
             if (m.row_tag(r) == c.tag && m.row_cv(r) == c.cv)
                 row = r;
-        out << u"%1,%2:%3>%4"_s.arg(row).arg(c.column).arg(c.before).arg(c.after);
+        out << u"%1,%2:%3>%4"_s.arg(row).arg(fields::column_of(c.field)).arg(c.before).arg(c.after);
     }
     return out;
 }

@@ -589,7 +589,7 @@ void TestMappingDocument::read_back_compares_once_all_came() {
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy[0][0].toInt(), 2);
     const auto diffs = spy[0][1].value<QList<CellChange>>();
-    QCOMPARE(diffs, (QList<CellChange>{{u"P2"_s, 2, MappingModel::COL_PARAM, 22, 99}}));
+    QCOMPARE(diffs, (QList<CellChange>{{u"P2"_s, 2, fields::Param, 22, 99}}));
     const int row = 3 * 8 + 2; // P2 came last: its rows are at the end
     QCOMPARE(m.row_tag(row), u"P2"_s);
     QVERIFY(m.index(row, 3).data(MappingModel::ReadBackRole).toBool());
