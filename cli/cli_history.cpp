@@ -1,6 +1,7 @@
 #include "cli_history.h"
 
 #include "cli_tool.h"
+#include "program_names.h"
 #include "texts.h"
 #include "virtual_module_registry.h"
 
@@ -145,7 +146,7 @@ int CliHistory::show(const QString& entry, const QString& output) const {
         for (auto& [place, name] : contents->names)
             name = visible_controls(name);
     }
-    const QByteArray bytes = MappingFile::compose(contents->reports, u"kestavo-cli"_s,
+    const QByteArray bytes = MappingFile::compose(contents->reports, cli_program(),
                                                   QDate::currentDate().toString(Qt::ISODate),
                                                   contents->kept, contents->names);
     if (to_terminal)

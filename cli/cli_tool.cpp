@@ -2,6 +2,7 @@
 
 #include "cli_check.h"
 #include "cli_history.h"
+#include "program_names.h"
 
 #include "config_store.h"
 #include "interrupts.h"
@@ -306,7 +307,7 @@ int CliTool::read(const QString& port, const QString& output, int timeout_s) {
         }
         bytes = QJsonDocument(QJsonObject{{u"port"_s, port}, {u"presets"_s, presets}}).toJson();
     } else {
-        bytes = MappingFile::compose(*reports, u"kestavo-cli"_s,
+        bytes = MappingFile::compose(*reports, cli_program(),
                                      QDate::currentDate().toString(Qt::ISODate));
     }
     if (output.isEmpty() || output == u"-"_s)

@@ -2,6 +2,7 @@
 // a terminal, with the window's own link, upload and file code.
 #include "cli_arguments.h"
 #include "cli_tool.h"
+#include "program_names.h"
 #include "texts.h"
 
 #include <QCoreApplication>
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen"); // never a display, whatever is set
     std::unique_ptr<QCoreApplication> app(gui ? new QGuiApplication(argc, argv)
                                               : new QCoreApplication(argc, argv));
-    QCoreApplication::setApplicationName(u"kestavo-cli"_s);
+    QCoreApplication::setApplicationName(kestavo::cli_program());
     QCoreApplication::setOrganizationName(u"kestavo"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(KESTAVO_VERSION));
     const QString lang = language(argc, argv);

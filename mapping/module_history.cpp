@@ -1,5 +1,7 @@
 #include "module_history.h"
 
+#include "program_names.h"
+
 #include "history_index.h"
 #include "safe_file.h"
 #include "texts.h"
@@ -69,7 +71,7 @@ QString ModuleHistory::default_root() {
     // editor's whichever program asks (QStandardPaths names it after the
     // application).
     const QString name = QCoreApplication::applicationName();
-    QCoreApplication::setApplicationName(u"kestavo-editor"_s);
+    QCoreApplication::setApplicationName(editor_program());
     const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QCoreApplication::setApplicationName(name);
     return base + u"/history"_s;

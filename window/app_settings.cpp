@@ -1,5 +1,7 @@
 #include "app_settings.h"
 
+#include "program_names.h"
+
 #include <QCoreApplication>
 #include <QSettings>
 
@@ -14,7 +16,7 @@ const QString LAST_FOLDER = u"lastFolder"_s;
 } // namespace
 
 void AppSettings::set_identity() {
-    QCoreApplication::setApplicationName(u"kestavo-editor"_s);
+    QCoreApplication::setApplicationName(editor_program());
     QCoreApplication::setOrganizationName(u"kestavo"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(KESTAVO_VERSION));
 }
