@@ -40,7 +40,8 @@ public:
 
 signals:
     // A write has left: when it was handed to the port and when its last
-    // byte left Qt's buffer, on the steady clock in nanoseconds.
+    // byte left Qt's buffer for the system's, on the steady clock in
+    // nanoseconds.
     void written_out(const QByteArray& bytes, qint64 started_ns, qint64 finished_ns);
 
 private:

@@ -80,8 +80,9 @@ signals:
     // The port could not be opened: why, as the platform says it.
     void open_failed(const QString& reason, kestavo::SerialLink::OpenFailure failure);
     // Bytes have left for the device: when the write was handed to the port
-    // and when its last byte left, on the steady clock in nanoseconds. The
-    // pause the module needs between frames is measured on these.
+    // and when the system took its last byte (the line then sends them at
+    // its own speed), on the steady clock in nanoseconds. The pause the
+    // module needs between frames is measured on these.
     void written_out(const QByteArray& bytes, qint64 started_ns, qint64 finished_ns);
 
 private:

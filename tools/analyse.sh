@@ -26,7 +26,9 @@ cannot_run() {
     status=1
 }
 
-mapfile -t scripts < <(git ls-files '*.sh' .ci/run 2>/dev/null || find . -name '*.sh' -not -path './build*')
+# Every script, new ones not yet added included, named as they are spelled.
+mapfile -t scripts < <(git -c core.quotePath=false ls-files --cached --others --exclude-standard \
+    '*.sh' .ci/run 2>/dev/null || find . -name '*.sh' -not -path './build*')
 # Shellcheck exits 0 when clean, 1 with findings, anything else when it could not run.
 set +e
 "$shellcheck_cmd" "${scripts[@]}"
@@ -51,16 +53,18 @@ elif [ "$rc" -ne 0 ]; then
     cannot_run codespell "exit $rc"
 fi
 
-# Every translation unit the build compiles, but Qt's generated ones.
+# Every translation unit the build compiles, but those it generates (Qt's
+# moc and resources, in the build folder).
 if ! python3 -c '
-import json, sys
+import json, os, sys
+build = os.path.realpath(sys.argv[2]) + os.sep
 seen = set()
 for e in json.load(open(sys.argv[1])):
-    f = e["file"]
-    if "_autogen" in f or "/build" in f or f in seen:
+    f = os.path.realpath(os.path.join(e["directory"], e["file"]))
+    if f.startswith(build) or "_autogen" in f or f in seen:
         continue
     seen.add(f)
-    sys.stdout.write(f + "\0")' "$build_dir/compile_commands.json" >"$work/sources"; then
+    sys.stdout.write(f + "\0")' "$build_dir/compile_commands.json" "$build_dir" >"$work/sources"; then
     cannot_run "reading $build_dir/compile_commands.json" "python3 failed"
     exit 1
 fi
@@ -68,10 +72,15 @@ if [ ! -s "$work/sources" ]; then
     cannot_run "reading $build_dir/compile_commands.json" "no sources listed"
     exit 1
 fi
-grep -zv '/tests/' "$work/sources" >"$work/product" || true
-grep -z '/tests/' "$work/sources" >"$work/tests" || true
+# The tests' sources, told by their place in this tree (wherever it lies).
+root="$(pwd -P)"
+tests_at="$(printf '%s' "$root/tests/" | sed 's/[][\.*^$+?(){}|]/\\&/g')"
+grep -zv "^$tests_at" "$work/sources" >"$work/product" || true
+grep -z "^$tests_at" "$work/sources" >"$work/tests" || true
 
-headers="$PWD/(link|mapping|window|cli|tools|tests|bench)/"
+# The headers of this tree; the tree's path is taken literally, whatever
+# characters it holds.
+headers="$(printf '%s' "$root" | sed 's/[][\.*^$+?(){}|]/\\&/g')/(link|mapping|window|cli|tools|tests|bench)/"
 # Runs an analyser over a list of files, a few at a time on every core; its
 # findings go to $work/found. xargs exits non-zero when any run did (the
 # analysers below exit 0 with findings): that run could not analyse its files.

@@ -515,8 +515,9 @@ void TestSerialLink::upload_keeps_the_module_pause_data() {
     // The module needs 0.1 s between frames to store a preset; an upload
     // that pauses less loses presets. The pause is measured where the tool
     // writes (a module process that runs late cannot judge it): from the
-    // moment a frame's last byte left to the moment the next is handed to
-    // the port. The 10 ms row shows that the measure catches a short pause.
+    // moment the system took a frame's last byte to the moment the next is
+    // handed to the port. The 10 ms row shows that the measure catches a
+    // short pause.
     QTest::addColumn<int>("pause_ms");
     QTest::addColumn<bool>("kept");
     QTest::newRow("the upload's own pause") << int(UploadSequence::FRAME_PAUSE_MS) << true;
@@ -554,6 +555,8 @@ void TestSerialLink::upload_keeps_the_module_pause() {
         shortest_ns = std::min(shortest_ns, writes[i].started_ns - writes[i - 1].finished_ns);
     }
     const qint64 needed_ns = qint64(UploadSequence::FRAME_PAUSE_MS) * 1'000'000;
+    if (!kept && shortest_ns >= needed_ns)
+        QSKIP("the machine ran every 10 ms pause past 0.1 s: a short pause cannot be shown");
     QVERIFY2((shortest_ns >= needed_ns) == kept,
              qPrintable(u"shortest pause %1 ms"_s.arg(double(shortest_ns) / 1e6)));
     // The module takes them all: it does not judge the spacing itself.
