@@ -262,7 +262,7 @@ void PortWorker::handle_pieces(const QList<LineCutter::Piece>& pieces) {
                 {InboundEntry::LineTooLong, decode_line(piece.bytes), QStringLiteral("Helper")});
             continue;
         }
-        const QString line = decode_line(piece.bytes);
+        const QString line = received_line(piece.bytes);
         if (is_forwarded_line(line))
             queue_.put({InboundEntry::Line, line, QStringLiteral("Module")});
     }

@@ -16,7 +16,7 @@ const QStringList& module_presets() {
     return PRESETS;
 }
 
-QString decode_line(const QByteArray& bytes) {
+QString decode_line(const QByteArray& bytes, bool* dropped) {
     // QStringDecoder has no mode that drops invalid input, but it can turn each
     // invalid sequence into U+0000. A genuine NUL byte is valid UTF-8, so the
     // line is decoded piecewise around NUL bytes and the NULs put back; every
@@ -31,6 +31,8 @@ QString decode_line(const QByteArray& bytes) {
                                QStringConverter::Flag::ConvertInvalidToNull |
                                    QStringConverter::Flag::ConvertInitialBom);
         QString piece = decoder.decode(QByteArrayView(bytes).sliced(start, end - start));
+        if (dropped && piece.contains(QChar(u'\0')))
+            *dropped = true;
         piece.remove(QChar(u'\0'));
         out += piece;
         if (nul < 0)
@@ -39,6 +41,14 @@ QString decode_line(const QByteArray& bytes) {
         start = nul + 1;
     }
     return trim_unicode(out);
+}
+
+QString received_line(const QByteArray& bytes) {
+    bool dropped = false;
+    const QString line = decode_line(bytes, &dropped);
+    if (!dropped || classify_line(line) != LineClass::PresetReport)
+        return line;
+    return trim_unicode(QString::fromUtf8(bytes));
 }
 
 QString trim_unicode(QStringView text) {

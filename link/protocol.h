@@ -50,7 +50,15 @@ inline constexpr int MAX_LINE_BYTES = 4096;
 
 // Decodes one received line as UTF-8, dropping byte sequences that are not
 // valid UTF-8, and trims Unicode white space (U+3000 included) at both ends.
-QString decode_line(const QByteArray& bytes);
+// dropped (when given) tells whether anything was dropped.
+QString decode_line(const QByteArray& bytes, bool* dropped = nullptr);
+
+// A received line as the receiver passes it on: decoded as decode_line does,
+// but a preset report that lost bytes to the decoding keeps a replacement
+// character in their place. Dropped bytes could join two digits of a field
+// into another number ("1\x806" read as 16); marked, the report is refused
+// by its check instead of storing a value the module never sent.
+QString received_line(const QByteArray& bytes);
 
 // Trims every Unicode white-space character at both ends.
 QString trim_unicode(QStringView text);

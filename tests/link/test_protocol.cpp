@@ -17,6 +17,8 @@ class TestProtocol : public QObject {
 private slots:
     void decode_line_data();
     void decode_line();
+    void received_report_never_joins_digits_data();
+    void received_report_never_joins_digits();
     void read_decimal_data();
     void read_decimal();
     void classify_data();
@@ -57,6 +59,34 @@ void TestProtocol::decode_line() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
     QCOMPARE(kestavo::decode_line(bytes), expected);
+}
+
+void TestProtocol::received_report_never_joins_digits_data() {
+    // A byte garbled on the line inside a report's number: dropped, it would
+    // join the digits around it into a value the module never sent.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("report");
+    const QByteArray tail = ",1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1\r\n";
+    QTest::newRow("clean report") << QByteArray("P1=1,1,6,3" + tail)
+                                  << u"P1=1,1,6,3,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1"_s
+                                  << true;
+    QTest::newRow("garbled digit")
+        << QByteArray("P1=1,1\x80"
+                      "6,3" +
+                      tail)
+        << u"P1=1,1\uFFFD6,3,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1,1,0,1"_s << false;
+    QTest::newRow("garbled answer, dropped") << QByteArray("Recv Succ\xb0"
+                                                           "ess P1\r\n")
+                                             << u"Recv Success P1"_s << false;
+}
+
+void TestProtocol::received_report_never_joins_digits() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, line);
+    QFETCH(bool, report);
+    QCOMPARE(kestavo::received_line(bytes), line);
+    QCOMPARE(kestavo::check_report(line).outcome == kestavo::ReportCheck::Report, report);
 }
 
 void TestProtocol::read_decimal_data() {

@@ -145,8 +145,13 @@ void TestSerialLink::filter_data() {
     QTest::newRow("noise") << QByteArray("send hello") << QStringList{};
     QTest::newRow("lower-case ack") << QByteArray("send recv success") << QStringList{};
     QTest::newRow("blank lines") << QByteArray("raw 0a0d0a20200a") << QStringList{};
-    QTest::newRow("invalid utf-8 dropped")
-        << QByteArray("raw 50313dff312cc3322c0d0a") << QStringList{u"P1=1,2,"_s};
+    // Invalid UTF-8 is dropped from a line, but a report that lost bytes
+    // keeps a mark in their place: "1\x806" must not become 16.
+    QTest::newRow("invalid utf-8 in a report marked")
+        << QByteArray("raw 50313dff312cc3322c0d0a") << QStringList{u"P1=\uFFFD1,\uFFFD2,"_s};
+    QTest::newRow("invalid utf-8 dropped from an answer")
+        << QByteArray("raw 5265637620537563ff636573732050320a")
+        << QStringList{u"Recv Success P2"_s};
     QTest::newRow("ideographic spaces trimmed")
         << QByteArray("raw e380805265637620e6889090e380800a") << QStringList{u"Recv \u6210"_s};
     QTest::newRow("only invalid bytes") << QByteArray("raw fffec0800a") << QStringList{};
