@@ -45,7 +45,7 @@ QString decode_line(const QByteArray& bytes, bool* dropped) {
 
 QString received_line(const QByteArray& bytes) {
     bool dropped = false;
-    const QString line = decode_line(bytes, &dropped);
+    QString line = decode_line(bytes, &dropped);
     if (!dropped || classify_line(line) != LineClass::PresetReport)
         return line;
     return trim_unicode(QString::fromUtf8(bytes));
