@@ -72,15 +72,17 @@ if [ ! -s "$work/sources" ]; then
     cannot_run "reading $build_dir/compile_commands.json" "no sources listed"
     exit 1
 fi
-# The tests' sources, told by their place in this tree (wherever it lies).
+# A path as a regular expression that matches it literally, whatever
+# characters it holds.
+literal() { printf '%s' "$1" | sed 's/[][\.*^$+?(){}|]/\\&/g'; }
 root="$(pwd -P)"
-tests_at="$(printf '%s' "$root/tests/" | sed 's/[][\.*^$+?(){}|]/\\&/g')"
+# The tests' sources, told by their place in this tree (wherever it lies).
+tests_at="$(literal "$root/tests/")"
 grep -zv "^$tests_at" "$work/sources" >"$work/product" || true
 grep -z "^$tests_at" "$work/sources" >"$work/tests" || true
 
-# The headers of this tree; the tree's path is taken literally, whatever
-# characters it holds.
-headers="$(printf '%s' "$root" | sed 's/[][\.*^$+?(){}|]/\\&/g')/(link|mapping|window|cli|tools|tests|bench)/"
+# The headers of this tree.
+headers="$(literal "$root")/(link|mapping|window|cli|tools|tests|bench)/"
 # Runs an analyser over a list of files, a few at a time on every core; its
 # findings go to $work/found. xargs exits non-zero when any run did (the
 # analysers below exit 0 with findings): that run could not analyse its files.
